@@ -1,0 +1,18 @@
+// Benchmarks are named "<Module>/<Case>". One named "<Module>/<Case>.floor" does the same work with nothing of
+// Sorvane in the way (bare OpenGL, memcpy, the ffmpeg program), so that the two compare on any machine.
+
+#include "core/Logger.h"
+#include "support/TestApplication.h"
+
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const sorvane::test::TestApplication application(argc, argv);
+    sorvane::Logger::get()->set_level(spdlog::level::err);
+
+    benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,0 +1,35 @@
+#include "core/Painting.h"
+#include "sources/FrameImage.h"
+
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace sorvane {
+namespace {
+
+void frameFromCanvas(benchmark::State& state)
+{
+    QImage canvas = makeCanvas({1920, 1080});
+    QPainter(&canvas).fillRect(100, 800, 1200, 160, QColor(20, 40, 120, 200));
+    FramePool pool;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(frameFromImage(canvas, &pool));
+}
+BENCHMARK(frameFromCanvas)->Name("Sources/FrameFromCanvas");
+
+void frameCopy(benchmark::State& state)
+{
+    const QImage from = makeCanvas({1920, 1080});
+    QImage to = makeCanvas(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(frameCopy)->Name("Sources/FrameFromCanvas.floor");
+
+} // namespace
+} // namespace sorvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace sorvane {
+
+/// The lowest level that meters and labels show.
+inline constexpr float kSilenceDb = -96.0f;
+
+/// Minus infinity gives 0.
+inline float dbToGain(float db)
+{
+    return std::pow(10.0f, db / 20.0f);
+}
+
+/// Never below @p floorDb, so that silence has a level too.
+inline float gainToDb(float gain, float floorDb = kSilenceDb)
+{
+    return gain > 0.0f ? std::max(20.0f * std::log10(gain), floorDb) : floorDb;
+}
+
+} // namespace sorvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace sorvane {
+
+/// Replaces the file at @p path as a whole or not at all, whatever happens to the disk or the process meanwhile.
+/// On failure @p error, when given, receives the system's reason.
+[[nodiscard]] bool writeFileAtomically(const QString& path, const QByteArray& contents, QString* error = nullptr);
+
+/// The whole contents of a file or resource; nothing when it cannot be read, with the reason in @p error.
+[[nodiscard]] std::optional<QByteArray> readFile(const QString& path, QString* error = nullptr);
+
+} // namespace sorvane

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace sorvane {
+
+/// @p text, a URL or a line that quotes some, made fit for a log or a label. Asterisks replace "user:password@",
+/// the value of a "passphrase" parameter, the last path segment of an RTMP address and each of @p knownSecrets.
+/// Mask before cutting a text to length: half a secret is no longer recognised.
+QString maskSecrets(QString text, QStringList knownSecrets = {});
+
+} // namespace sorvane

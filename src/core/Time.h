@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace sorvane {
+
+using TimePoint = std::chrono::steady_clock::time_point;
+
+/// Where a class reads the time, so that a test can move it by hand.
+using TimeSource = std::function<TimePoint()>;
+
+inline TimePoint steadyNow()
+{
+    return std::chrono::steady_clock::now();
+}
+
+inline int64_t toMicroseconds(TimePoint time)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
+}
+
+inline double millisecondsBetween(TimePoint from, TimePoint to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+} // namespace sorvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace sorvane {
+
+enum class PixelFormat { Unknown = 0, Rgba8 = 1 };
+
+using PixelBuffer = std::shared_ptr<uint8_t[]>;
+
+/// One produced frame: straight-alpha RGBA, bottom row first. It never changes once it is handed out, so any thread
+/// may read it.
+///
+/// A source whose picture did not change hands out the same `data` again. A reader may skip its work on an identical
+/// buffer, provided that it holds the pointer while it remembers it: a released buffer is recycled.
+struct AVFrameBundle {
+    PixelBuffer data;
+    int width = 0;
+    int height = 0;
+    int stride = 0; ///< Bytes per row; below 1 stands for width × 4.
+    PixelFormat format = PixelFormat::Rgba8;
+    std::vector<float> audio; ///< Interleaved.
+    int audioChannels = 0;
+    int sampleRate = 48000;
+    int64_t ptsUs = 0;
+    uint64_t sequence = 0;
+
+    bool hasPicture() const { return data && width > 0 && height > 0; }
+    int bytesPerRow() const { return stride > 0 ? stride : width * 4; }
+
+    /// Row 0 is the bottom of the picture.
+    const uint8_t* row(int index) const { return data.get() + ptrdiff_t(index) * bytesPerRow(); }
+};
+
+using FramePtr = std::shared_ptr<const AVFrameBundle>;
+
+} // namespace sorvane

@@ -1,0 +1,97 @@
+#include "sources/FrameImage.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace sorvane {
+namespace {
+
+constexpr uint32_t argbToRgba(QRgb pixel)
+{
+    return qToLittleEndian((pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16));
+}
+
+void convertPremultipliedRow(const QRgb* in, uint32_t* out, int count)
+{
+    // Graphics are mostly clear or opaque. A first pass that vectorises settles those; few rows need the second.
+    uint32_t translucent = 0;
+    for (int x = 0; x < count; ++x) {
+        out[x] = argbToRgba(in[x]);
+        translucent |= ((in[x] >> 24) + 1) & 0xfeu;
+    }
+    if (!translucent)
+        return;
+    for (int x = 0; x < count; ++x) {
+        if (const int alpha = qAlpha(in[x]); alpha != 0 && alpha != 255)
+            out[x] = argbToRgba(qUnpremultiply(in[x]));
+    }
+}
+
+} // namespace
+
+std::shared_ptr<AVFrameBundle> frameFromImage(const QImage& image, FramePool* pool)
+{
+    if (image.isNull())
+        return nullptr;
+    auto frame = pool ? pool->acquireFrame(image.width(), image.height())
+                      : FramePool().acquireFrame(image.width(), image.height());
+    copyImageToFrame(image, image.rect(), *frame);
+    return frame;
+}
+
+void copyImageToFrame(const QImage& image, const QRect& area, AVFrameBundle& frame)
+{
+    const bool isArgb = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
+    const QImage source = isArgb ? image : image.convertToFormat(QImage::Format_RGBA8888);
+    const QRect bounds = area & image.rect() & QRect(0, 0, frame.width, frame.height);
+
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(source.constScanLine(y)) + bounds.left();
+        uint8_t* row = frame.data.get() + ptrdiff_t(frame.height - 1 - y) * frame.bytesPerRow();
+        auto* out = reinterpret_cast<uint32_t*>(row) + bounds.left();
+        if (isArgb)
+            convertPremultipliedRow(in, out, bounds.width());
+        else
+            std::memcpy(out, in, size_t(bounds.width()) * 4);
+    }
+}
+
+QImage frameView(const AVFrameBundle& frame)
+{
+    if (!frame.hasPicture())
+        return {};
+    const auto release = [](void* pixels) { delete static_cast<PixelBuffer*>(pixels); };
+    return QImage(frame.row(0), frame.width, frame.height, frame.bytesPerRow(), QImage::Format_RGBA8888, release,
+                  new PixelBuffer(frame.data));
+}
+
+QImage imageFromFrame(const AVFrameBundle& frame)
+{
+    const QImage view = frameView(frame);
+    return view.mirrored();
+}
+
+QImage sampleFrame(const AVFrameBundle& frame, QSize size)
+{
+    if (!frame.hasPicture() || size.isEmpty())
+        return {};
+    const auto centreOf = [](int index, int from, int to) { return int((2 * int64_t(index) + 1) * to / (2 * from)); };
+
+    std::vector<int> columns(size_t(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        columns[size_t(x)] = centreOf(x, size.width(), frame.width);
+
+    QImage image(size, QImage::Format_RGBA8888);
+    for (int y = 0; y < image.height(); ++y) {
+        const uint8_t* in = frame.row(frame.height - 1 - centreOf(y, size.height(), frame.height));
+        uint8_t* out = image.scanLine(y);
+        for (const int column : columns) {
+            std::memcpy(out, in + ptrdiff_t(column) * 4, 4);
+            out += 4;
+        }
+    }
+    return image;
+}
+
+} // namespace sorvane

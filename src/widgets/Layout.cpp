@@ -1,0 +1,120 @@
+#include "widgets/Layout.h"
+
+#include <memory>
+
+namespace sorvane {
+namespace {
+
+void applyOptions(QLayout* layout, const LayoutOptions& options)
+{
+    if (options.spacing)
+        layout->setSpacing(*options.spacing);
+    if (options.margins)
+        layout->setContentsMargins(*options.margins);
+}
+
+template <typename Box>
+Box* box(std::initializer_list<LayoutItem> items, const LayoutOptions& options)
+{
+    auto* layout = new Box;
+    applyOptions(layout, options);
+    for (const LayoutItem& item : items) {
+        if (item.widget)
+            layout->addWidget(item.widget, item.stretch, item.alignment);
+        else if (item.layout)
+            layout->addLayout(item.layout, item.stretch);
+        else if (item.gap > 0)
+            layout->addSpacing(item.gap);
+        else
+            layout->addStretch(item.stretch);
+    }
+    return layout;
+}
+
+} // namespace
+
+LayoutItem stretch(int factor)
+{
+    return grow({}, factor);
+}
+
+LayoutItem gap(int pixels)
+{
+    LayoutItem item;
+    item.gap = pixels;
+    return item;
+}
+
+LayoutItem grow(LayoutItem item, int factor)
+{
+    item.stretch = factor;
+    return item;
+}
+
+LayoutItem aligned(QWidget* widget, Qt::Alignment alignment)
+{
+    LayoutItem item(widget);
+    item.alignment = alignment;
+    return item;
+}
+
+QHBoxLayout* row(std::initializer_list<LayoutItem> items, const LayoutOptions& options)
+{
+    return box<QHBoxLayout>(items, options);
+}
+
+QVBoxLayout* column(std::initializer_list<LayoutItem> items, const LayoutOptions& options)
+{
+    return box<QVBoxLayout>(items, options);
+}
+
+QFormLayout* form(std::initializer_list<FormRow> rows, const LayoutOptions& options)
+{
+    auto* layout = new QFormLayout;
+    applyOptions(layout, options);
+    for (const auto& [label, field] : rows) {
+        const auto addRow = [&, &label = label](auto* content) {
+            label.isEmpty() ? layout->addRow(content) : layout->addRow(label, content);
+        };
+        field.widget ? addRow(field.widget) : addRow(field.layout);
+    }
+    return layout;
+}
+
+QWidget* panel(QLayout* layout)
+{
+    auto* widget = new QWidget;
+    widget->setLayout(layout);
+    return widget;
+}
+
+QGroupBox* group(const QString& title, QLayout* layout)
+{
+    auto* box = new QGroupBox(title);
+    box->setLayout(layout);
+    return box;
+}
+
+QScrollArea* scrollPage(QWidget* content)
+{
+    auto* page = new QScrollArea;
+    page->setFrameShape(QFrame::NoFrame);
+    page->setWidgetResizable(true);
+    page->setWidget(content);
+    return page;
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (layout->count() > 0) {
+        const std::unique_ptr<QLayoutItem> item(layout->takeAt(0));
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout* nested = item->layout()) {
+            clearLayout(nested);
+        }
+    }
+}
+
+} // namespace sorvane

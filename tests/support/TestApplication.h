@@ -1,0 +1,21 @@
+#pragma once
+
+#include "support/Sandbox.h"
+
+#include <QApplication>
+
+#include <optional>
+
+namespace sorvane::test {
+
+/// The application object of a test or benchmark process: set up like the program's own, inside a Sandbox.
+class TestApplication {
+public:
+    TestApplication(int& argc, char** argv);
+
+private:
+    Sandbox m_sandbox;
+    std::optional<QApplication> m_application;
+};
+
+} // namespace sorvane::test

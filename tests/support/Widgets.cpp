@@ -1,0 +1,36 @@
+#include "support/Widgets.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sorvane::test {
+
+void click(const QWidget& parent, const QString& buttonText)
+{
+    auto* button = findByText<QAbstractButton>(parent, buttonText);
+    ASSERT_TRUE(button) << "No button reads " << buttonText.toStdString();
+    button->click();
+}
+
+void trigger(const QWidget& parent, const QString& actionText)
+{
+    auto* action = findByText<QAction>(parent, actionText);
+    ASSERT_TRUE(action) << "No action reads " << actionText.toStdString();
+    action->trigger();
+}
+
+void drag(QWidget& widget, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+{
+    constexpr int kSteps = 4;
+    QTest::mousePress(&widget, Qt::LeftButton, modifiers, from);
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kSteps;
+        QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(&widget, &move);
+    }
+    QTest::mouseRelease(&widget, Qt::LeftButton, modifiers, to);
+}
+
+} // namespace sorvane::test
