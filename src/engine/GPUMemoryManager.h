@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/IRenderBackend.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace sorvane {
+
+/// A texture on loan, which goes back to its pool with the last pointer. That needs no OpenGL context.
+using PooledTexture = std::shared_ptr<const Texture>;
+
+/// Recycles textures by size and format. It must outlive its loans, and the back end must outlive it.
+/// GUI thread only; acquire(), trim() and the destructor need the back end's context current.
+class GPUMemoryManager {
+public:
+    static constexpr size_t kDefaultBudgetBytes = size_t(2048) << 20;
+
+    explicit GPUMemoryManager(IRenderBackend& backend, size_t budgetBytes = kDefaultBudgetBytes);
+    GPUMemoryManager(const GPUMemoryManager&) = delete;
+    GPUMemoryManager& operator=(const GPUMemoryManager&) = delete;
+    ~GPUMemoryManager();
+
+    /// Its content is undefined; empty when the back end has no such texture. Going over the budget frees the idle
+    /// textures and logs a warning, but never leaves a picture off the air.
+    PooledTexture acquire(QSize size, TextureFormat format = TextureFormat::Rgba8);
+
+    /// Frees the idle textures beyond @p keepPerSize of each size and format.
+    void trim(size_t keepPerSize);
+
+    /// Of all textures, on loan and idle.
+    size_t usedBytes() const { return m_usedBytes; }
+    size_t budgetBytes() const { return m_budgetBytes; }
+
+private:
+    using Key = std::tuple<int, int, TextureFormat>;
+
+    Texture create(QSize size, TextureFormat format);
+
+    IRenderBackend& m_backend;
+    const size_t m_budgetBytes;
+    size_t m_usedBytes = 0;
+    bool m_overBudget = false;
+    std::map<Key, std::vector<Texture>> m_idle;
+};
+
+} // namespace sorvane

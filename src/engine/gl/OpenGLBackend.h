@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/IRenderBackend.h"
+
+#include <memory>
+
+namespace sorvane {
+
+/// Draws through OpenGL 3.3 core. GUI thread only, with its context current, also when it is destroyed.
+class OpenGLBackend : public IRenderBackend {
+public:
+    OpenGLBackend();
+    ~OpenGLBackend() override;
+
+    /// False, with the cause logged, without a current OpenGL 3.3 context or without the compositing shaders.
+    bool initialize() override;
+    void shutdown() override;
+
+    Texture createTexture(int width, int height, TextureFormat format = TextureFormat::Rgba8) override;
+    void destroyTexture(const Texture& texture) override;
+    void invalidateFramebuffer(const Texture& texture) override;
+    void uploadTexture(const Texture& texture, const uint8_t* pixels, int stride) override;
+
+    void bindFramebuffer(const Texture& target) override;
+    void unbindFramebuffer() override;
+    void setClip(const QRect& area) override;
+    void clear(float red, float green, float blue, float alpha) override;
+    void drawTexturedQuad(const Texture& texture, const LayerTransform& transform, QuadHints hints = {}) override;
+    void renderWithProgram(ProgramId program, const Texture& source, const Texture& target) override;
+
+    bool readbackPixels(const Texture& texture, uint8_t* pixels, int stride) override;
+    uint32_t nativeHandle(const Texture& texture) const override { return texture.handle; }
+
+    ProgramId loadProgram(const std::string& vertexFile, const std::string& fragmentFile) override;
+    void useProgram(ProgramId program) override;
+    void setUniformFloat(const char* name, float value) override;
+    void setUniformInt(const char* name, int value) override;
+    void drawTransition(ProgramId program, const Texture& from, const Texture& to, const Texture& target,
+                        float progress) override;
+
+    bool isInitialized() const override { return m_device != nullptr; }
+
+private:
+    struct Device;
+    std::unique_ptr<Device> m_device;
+};
+
+} // namespace sorvane
