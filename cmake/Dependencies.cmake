@@ -18,3 +18,5 @@ find_package(benchmark REQUIRED)
 
 # QtTest's definitions name each target's folder, which would keep the tests from sharing a precompiled header.
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+# So would PortAudio's -pthread, which the C library no longer needs at compile time.
+set_property(TARGET PkgConfig::PortAudio PROPERTY INTERFACE_COMPILE_OPTIONS "")
