@@ -34,6 +34,8 @@ QPalette darkPalette()
 
 void applyToApplication()
 {
+    // Left to itself the font system takes emoji from Symbola, whose thin outlines are unreadable at this size.
+    QFont::insertSubstitutions("Liberation Sans", {"DejaVu Sans", "Noto Color Emoji"});
     QFont font("Liberation Sans");
     font.setPixelSize(12);
 

@@ -1,0 +1,245 @@
+#include "titles/TitleSource.h"
+
+#include "core/Files.h"
+#include "core/Painting.h"
+#include "sources/FrameImage.h"
+#include "sources/PropertySchema.h"
+#include "titles/TitleCanvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sorvane {
+namespace {
+
+constexpr int kFps = 30;
+constexpr int kAlphaByte = 3;
+
+int durationInFrames(int durationMs)
+{
+    return int(std::max<int64_t>(1, int64_t(durationMs) * kFps / 1000));
+}
+
+QRect inkBounds(const QImage& rgba)
+{
+    QRect bounds;
+    for (int y = 0; y < rgba.height(); ++y) {
+        const uint8_t* row = rgba.constScanLine(y);
+        const auto isClear = [row](int x) { return row[4 * x + kAlphaByte] == 0; };
+        int left = 0;
+        int right = rgba.width() - 1;
+        while (left <= right && isClear(left))
+            ++left;
+        while (left <= right && isClear(right))
+            --right;
+        if (left <= right)
+            bounds |= QRect(QPoint(left, y), QPoint(right, y));
+    }
+    return bounds;
+}
+
+/// Clears @p frame and draws @p ink of @p rgba into it, moved by @p offset and faded to @p opacity.
+void drawFaded(const QImage& rgba, const QRect& ink, QPoint offset, float opacity, AVFrameBundle& frame)
+{
+    std::memset(frame.data.get(), 0, size_t(frame.bytesPerRow()) * size_t(frame.height));
+
+    const QRect target = ink.translated(offset) & QRect(0, 0, frame.width, frame.height);
+    const int bytes = 4 * target.width();
+    const int weight = qRound(opacity * 256);
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        const uint8_t* in = rgba.constScanLine(y - offset.y()) + 4 * (target.left() - offset.x());
+        uint8_t* out = frame.data.get() + ptrdiff_t(frame.height - 1 - y) * frame.bytesPerRow() + 4 * target.left();
+        std::memcpy(out, in, size_t(bytes));
+        for (int alpha = kAlphaByte; alpha < bytes; alpha += 4)
+            out[alpha] = uint8_t(in[alpha] * weight >> 8);
+    }
+}
+
+} // namespace
+
+TitleSource::TitleSource(SourceId id, std::string name, int width, int height)
+    : ISource(id, std::move(name)), m_size(width, height), m_canvas(std::make_unique<TitleCanvas>(width, height))
+{
+}
+
+TitleSource::~TitleSource() = default;
+
+bool TitleSource::start()
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_state.exchange(SourceState::Active) != SourceState::Active)
+        render();
+    return true;
+}
+
+void TitleSource::stop()
+{
+    m_state = SourceState::Idle;
+}
+
+FramePtr TitleSource::acquireFrame()
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_state != SourceState::Active)
+        return nullptr;
+    stepAnimation();
+    return m_latestFrame;
+}
+
+SourceInfo TitleSource::info() const
+{
+    return {id(), name(), m_size.width(), m_size.height(), kFps};
+}
+
+QJsonObject TitleSource::propertySchema() const
+{
+    return makeSchema({
+        {.name = "show", .type = "action"},
+        {.name = "hide", .type = "action"},
+        {.name = "loadTemplate", .type = "string"},
+        {.name = "inAnim", .type = "int", .min = 0, .max = 3},
+        {.name = "outAnim", .type = "int", .min = 0, .max = 3},
+        {.name = "durationMs", .type = "int", .min = 100, .max = 10000},
+    });
+}
+
+void TitleSource::setProperty(const QString& name, const QJsonValue& value)
+{
+    const auto store = [&](int& member, int fallback) {
+        const std::scoped_lock lock(m_mutex);
+        member = value.toInt(fallback);
+    };
+    if (name == "show")
+        show();
+    else if (name == "hide")
+        hide();
+    else if (name == "loadTemplate")
+        loadTemplate(value.toString());
+    else if (name == "inAnim")
+        store(m_inKind, 0);
+    else if (name == "outAnim")
+        store(m_outKind, 0);
+    else if (name == "durationMs")
+        store(m_durationMs, TitleFile::kDefaultDurationMs);
+}
+
+void TitleSource::setImage(const QImage& image)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_titleImage = image.convertToFormat(QImage::Format_RGBA8888);
+    render();
+}
+
+void TitleSource::setCanvas(std::unique_ptr<TitleCanvas> canvas, int inKind, int outKind, int durationMs)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_canvas = std::move(canvas);
+    m_inKind = inKind;
+    m_outKind = outKind;
+    m_durationMs = durationMs;
+    m_titleImage = {};
+    render();
+}
+
+bool TitleSource::loadTemplate(const QString& path)
+{
+    const auto contents = readFile(path);
+    const auto file = contents ? TitleFile::parse(*contents) : std::nullopt;
+    if (!file)
+        return false;
+
+    const std::scoped_lock lock(m_mutex);
+    if (!m_canvas)
+        m_canvas = std::make_unique<TitleCanvas>(m_size.width(), m_size.height());
+    m_canvas->loadElements(file->elements);
+    m_inKind = file->inAnim;
+    m_outKind = file->outAnim;
+    m_durationMs = file->durationMs;
+    render();
+    return true;
+}
+
+void TitleSource::setField(const QString& name, const QString& value)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_canvas)
+        return;
+    const QString placeholder = QString("{{%1}}").arg(name);
+    for (TitleElement element : std::vector(m_canvas->elements())) {
+        if (element.text.startsWith(placeholder)) {
+            element.text = value;
+            m_canvas->updateElement(element);
+        }
+    }
+    render();
+}
+
+void TitleSource::show()
+{
+    const std::scoped_lock lock(m_mutex);
+    beginAnimation(Phase::In);
+}
+
+void TitleSource::hide()
+{
+    const std::scoped_lock lock(m_mutex);
+    beginAnimation(Phase::Out);
+}
+
+void TitleSource::beginAnimation(Phase phase)
+{
+    m_phase = phase;
+    m_animationFrame = 0;
+}
+
+QImage TitleSource::choosePicture() const
+{
+    if (!m_titleImage.isNull())
+        return m_titleImage;
+    return m_canvas ? m_canvas->renderToImage() : makeCanvas(m_size).convertToFormat(QImage::Format_RGBA8888);
+}
+
+void TitleSource::render()
+{
+    if (m_state != SourceState::Active)
+        return;
+    m_picture = choosePicture();
+    m_inkBounds = inkBounds(m_picture);
+    publishFrame(frameFromImage(m_picture, &m_pool));
+}
+
+void TitleSource::stepAnimation()
+{
+    if (m_phase == Phase::None || m_size.isEmpty())
+        return;
+    const bool isEntering = m_phase == Phase::In;
+    const int frames = durationInFrames(m_durationMs);
+    // A duration shortened during the animation must not carry it past its end.
+    const float progress = std::min(1.0f, float(m_animationFrame) / float(frames));
+    if (++m_animationFrame > frames)
+        m_phase = Phase::None;
+
+    if (isEntering && m_phase == Phase::None)
+        return publishFrame(frameFromImage(m_picture, &m_pool));
+
+    const float remaining = 1.0f - progress;
+    QPoint offset;
+    if (isEntering && m_inKind == FromRight)
+        offset.setX(int(float(m_size.width()) * remaining));
+    if (isEntering && m_inKind == FromBelow)
+        offset.setY(int(float(m_size.height()) * remaining));
+
+    auto frame = m_pool.acquireFrame(m_size.width(), m_size.height());
+    drawFaded(m_picture, m_inkBounds, offset, isEntering ? progress : remaining, *frame);
+    publishFrame(std::move(frame));
+}
+
+void TitleSource::publishFrame(std::shared_ptr<AVFrameBundle> frame)
+{
+    if (!frame)
+        return;
+    frame->sequence = ++m_frameCount;
+    m_latestFrame = std::move(frame);
+}
+
+} // namespace sorvane
