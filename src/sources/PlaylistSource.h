@@ -1,37 +1,24 @@
 #pragma once
 
-#include "core/Time.h"
-#include "sources/BasicSource.h"
+#include "sources/PlayingSource.h"
 
 #include <QStringList>
 
-#include <atomic>
-#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace sorvane {
 
-class MediaClip;
-class MediaPlayer;
-
 /// Plays media files one after the other, without a gap. A file that does not open is logged and skipped. Without the
 /// loop it stays active at the end, on its last picture.
 ///
 /// A position counts in the play order, which differs from the file list under shuffle.
-class PlaylistSource final : public BasicSource {
+class PlaylistSource final : public PlayingSource {
 public:
-    /// @p now is also called from the decode thread.
     PlaylistSource(SourceId id, std::string name, TimeSource now = steadyNow);
     ~PlaylistSource() override;
 
     bool start() override;
-    void stop() override;
-    FramePtr acquireFrame() override;
-    uint64_t frameCount() const override;
-    SourceInfo info() const override;
-    bool isPaused() const override;
-    size_t readAudio(float* buffer, size_t maxFloats) override;
 
     QStringList files() const;
     int count() const;
@@ -43,9 +30,6 @@ public:
     /// Moves an entry of the file list. The playing item keeps playing, and the position follows it.
     void moveItem(int from, int to);
 
-    bool loop() const { return m_loop; }
-    void setLoop(bool loop) { m_loop = loop; }
-
     bool shuffle() const;
     void setShuffle(bool shuffle);
 
@@ -56,38 +40,37 @@ public:
     /// The name of the file at the current position, without its folder.
     QString currentFileInfo() const;
 
-    /// Each returns whether another item now plays.
+    /// Each returns whether another item now plays. A jump also starts a playlist that is stopped.
     bool jumpTo(int position);
     bool next();
     bool previous();
 
-    void setPaused(bool paused);
-
 private:
+    bool continueAfter(std::unique_ptr<MediaClip>& clip) override;
     QJsonObject ownProperties() const override;
     void applyProperty(const QString& name, const QJsonValue& value) override;
 
+    // These need m_switching.
     bool playFromTop();
-    bool play(std::unique_ptr<MediaClip> clip);
-    bool onItemFinished(std::unique_ptr<MediaClip>& clip);
-    std::unique_ptr<MediaClip> openCurrent() const;
+    std::unique_ptr<MediaClip> openAt(int position);
+    std::unique_ptr<MediaClip> openFirstFrom(int position, int step);
     std::unique_ptr<MediaClip> openNext();
-    bool stepForward();
-    QString currentPath() const;
     void rebuildOrder();
 
-    /// Held by whichever thread changes the item, for as long as that takes. The decode thread only ever tries it.
+    /// Held by whichever thread changes the list, the order or the item, for as long as that takes. The decode thread
+    /// only ever tries it, so the GUI thread may join that thread while holding it.
     std::mutex m_switching;
 
-    /// Guards the four members below, and is never held while a file opens.
+    /// Guards the members below for the getters, and is never held while a file opens.
     mutable std::mutex m_mutex;
     QStringList m_files;
     std::vector<int> m_order;
     int m_position = 0;
     bool m_shuffle = false;
 
-    std::atomic<bool> m_loop{false};
-    const std::unique_ptr<MediaPlayer> m_player;
+    /// Keeps the decode thread from trying the same broken files again and again. Guarded by m_switching.
+    enum class Tried { Nothing, Rest, Everything };
+    Tried m_tried = Tried::Nothing;
 };
 
 } // namespace sorvane

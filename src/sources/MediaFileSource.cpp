@@ -1,0 +1,47 @@
+#include "sources/MediaFileSource.h"
+
+#include "core/Logger.h"
+#include "sources/media/MediaClip.h"
+
+namespace sorvane {
+
+MediaFileSource::MediaFileSource(SourceId id, std::string name, std::string filePath, TimeSource now)
+    : PlayingSource(id, std::move(name), std::move(now)), m_filePath(std::move(filePath))
+{
+}
+
+MediaFileSource::~MediaFileSource()
+{
+    stop();
+}
+
+bool MediaFileSource::start()
+{
+    if (isActive())
+        return true;
+    setState(SourceState::Starting);
+    if (!play(MediaClip::open(m_filePath)))
+        return finishStart(false);
+
+    const SourceInfo playing = info();
+    Logger::get()->info("MediaFileSource: started '{}' (id={}, size={}x{}, fps={:.2f}, durationMs={})", name(), id(),
+                        playing.width, playing.height, playing.fps, durationMs());
+    return finishStart(true);
+}
+
+bool MediaFileSource::continueAfter(std::unique_ptr<MediaClip>& clip)
+{
+    return loop() && clip->rewind();
+}
+
+QJsonObject MediaFileSource::ownProperties() const
+{
+    const QString path = QString::fromStdString(m_filePath);
+    return makeSchema({
+        {.name = "filePath", .type = "string", .defaultValue = path, .value = path, .readOnly = true},
+        loopProperty(),
+        pausedProperty(),
+    });
+}
+
+} // namespace sorvane

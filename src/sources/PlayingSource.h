@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/Time.h"
+#include "sources/BasicSource.h"
+
+#include <atomic>
+#include <memory>
+
+namespace sorvane {
+
+class MediaClip;
+class MediaPlayer;
+
+/// What the inputs that play media files share: one player, with its decode thread, pause and loop flag.
+/// A derived class must call stop() in its destructor, since the decode thread calls into it.
+class PlayingSource : public BasicSource {
+public:
+    /// @p now is also called from the decode thread.
+    PlayingSource(SourceId id, std::string name, TimeSource now);
+    ~PlayingSource() override;
+
+    void stop() final;
+    FramePtr acquireFrame() final;
+    uint64_t frameCount() const final;
+    SourceInfo info() const final;
+    bool isPaused() const final;
+    size_t readAudio(float* buffer, size_t maxFloats) final;
+
+    bool loop() const { return m_loop; }
+    void setLoop(bool loop) { m_loop = loop; }
+
+    /// Pauses the playing file; without one it does nothing.
+    void setPaused(bool paused);
+
+    /// Of the playing file.
+    int64_t positionMs() const;
+    int64_t durationMs() const;
+
+protected:
+    /// Asked on the decode thread shortly before @p clip ends, and for as long as the answer is no.
+    /// To play on, rewind or replace it and return true.
+    virtual bool continueAfter(std::unique_ptr<MediaClip>& clip) = 0;
+
+    /// Handles "loop" and "paused".
+    void applyProperty(const QString& name, const QJsonValue& value) override;
+    PropertyDescription loopProperty() const;
+    PropertyDescription pausedProperty() const;
+
+    /// Plays @p clip in place of whatever plays, or nothing for an empty one. Returns whether something plays.
+    bool play(std::unique_ptr<MediaClip> clip);
+
+private:
+    std::atomic<bool> m_loop{false};
+    const std::unique_ptr<MediaPlayer> m_player;
+};
+
+} // namespace sorvane

@@ -1,0 +1,239 @@
+#include "SourceTesting.h"
+#include "core/Files.h"
+#include "sources/MediaDecoder.h"
+#include "sources/MediaFileSource.h"
+#include "sources/media/Soundtrack.h"
+#include "support/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sorvane {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+
+QString writeBytes(const QString& path, const QByteArray& bytes)
+{
+    EXPECT_TRUE(writeFileAtomically(path, bytes));
+    return path;
+}
+
+std::vector<int64_t> pictureTimes(MediaDecoder& decoder)
+{
+    std::vector<int64_t> times;
+    decoder.setVideoCallback([&](const DecodedVideoFrame& picture) { times.push_back(picture.ptsUs); });
+    while (decoder.readNextFrame()) {
+    }
+    return times;
+}
+
+TEST(MediaDecoder, DeliversEveryPictureSeeksAndSkipsWhatIsOver)
+{
+    MediaDecoder decoder;
+    ASSERT_TRUE(
+        decoder.open(makeClip("a.mp4", {.video = "testsrc2=size=64x36:rate=25", .seconds = 2, .encoding = {"-g", "25"}})
+                         .toStdString()));
+    EXPECT_EQ(decoder.durationUs(), 2'000'000);
+    const auto all = pictureTimes(decoder);
+    ASSERT_EQ(all.size(), 50u);
+    EXPECT_EQ(all.back(), 1'960'000);
+
+    ASSERT_TRUE(decoder.seek(1'500'000));
+    EXPECT_EQ(pictureTimes(decoder), std::vector(all.begin() + 25, all.end()));
+
+    ASSERT_TRUE(decoder.seek(0));
+    decoder.skipVideoBefore(60'000'000);
+    const auto few = pictureTimes(decoder);
+    ASSERT_EQ(few.size(), 7u);
+    EXPECT_EQ(few.back(), all.back());
+}
+
+TEST(MediaDecoder, CountsOnAcrossASpliceInATransportStream)
+{
+    const QByteArray piece = readFile(makeClip("piece.ts")).value();
+    MediaDecoder decoder;
+    ASSERT_TRUE(decoder.open(writeBytes("spliced.ts", piece + piece).toStdString()));
+    const auto times = pictureTimes(decoder);
+    ASSERT_EQ(times.size(), 60u);
+    EXPECT_NEAR(times.back(), 59e6 / 30, 1000);
+}
+
+class MediaFile : public testing::Test {
+protected:
+    MediaFileSource& play(const QString& path, bool loop = false)
+    {
+        m_source = std::make_unique<MediaFileSource>(1, "clip", path.toStdString(), time.source());
+        m_source->setLoop(loop);
+        EXPECT_TRUE(m_source->start());
+        return *m_source;
+    }
+
+    bool reachesPicture(int64_t ptsUs)
+    {
+        return waitFor([&] { return std::abs(m_source->acquireFrame()->ptsUs - ptsUs) < 1000; });
+    }
+
+    SharedTime time;
+
+private:
+    std::unique_ptr<MediaFileSource> m_source;
+};
+
+TEST_F(MediaFile, ShowsTheTrueColoursUprightAndToTheLastColumn)
+{
+    const struct {
+        const char* file;
+        QSize size;
+        QString conversion;
+        QStringList tags;
+    } cases[] = {
+        {"601.mp4", {322, 180}, "bt601", {"-colorspace", "smpte170m"}},
+        {"709.mp4", {322, 180}, "bt709", {"-colorspace", "bt709"}},
+        {"full.mp4", {330, 180}, "bt709:out_range=pc", {"-colorspace", "bt709", "-color_range", "pc"}},
+        {"untagged-hd.mp4", {1280, 720}, "bt709", {}},
+        {"50%d.jpg", {322, 180}, "bt601", {"-update", "1", "-q:v", "1"}},
+    };
+    for (const auto& [file, size, conversion, tags] : cases) {
+        SCOPED_TRACE(file);
+        twoToneImage(QColor(200, 40, 30), QColor(20, 190, 60), size).save("tones.png");
+        auto& source =
+            play(makeClip(file, {.video = "movie=tones.png,scale=out_color_matrix=" + conversion + ",format=yuv420p",
+                                 .encoding = tags}));
+        EXPECT_EQ(QSize(source.info().width, source.info().height), size);
+        for (const int x : {0, size.width() - 1}) {
+            EXPECT_THAT(pixelOf(source, {x, 0}), ColorNear(QColor(200, 40, 30), 5));
+            EXPECT_THAT(pixelOf(source, {x, size.height() - 1}), ColorNear(QColor(20, 190, 60), 5));
+        }
+    }
+}
+
+TEST_F(MediaFile, KeepsAlpha)
+{
+    const QString video = "color=red@0.5:size=64x36,format=rgba";
+    for (const auto& [file, codec] : {std::pair("a.mov", "qtrle"), {"b.mov", "prores_ks"}, {"c.webm", "libvpx-vp9"}}) {
+        auto& source = play(makeClip(file, {.video = video, .seconds = 0.2, .encoding = {"-c:v", codec}}));
+        EXPECT_THAT(pixelOf(source), ColorNear(QColor(255, 0, 0, 128), 5)) << file;
+    }
+}
+
+TEST_F(MediaFile, FollowsItsTimeStampsPausesAndHoldsItsLastPicture)
+{
+    auto& source = play(makeColorClip("red", 2, "t/4"));
+    EXPECT_EQ(source.durationMs(), 2000);
+    EXPECT_EQ(source.acquireFrame()->ptsUs, 0);
+
+    // Nobody has read the sound so far: it resumes where the picture is.
+    time.advance(1010ms);
+    ASSERT_TRUE(reachesPicture(1'000'000));
+    EXPECT_EQ(source.acquireFrame()->sequence, source.frameCount());
+
+    source.setPaused(true);
+    time.advance(5s);
+    float drained[64];
+    EXPECT_EQ(source.readAudio(drained, 64), 0u);
+    EXPECT_EQ(source.positionMs(), 1010);
+
+    source.setPaused(false);
+    EXPECT_NEAR(listen(source, 1).front() * 4, 1.01, 0.021);
+
+    time.advance(10s);
+    ASSERT_TRUE(reachesPicture(1'960'000));
+    EXPECT_EQ(source.state(), SourceState::Active);
+    EXPECT_EQ(source.positionMs(), 2000);
+
+    source.setLoop(true);
+    EXPECT_TRUE(reachesPicture(0));
+    source.stop();
+    EXPECT_EQ(source.acquireFrame(), nullptr);
+}
+
+TEST_F(MediaFile, LoopsWithoutLosingOrAddingASample)
+{
+    auto& source = play(makeColorClip("red", 0.4, "t+0.25"), true);
+    const auto heard = playFor(source, time, 1300, 19ms);
+    for (size_t frame = 0; frame < heard.size() / 2; ++frame)
+        ASSERT_NEAR(heard[frame * 2 + 1], double(frame % 19'200) / 48'000 + 0.25, 1e-6) << frame;
+}
+
+TEST_F(MediaFile, LoopsCompressedSoundWithoutTheEncodersPadding)
+{
+    for (const char* file : {"tone.m4a", "tone.mp3", "tone.flac"}) {
+        auto& source =
+            play(makeClip(file, {.video = {}, .audio = "sine=500:r=44100", .seconds = 0.4, .encoding = {}}), true);
+        EXPECT_EQ(source.acquireFrame(), nullptr);
+        const auto heard = playFor(source, time, 1000, 19ms);
+        // Whole periods fit the clip, so a clean loop keeps the phase of the tone.
+        for (size_t frame = 43'000; frame < 43'200; ++frame)
+            ASSERT_NEAR(heard[frame * 2], std::sin(2 * M_PI * 500 * double(frame) / 48'000) / 8, 0.02) << file;
+    }
+}
+
+TEST_F(MediaFile, LoopsInEveryContainerWhenNobodyListens)
+{
+    for (const char* file : {"a.mp4", "a.mkv", "a.ts", "a.flv", "a.avi"}) {
+        auto& source = play(makeClip(file, {.audio = "sine", .seconds = 0.3}), true);
+        const FramePtr first = source.acquireFrame();
+        ASSERT_NE(first, nullptr) << file;
+        int64_t previousUs = first->ptsUs;
+        int restarts = 0;
+        EXPECT_TRUE(waitFor([&] {
+            time.advance(10ms);
+            const int64_t ptsUs = source.acquireFrame()->ptsUs;
+            restarts += std::exchange(previousUs, ptsUs) > ptsUs;
+            return restarts >= 2;
+        })) << file;
+    }
+}
+
+TEST_F(MediaFile, HoldsAStillPictureForGood)
+{
+    twoToneImage(QColor(255, 0, 0, 100), Qt::blue, {33, 17}).save("still.png");
+    auto& source = play("still.png", true);
+    const FramePtr frame = source.acquireFrame();
+    time.advance(1h);
+    EXPECT_EQ(source.acquireFrame(), frame);
+    EXPECT_EQ(pixelOf(source, {32, 0}), QColor(255, 0, 0, 100));
+}
+
+TEST_F(MediaFile, FailsOnAMissingEmptyOrDamagedFile)
+{
+    const QByteArray clip = readFile(makeClip("whole.mp4")).value();
+    for (const QString& path : {QString("missing.mp4"), writeBytes("empty.mp4", {}), writeBytes("text.png", "hello"),
+                                writeBytes("cut.mp4", clip.left(clip.size() / 2))}) {
+        MediaFileSource source(1, "bad", path.toStdString());
+        EXPECT_FALSE(source.start()) << path.toStdString();
+        EXPECT_EQ(source.state(), SourceState::Error);
+        EXPECT_EQ(logCount("error MediaClip: cannot play '" + path), 1);
+    }
+}
+
+TEST(Soundtrack, KeepsTheTimelineWithASoundCardThatRunsFastOrSlow)
+{
+    const std::vector<float> sound(10 * kFloatsPerMs, 1.0f);
+    std::vector<float> burst(40 * kFloatsPerMs);
+    for (const int64_t burstIntervalUs : {39'960, 40'040}) {
+        Soundtrack track;
+        int64_t nowUs = track.restart();
+        int64_t heardUs = 0;
+        // Left alone, the two would be 300 ms apart after these five minutes.
+        for (; heardUs < 300'000'000; heardUs += 40'000) {
+            while (track.endUs() < nowUs + 500'000)
+                track.place({.samples = sound}, track.endUs(), false);
+            ASSERT_EQ(track.read(burst.data(), burst.size()), burst.size());
+            for (int poll = 0; poll < 4; ++poll)
+                nowUs += track.synchronise(nowUs) + burstIntervalUs / 4;
+        }
+        EXPECT_NEAR(nowUs, heardUs, 45'000);
+
+        // All that was placed is either heard or still waiting.
+        size_t waiting = 0;
+        while (const size_t count = track.read(burst.data(), burst.size()))
+            waiting += count;
+        EXPECT_EQ(heardUs + int64_t(waiting / kFloatsPerMs) * 1000, track.endUs());
+    }
+}
+
+} // namespace
+} // namespace sorvane
