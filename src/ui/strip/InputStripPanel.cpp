@@ -1,0 +1,381 @@
+#include "ui/strip/InputStripPanel.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/SceneCompositor.h"
+#include "engine/SourceRegistry.h"
+#include "sources/MediaFileSource.h"
+#include "sources/PlaylistSource.h"
+#include "ui/strip/InputSearchDialog.h"
+#include "ui/strip/InputThumbnailWidget.h"
+#include "widgets/Controls.h"
+#include "widgets/Layout.h"
+#include "widgets/Prompts.h"
+#include "widgets/Theme.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace sorvane {
+namespace {
+
+using Card = InputThumbnailWidget;
+
+const QString kAllCategories = "All";
+const QStringList kChipCategories{kAllCategories, "Rouge", "Verte", "Orange", "Violet", "Aqua"};
+const QStringList kFilterCategories =
+    kChipCategories + QStringList{"Cameras", "Media", "Graphics", "Audio", "Navigateur Web"};
+
+constexpr int kHeaderHeight = 34;
+constexpr int kHeaderControlHeight = 22;
+constexpr int kCardMargin = 3;
+constexpr int kScrollBarHeight = 10;
+constexpr int kPlaceholderCards = 2;
+constexpr int kSearchMinimumWidth = 26;
+constexpr int kSearchMaximumWidth = 200;
+
+/// What the panel needs above and below its cards.
+constexpr int kSurroundHeight = kHeaderHeight + 2 * kCardMargin + kScrollBarHeight;
+
+/// At this height a card's picture is 16:9.
+constexpr int kNaturalCardHeight = 190;
+
+QIcon magnifierIcon()
+{
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme::kSecondaryText, 1.8));
+    painter.drawEllipse(QRectF(2.5, 2.5, 9, 9));
+    painter.drawLine(QPointF(10.2, 10.2), QPointF(15.5, 15.5));
+    painter.end();
+    return pixmap;
+}
+
+template <typename Control>
+Control* headerControl(Control* control, const char* name)
+{
+    control->setObjectName(name);
+    control->setFixedHeight(kHeaderControlHeight);
+    control->setCursor(Qt::PointingHandCursor);
+    return control;
+}
+
+bool isLooping(const ISource& input)
+{
+    if (const auto* media = dynamic_cast<const MediaFileSource*>(&input))
+        return media->loop();
+    const auto* playlist = dynamic_cast<const PlaylistSource*>(&input);
+    return playlist && playlist->loop();
+}
+
+} // namespace
+
+InputStripPanel::InputStripPanel(QWidget* parent) : QWidget(parent)
+{
+    setStyleSheet(theme::styleSheet("input-strip"));
+    // Any less and the cards' lower buttons would be cut off, with no way to scroll to them.
+    setMinimumHeight(kSurroundHeight + Card::kMinimumHeight);
+
+    m_cardRow = row({stretch()}, {.spacing = 4, .margins = Margins(4, kCardMargin, 4, kCardMargin)});
+    m_scrollArea = scrollPage(panel(m_cardRow));
+    m_scrollArea->setObjectName("cardScroller");
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea->widget()->setObjectName("cardContainer");
+
+    setLayout(column({buildHeader(), grow(m_scrollArea)}, {.spacing = 0, .margins = 0}));
+    updateChipStates();
+    updateSearchButton();
+}
+
+void InputStripPanel::setEngine(SourceRegistry* registry, SceneCompositor* compositor, AudioEngine* audioEngine)
+{
+    m_registry = registry;
+    m_compositor = compositor;
+    m_audioEngine = audioEngine;
+}
+
+QSize InputStripPanel::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), kSurroundHeight + kNaturalCardHeight};
+}
+
+QWidget* InputStripPanel::buildHeader()
+{
+    m_searchButton = headerControl(button({}, this, &InputStripPanel::onSearchRequested), "searchButton");
+    m_searchButton->setMaximumWidth(kSearchMaximumWidth);
+    m_searchButton->setIcon(magnifierIcon());
+    m_searchButton->setIconSize({18, 18});
+
+    m_categoryBox = headerControl(comboBox(kFilterCategories), "categoryBox");
+    m_categoryBox->setMinimumWidth(120);
+    m_categoryBox->setMaximumWidth(160);
+    m_categoryBox->setToolTip("Filtrer par catégorie");
+    connect(m_categoryBox, &QComboBox::currentIndexChanged, this, &InputStripPanel::onCategoryFilterChanged);
+
+    QLabel* note = plainLabel("♪");
+    note->setObjectName("mixerMark");
+    QPushButton* mixer = headerControl(button("Mixer audio", this, &InputStripPanel::audioMixerToggled), "mixerButton");
+
+    QWidget* header = panel(row({buildChips(), gap(6), m_searchButton, gap(8), m_categoryBox, stretch(), note, mixer},
+                                {.spacing = 4, .margins = Margins(8, 4, 8, 4)}));
+    header->setObjectName("stripHeader");
+    header->setFixedHeight(kHeaderHeight);
+    return header;
+}
+
+QLayout* InputStripPanel::buildChips()
+{
+    QHBoxLayout* chips = row({}, {.spacing = 4});
+    for (int index = 0; index < kChipCategories.size(); ++index) {
+        QPushButton* chip = button({}, this, [this, index] { onChipClicked(index); });
+        chip->setProperty("role", "chip");
+        chip->setProperty("category", kChipCategories[index]);
+        chip->setFixedSize(22, 14);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setCheckable(true);
+        chip->setToolTip(index == 0
+                             ? "Voir toutes les entrées"
+                             : QString("Voir les entrées affectées à la catégorie %1").arg(kChipCategories[index]));
+        chips->addWidget(chip);
+        m_chips.push_back(chip);
+    }
+    return chips;
+}
+
+InputStripPanel::Inputs InputStripPanel::sortedInputs() const
+{
+    return m_registry ? m_registry->listedSources() : Inputs();
+}
+
+void InputStripPanel::rebuild()
+{
+    clearCards();
+    if (!m_registry)
+        return;
+
+    for (const auto& input : sortedInputs())
+        appendInputCard(*input);
+    if (m_cards.empty()) {
+        for (int count = 0; count < kPlaceholderCards; ++count)
+            appendCard("Blank");
+    }
+
+    rebuildCategories();
+    updateOverlayIndicators(m_compositor);
+    refreshAudioStates();
+    setActiveInputs(m_previewInput, m_programInput);
+}
+
+void InputStripPanel::clearCards()
+{
+    clearLayout(m_cardRow);
+    m_cardRow->addStretch();
+    m_cards.clear();
+}
+
+Card* InputStripPanel::appendCard(const QString& name)
+{
+    const int index = int(m_cards.size());
+    auto* card = new Card(index + 1, name, m_scrollArea->widget());
+    m_cardRow->insertWidget(index, card);
+    m_cards.push_back(card);
+    return card;
+}
+
+void InputStripPanel::appendInputCard(const ISource& input)
+{
+    Card* card = appendCard(input.displayName());
+    card->setLocked(input.isLocked());
+    card->setLooping(isLooping(input));
+
+    connect(card, &Card::goClicked, this, &InputStripPanel::inputGoClicked);
+    connect(card, &Card::cutClicked, this, &InputStripPanel::inputCutClicked);
+    connect(card, &Card::closeClicked, this, &InputStripPanel::inputCloseClicked);
+    connect(card, &Card::gearClicked, this, &InputStripPanel::inputGearClicked);
+    connect(card, &Card::overlayClicked, this, &InputStripPanel::inputOverlayClicked);
+    connect(card, &Card::overlayContextMenuRequested, this, &InputStripPanel::inputOverlayContextMenuRequested);
+    connect(card, &Card::playClicked, this, &InputStripPanel::inputPlayClicked);
+    connect(card, &Card::loopToggled, this, &InputStripPanel::inputLoopToggled);
+    connect(card, &Card::audioClicked, this, &InputStripPanel::inputAudioClicked);
+    connect(card, &Card::monitorClicked, this, &InputStripPanel::inputMonitorClicked);
+    connect(card, &Card::lockToggled, this, &InputStripPanel::inputLockToggled);
+    connect(card, &Card::contextActionRequested, this, &InputStripPanel::inputContextActionRequested);
+
+    card->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(card, &QWidget::customContextMenuRequested, this, [this, card](const QPoint& position) {
+        showInputContextMenu(card->inputNumber(), card->mapToGlobal(position));
+    });
+}
+
+void InputStripPanel::setActiveInputs(int previewInput, int programInput)
+{
+    m_previewInput = previewInput;
+    m_programInput = programInput;
+    for (Card* card : m_cards) {
+        if (card->inputNumber() == programInput)
+            card->setTallyState(TallyState::Program);
+        else
+            card->setTallyState(card->inputNumber() == previewInput ? TallyState::Preview : TallyState::Idle);
+    }
+}
+
+void InputStripPanel::setInputMuted(int inputNumber, bool muted)
+{
+    if (const auto card = std::ranges::find(m_cards, inputNumber, &Card::inputNumber); card != m_cards.end())
+        (*card)->setAudioMuted(muted);
+}
+
+void InputStripPanel::refreshAudioStates()
+{
+    if (!m_audioEngine)
+        return;
+    for (int number = 1; const auto& input : sortedInputs()) {
+        if (const auto channel = m_audioEngine->preMixer().findChannel(input->id()))
+            setInputMuted(number, channel->mute);
+        ++number;
+    }
+}
+
+void InputStripPanel::updateOverlayIndicators(const SceneCompositor* compositor)
+{
+    const Inputs inputs = compositor ? sortedInputs() : Inputs();
+    for (size_t i = 0; i < m_cards.size(); ++i) {
+        for (int channel = 1; channel <= Card::kOverlayChannels; ++channel) {
+            const bool active = i < inputs.size() && compositor->overlayChannelSource(channel - 1) == inputs[i]->id();
+            m_cards[i]->setOverlayActive(channel, active);
+        }
+    }
+}
+
+void InputStripPanel::updateThumbnails()
+{
+    const Inputs inputs = sortedInputs();
+    const QRect inView = m_scrollArea->viewport()->rect().translated(-m_scrollArea->widget()->pos());
+    for (size_t i = 0; i < std::min(m_cards.size(), inputs.size()); ++i) {
+        if (!m_cards[i]->isVisible() || !m_cards[i]->geometry().intersects(inView))
+            continue;
+        if (const FramePtr frame = inputs[i]->acquireFrame())
+            m_cards[i]->showFrame(*frame);
+    }
+}
+
+void InputStripPanel::onChipClicked(int chipIndex)
+{
+    if (chipIndex >= 0 && chipIndex < kChipCategories.size())
+        selectCategory(chipIndex == 0 ? QString() : kChipCategories[chipIndex]);
+}
+
+void InputStripPanel::onCategoryFilterChanged(int)
+{
+    const QString text = m_categoryBox->currentText();
+    selectCategory(text == kAllCategories ? QString() : text);
+}
+
+void InputStripPanel::selectCategory(const QString& category)
+{
+    m_currentCategory = category;
+    const QSignalBlocker blocker(m_categoryBox);
+    m_categoryBox->setCurrentText(category.isEmpty() ? kAllCategories : category);
+    updateChipStates();
+    applyFilter();
+}
+
+void InputStripPanel::updateChipStates()
+{
+    const qsizetype active = std::max<qsizetype>(kChipCategories.indexOf(m_currentCategory), 0);
+    for (qsizetype index = 0; QPushButton * chip : m_chips)
+        chip->setChecked(index++ == active);
+}
+
+void InputStripPanel::rebuildCategories()
+{
+    QStringList categories = kFilterCategories;
+    for (const auto& input : sortedInputs()) {
+        if (const QString category = input->category(); !category.isEmpty() && !categories.contains(category))
+            categories.append(category);
+    }
+
+    const QSignalBlocker blocker(m_categoryBox);
+    m_categoryBox->clear();
+    m_categoryBox->addItems(categories);
+    // A filter on a category that is gone would hide every card, with nothing to show why.
+    selectCategory(categories.contains(m_currentCategory) ? m_currentCategory : QString());
+}
+
+void InputStripPanel::applyFilter()
+{
+    const auto passes = [this](const ISource& input) {
+        return (m_currentCategory.isEmpty() || input.category() == m_currentCategory) &&
+               input.displayName().toLower().contains(m_searchText);
+    };
+    const bool showsAll = m_currentCategory.isEmpty() && m_searchText.isEmpty();
+    const Inputs inputs = sortedInputs();
+    for (size_t i = 0; i < m_cards.size(); ++i)
+        m_cards[i]->setVisible(showsAll || (i < inputs.size() && passes(*inputs[i])));
+}
+
+void InputStripPanel::onSearchRequested()
+{
+    InputSearchDialog dialog(m_searchText, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_searchText = dialog.searchText();
+    updateSearchButton();
+    applyFilter();
+}
+
+void InputStripPanel::updateSearchButton()
+{
+    const QFontMetrics metrics = m_searchButton->fontMetrics();
+    const QString shown = metrics.elidedText(m_searchText, Qt::ElideMiddle, 160);
+    m_searchButton->setText(escapeMnemonics(shown));
+    if (m_searchText.isEmpty()) {
+        m_searchButton->setMinimumWidth(kSearchMinimumWidth);
+        m_searchButton->setToolTip("Rechercher une entrée");
+    } else {
+        m_searchButton->setMinimumWidth(std::min(metrics.horizontalAdvance(shown) + 40, kSearchMaximumWidth));
+        m_searchButton->setToolTip(QString("Recherche active : %1\nCliquer pour modifier").arg(m_searchText));
+    }
+}
+
+void InputStripPanel::showInputContextMenu(int inputNumber, const QPoint& globalPosition)
+{
+    const auto input = m_registry ? m_registry->source(m_registry->idForInput(inputNumber)) : nullptr;
+    if (!input)
+        return;
+    QMenu menu;
+    menu.setStyleSheet(theme::styleSheet("input-menu"));
+    addCategoryMenu(menu, input);
+    menu.exec(globalPosition);
+}
+
+void InputStripPanel::addCategoryMenu(QMenu& menu, const std::shared_ptr<ISource>& input)
+{
+    QMenu* categories = menu.addMenu("Set Category");
+    for (const QString& category : kFilterCategories.mid(1)) {
+        QAction* choice =
+            categories->addAction(category, this, [this, input, category] { assignCategory(*input, category); });
+        choice->setCheckable(category == input->category());
+        choice->setChecked(choice->isCheckable());
+    }
+    categories->addSeparator();
+    categories->addAction("Custom...", this, [this, input] {
+        const auto name = prompt::text(this, "Set Category", "Category name:", input->category());
+        if (name && !name->isEmpty())
+            assignCategory(*input, *name);
+    });
+}
+
+void InputStripPanel::assignCategory(ISource& input, const QString& category)
+{
+    input.setCategory(category);
+    rebuildCategories();
+}
+
+} // namespace sorvane

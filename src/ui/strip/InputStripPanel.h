@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QHBoxLayout;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+
+namespace sorvane {
+
+class AudioEngine;
+class InputThumbnailWidget;
+class ISource;
+class SceneCompositor;
+class SourceRegistry;
+
+/// The row of input cards below the monitors, with its category and name filters. It only reports what the operator
+/// asks for, by input number; its owner acts and pushes the resulting state back. GUI thread only.
+class InputStripPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit InputStripPanel(QWidget* parent = nullptr);
+
+    /// None is owned, and each may be null. Call rebuild() afterwards.
+    void setEngine(SourceRegistry* registry, SceneCompositor* compositor, AudioEngine* audioEngine);
+
+    /// Replaces all cards. Call it when the list of inputs, a name or a lock changes; a card's own slot may.
+    void rebuild();
+
+    /// Input numbers; -1 for none.
+    void setActiveInputs(int previewInput, int programInput);
+    void setInputMuted(int inputNumber, bool muted);
+    void updateOverlayIndicators(const SceneCompositor* compositor);
+
+    /// Gives the cards in view the newest picture of their input.
+    void updateThumbnails();
+
+    const std::vector<InputThumbnailWidget*>& cards() const { return m_cards; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void inputGoClicked(int inputNumber);
+    void inputCutClicked(int inputNumber);
+    void inputCloseClicked(int inputNumber);
+    void inputGearClicked(int inputNumber);
+    void inputOverlayClicked(int inputNumber, int channel);              ///< Channel 1 to 8.
+    void inputOverlayContextMenuRequested(int inputNumber, int channel); ///< Channel 1 to 8.
+    void inputPlayClicked(int inputNumber);
+    void inputLoopToggled(int inputNumber, bool enabled);
+    void inputAudioClicked(int inputNumber);
+    void inputMonitorClicked(int inputNumber);
+    void inputLockToggled(int inputNumber, bool locked);
+    void inputContextActionRequested(int inputNumber, const QString& action);
+    void audioMixerToggled();
+
+private:
+    using Inputs = std::vector<std::shared_ptr<ISource>>;
+
+    QWidget* buildHeader();
+    QLayout* buildChips();
+    Inputs sortedInputs() const;
+
+    void clearCards();
+    InputThumbnailWidget* appendCard(const QString& name);
+    void appendInputCard(const ISource& input);
+    void refreshAudioStates();
+
+    void onChipClicked(int chipIndex);
+    void onCategoryFilterChanged(int index);
+    void onSearchRequested();
+    void selectCategory(const QString& category);
+
+    /// Refills the list of categories from the inputs, then applies the filter again.
+    void rebuildCategories();
+    void updateChipStates();
+    void updateSearchButton();
+    void applyFilter();
+
+    void showInputContextMenu(int inputNumber, const QPoint& globalPosition);
+    void addCategoryMenu(QMenu& menu, const std::shared_ptr<ISource>& input);
+    void assignCategory(ISource& input, const QString& category);
+
+    SourceRegistry* m_registry = nullptr;
+    SceneCompositor* m_compositor = nullptr;
+    AudioEngine* m_audioEngine = nullptr;
+
+    std::vector<InputThumbnailWidget*> m_cards; ///< Card i shows listed input i.
+    QString m_currentCategory;                  ///< Empty: all.
+    QString m_searchText;                       ///< Trimmed and in lower case.
+    int m_previewInput = -1;
+    int m_programInput = -1;
+
+    std::vector<QPushButton*> m_chips;
+    QPushButton* m_searchButton = nullptr;
+    QComboBox* m_categoryBox = nullptr;
+    QScrollArea* m_scrollArea = nullptr;
+    QHBoxLayout* m_cardRow = nullptr;
+};
+
+} // namespace sorvane
