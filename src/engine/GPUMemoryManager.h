@@ -28,6 +28,9 @@ public:
     /// textures and logs a warning, but never leaves a picture off the air.
     PooledTexture acquire(QSize size, TextureFormat format = TextureFormat::Rgba8);
 
+    /// Leaves a loan of the right size alone and exchanges any other. False when that leaves it empty.
+    bool ensureSize(PooledTexture& loan, QSize size);
+
     /// Frees the idle textures beyond @p keepPerSize of each size and format.
     void trim(size_t keepPerSize);
 

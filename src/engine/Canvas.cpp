@@ -1,0 +1,96 @@
+#include "engine/Canvas.h"
+
+#include "engine/LayerGeometry.h"
+
+#include <algorithm>
+#include <span>
+
+namespace sorvane {
+namespace {
+
+/// The pixels of the canvas that the item can change.
+QRect footprint(const PlacedPicture& item, QSize canvas)
+{
+    // Filtering carries a pixel into its neighbours.
+    const QRectF content = item.picture.coverage.content.adjusted(-1, -1, 1, 1);
+    const Texture& texture = item.picture.texture;
+    const QRectF fractions = QTransform::fromScale(1.0 / texture.width, 1.0 / texture.height).mapRect(content);
+    return LayerGeometry(item.transform, canvas).bounds(fractions);
+}
+
+/// Whether drawing the item writes every pixel of the area.
+bool fills(const PlacedPicture& item, const QRect& area, QSize canvas)
+{
+    return LayerGeometry(item.transform, canvas).interior().contains(area) && footprint(item, canvas).contains(area);
+}
+
+} // namespace
+
+bool PlacedPicture::hides(const QRect& area, QSize canvas) const
+{
+    return picture.coverage.opaque && transform.opacity >= 1.0f && fills(*this, area, canvas);
+}
+
+const Picture& Canvas::draw(const DrawList& items, QSize size)
+{
+    const bool isNew = m_picture.texture.size() != size;
+    if (!m_memory.ensureSize(m_texture, size)) {
+        release();
+        return m_picture;
+    }
+
+    const QRect area = isNew ? QRect(QPoint(), size) : changedArea(items);
+    if (!area.isEmpty()) {
+        redraw(items, area);
+        m_picture = Picture::fresh(*m_texture, Coverage::solid(size));
+    }
+    m_drawn = items;
+    return m_picture;
+}
+
+void Canvas::release()
+{
+    m_texture.reset();
+    m_drawn.clear();
+    m_picture = {};
+}
+
+QRect Canvas::changedArea(const DrawList& items) const
+{
+    QRect area;
+    for (size_t i = 0; i < std::max(items.size(), m_drawn.size()); ++i) {
+        if (i < items.size() && i < m_drawn.size() && items[i] == m_drawn[i])
+            continue;
+        for (const DrawList* list : {&items, &m_drawn}) {
+            if (i < list->size())
+                area |= footprint((*list)[i], m_texture->size());
+        }
+    }
+    return area;
+}
+
+void Canvas::redraw(const DrawList& items, const QRect& area)
+{
+    const QSize size = m_texture->size();
+    std::span<const PlacedPicture> shown = items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].hides(area, size))
+            shown = std::span(items).subspan(i);
+    }
+
+    m_backend.bindFramebuffer(*m_texture);
+    if (shown.empty() || !fills(shown.front(), area, size)) {
+        m_backend.setClip(area);
+        m_backend.clear(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    for (const PlacedPicture& item : shown) {
+        const QRect clip = footprint(item, size) & area;
+        if (clip.isEmpty())
+            continue;
+        m_backend.setClip(clip);
+        m_backend.drawTexturedQuad(item.picture.texture, item.transform,
+                                   {.opaque = item.picture.coverage.opaque, .overBlack = &item == &shown.front()});
+    }
+}
+
+} // namespace sorvane

@@ -1,0 +1,348 @@
+#include "engine/gl/OpenGLBackend.h"
+
+#include "core/Logger.h"
+#include "engine/LayerGeometry.h"
+#include "engine/gl/PixelReader.h"
+#include "engine/gl/ShaderManager.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+namespace sorvane {
+
+/// Everything that lives in the OpenGL context, from initialize() to shutdown().
+struct OpenGLBackend::Device {
+    explicit Device(QOpenGLFunctions_3_3_Core& functions);
+    ~Device();
+
+    GLuint createSampler(GLint filter);
+    GLuint framebufferOf(const Texture& texture);
+    void bindTexture(GLuint unit, const Texture& texture, GLuint sampler);
+    void copy(const Texture& texture, const QRect& area, QPoint offset);
+    void drawQuad();
+
+    QOpenGLFunctions_3_3_Core& gl;
+    ShaderManager shaders;
+    PixelReader reader;
+    QOpenGLShaderProgram* composite = nullptr;
+    QOpenGLShaderProgram* compositeResampled = nullptr;
+    GLuint vertexArray = 0; ///< Empty: the vertex shaders derive the corners from gl_VertexID.
+    GLuint nearest = 0;
+    GLuint linear = 0;
+    GLint maxTextureSize = 0;
+    std::unordered_map<uint32_t, GLuint> framebuffers;
+
+    QSize refusedSize;
+    ProgramId program = kNoProgram;
+    Texture target;
+    QRect clip;
+};
+
+OpenGLBackend::Device::Device(QOpenGLFunctions_3_3_Core& functions) : gl(functions), reader(functions)
+{
+    composite = shaders.program("composite.vert", "composite.frag");
+    compositeResampled = shaders.program("composite.vert", "composite_resampled.frag");
+    gl.glGenVertexArrays(1, &vertexArray);
+    nearest = createSampler(GL_NEAREST);
+    linear = createSampler(GL_LINEAR);
+    gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+}
+
+OpenGLBackend::Device::~Device()
+{
+    for (const auto& [texture, framebuffer] : framebuffers)
+        gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteSamplers(1, &nearest);
+    gl.glDeleteSamplers(1, &linear);
+    gl.glDeleteVertexArrays(1, &vertexArray);
+}
+
+GLuint OpenGLBackend::Device::createSampler(GLint filter)
+{
+    GLuint sampler = 0;
+    gl.glGenSamplers(1, &sampler);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return sampler;
+}
+
+/// May change the read binding, but never where drawing goes.
+GLuint OpenGLBackend::Device::framebufferOf(const Texture& texture)
+{
+    GLuint& framebuffer = framebuffers[texture.handle];
+    if (framebuffer == 0) {
+        gl.glGenFramebuffers(1, &framebuffer);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.handle, 0);
+    }
+    return framebuffer;
+}
+
+void OpenGLBackend::Device::bindTexture(GLuint unit, const Texture& texture, GLuint sampler)
+{
+    gl.glActiveTexture(GL_TEXTURE0 + unit);
+    gl.glBindTexture(GL_TEXTURE_2D, texture.handle);
+    gl.glBindSampler(unit, sampler);
+}
+
+void OpenGLBackend::Device::copy(const Texture& texture, const QRect& area, QPoint offset)
+{
+    const QRect to = area & clip;
+    if (to.isEmpty())
+        return;
+    const QRect from = to.translated(-offset);
+
+    // Without the scissor test a software renderer turns this into a plain memory copy.
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebufferOf(texture));
+    gl.glBlitFramebuffer(from.x(), from.y(), from.x() + from.width(), from.y() + from.height(), to.x(), to.y(),
+                         to.x() + to.width(), to.y() + to.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.glEnable(GL_SCISSOR_TEST);
+}
+
+void OpenGLBackend::Device::drawQuad()
+{
+    gl.glBindVertexArray(vertexArray);
+    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+OpenGLBackend::OpenGLBackend() = default;
+
+OpenGLBackend::~OpenGLBackend() = default;
+
+bool OpenGLBackend::initialize()
+{
+    if (m_device)
+        return true;
+
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    auto* gl = context ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context) : nullptr;
+    if (!gl || !gl->initializeOpenGLFunctions()) {
+        Logger::get()->error("[OpenGLBackend] No OpenGL 3.3 context is current");
+        return false;
+    }
+
+    auto device = std::make_unique<Device>(*gl);
+    if (!device->composite || !device->compositeResampled)
+        return false;
+    m_device = std::move(device);
+    Logger::get()->info("[OpenGLBackend] Initialised: renderer={} version={}",
+                        reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER)),
+                        reinterpret_cast<const char*>(gl->glGetString(GL_VERSION)));
+    return true;
+}
+
+void OpenGLBackend::shutdown()
+{
+    m_device.reset();
+}
+
+Texture OpenGLBackend::createTexture(int width, int height, TextureFormat format)
+{
+    if (!m_device || width <= 0 || height <= 0)
+        return {};
+    if (std::max(width, height) > m_device->maxTextureSize) {
+        if (std::exchange(m_device->refusedSize, {width, height}) != QSize(width, height))
+            Logger::get()->error("[OpenGLBackend] Texture too large: width={} height={}", width, height);
+        return {};
+    }
+
+    auto& gl = m_device->gl;
+    Texture texture{.width = width, .height = height, .format = format};
+    gl.glGenTextures(1, &texture.handle);
+    gl.glBindTexture(GL_TEXTURE_2D, texture.handle);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // For the monitors, which sample it without a sampler object.
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Logger::get()->debug("[OpenGLBackend] Created texture={} width={} height={}", texture.handle, width, height);
+    return texture;
+}
+
+void OpenGLBackend::destroyTexture(const Texture& texture)
+{
+    if (!m_device || !texture.isValid())
+        return;
+    invalidateFramebuffer(texture);
+    m_device->gl.glDeleteTextures(1, &texture.handle);
+    Logger::get()->debug("[OpenGLBackend] Destroyed texture={}", texture.handle);
+}
+
+void OpenGLBackend::invalidateFramebuffer(const Texture& texture)
+{
+    if (!m_device)
+        return;
+    if (const auto entry = m_device->framebuffers.extract(texture.handle))
+        m_device->gl.glDeleteFramebuffers(1, &entry.mapped());
+}
+
+void OpenGLBackend::uploadTexture(const Texture& texture, const uint8_t* pixels, int stride)
+{
+    if (!m_device || !texture.isValid() || !pixels)
+        return;
+    auto& gl = m_device->gl;
+    gl.glBindTexture(GL_TEXTURE_2D, texture.handle);
+
+    // OpenGL counts the length of a row in whole pixels; any other stride goes up row by row.
+    const int rowsAtOnce = stride % 4 == 0 ? texture.height : 1;
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, stride / 4);
+    for (int y = 0; y < texture.height; y += rowsAtOnce) {
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, texture.width, rowsAtOnce, GL_RGBA, GL_UNSIGNED_BYTE,
+                           pixels + ptrdiff_t(y) * stride);
+    }
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void OpenGLBackend::bindFramebuffer(const Texture& target)
+{
+    if (!m_device || !target.isValid())
+        return;
+    auto& gl = m_device->gl;
+    m_device->target = target;
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, m_device->framebufferOf(target));
+    gl.glViewport(0, 0, target.width, target.height);
+
+    // The context is a widget's, whose painter may have left anything switched on.
+    for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_STENCIL_TEST})
+        gl.glDisable(capability);
+    gl.glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glEnable(GL_SCISSOR_TEST);
+    setClip({QPoint(), target.size()});
+}
+
+void OpenGLBackend::unbindFramebuffer()
+{
+    if (!m_device)
+        return;
+    auto& gl = m_device->gl;
+    m_device->target = {};
+    m_device->bindTexture(1, {}, 0);
+    m_device->bindTexture(0, {}, 0);
+    useProgram(kNoProgram);
+    gl.glBindVertexArray(0);
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, QOpenGLContext::currentContext()->defaultFramebufferObject());
+    gl.glFlush();
+}
+
+void OpenGLBackend::setClip(const QRect& area)
+{
+    if (!m_device)
+        return;
+    const QRect clip = area.isEmpty() ? QRect() : area & QRect(QPoint(), m_device->target.size());
+    m_device->clip = clip;
+    m_device->gl.glScissor(clip.x(), clip.y(), clip.width(), clip.height());
+}
+
+void OpenGLBackend::clear(float red, float green, float blue, float alpha)
+{
+    if (!m_device || !m_device->target.isValid())
+        return;
+    m_device->gl.glClearColor(red, green, blue, alpha);
+    m_device->gl.glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void OpenGLBackend::drawTexturedQuad(const Texture& texture, const LayerTransform& transform, QuadHints hints)
+{
+    if (!m_device || !m_device->target.isValid() || !texture.isValid())
+        return;
+    Device& device = *m_device;
+    const QSize canvas = device.target.size();
+    const LayerGeometry geometry(transform, canvas);
+    const std::optional<QPoint> offset = geometry.pixelOffset(texture.size());
+    const bool solid = hints.opaque && transform.opacity >= 1.0f;
+    if (solid && offset) {
+        device.copy(texture, geometry.interior(), *offset);
+        return;
+    }
+
+    const bool blends = !solid && !hints.overBlack;
+    const QRectF& kept = geometry.keptArea();
+    const QTransform toClip(2.0 / canvas.width(), 0, 0, 2.0 / canvas.height(), -1, -1);
+    QOpenGLShaderProgram& program = offset || hints.opaque ? *device.composite : *device.compositeResampled;
+    useProgram(program.programId());
+    program.setUniformValue("uArea", float(kept.x()), float(kept.y()), float(kept.width()), float(kept.height()));
+    program.setUniformValue("uPlacement", geometry.toCanvas() * toClip);
+    program.setUniformValue("uOpacity", std::clamp(transform.opacity, 0.0f, 1.0f));
+    program.setUniformValue("uLeastAlpha", blends ? 0.0f : 1.0f);
+    device.bindTexture(0, texture, offset ? device.nearest : device.linear);
+
+    if (blends)
+        device.gl.glEnable(GL_BLEND);
+    device.drawQuad();
+    device.gl.glDisable(GL_BLEND);
+}
+
+void OpenGLBackend::renderWithProgram(ProgramId program, const Texture& source, const Texture& target)
+{
+    if (!m_device || program == kNoProgram || !source.isValid() || !target.isValid())
+        return;
+    bindFramebuffer(target);
+    useProgram(program);
+    setUniformInt("uTexture", 0);
+    m_device->bindTexture(0, source, source.size() == target.size() ? m_device->nearest : m_device->linear);
+    m_device->drawQuad();
+}
+
+void OpenGLBackend::drawTransition(ProgramId program, const Texture& from, const Texture& to, const Texture& target,
+                                   float progress)
+{
+    if (!m_device || program == kNoProgram || !from.isValid() || !to.isValid() || !target.isValid())
+        return;
+    bindFramebuffer(target);
+    useProgram(program);
+    setUniformInt("uFrom", 0);
+    setUniformInt("uTo", 1);
+    setUniformFloat("uProgress", progress);
+    m_device->bindTexture(1, to, m_device->linear);
+    m_device->bindTexture(0, from, m_device->linear);
+    m_device->drawQuad();
+}
+
+bool OpenGLBackend::readbackPixels(const Texture& texture, uint8_t* pixels, int stride)
+{
+    if (!m_device || !texture.isValid() || !pixels || stride / 4 < texture.width)
+        return false;
+    auto& gl = m_device->gl;
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_device->framebufferOf(texture));
+    const bool delivered = m_device->reader.read(texture.size(), pixels, stride);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, QOpenGLContext::currentContext()->defaultFramebufferObject());
+    return delivered;
+}
+
+ProgramId OpenGLBackend::loadProgram(const std::string& vertexFile, const std::string& fragmentFile)
+{
+    const QOpenGLShaderProgram* program = m_device ? m_device->shaders.program(vertexFile, fragmentFile) : nullptr;
+    return program ? program->programId() : kNoProgram;
+}
+
+void OpenGLBackend::useProgram(ProgramId program)
+{
+    if (!m_device)
+        return;
+    m_device->program = program;
+    m_device->gl.glUseProgram(program);
+}
+
+void OpenGLBackend::setUniformFloat(const char* name, float value)
+{
+    if (m_device && m_device->program != kNoProgram)
+        m_device->gl.glUniform1f(m_device->gl.glGetUniformLocation(m_device->program, name), value);
+}
+
+void OpenGLBackend::setUniformInt(const char* name, int value)
+{
+    if (m_device && m_device->program != kNoProgram)
+        m_device->gl.glUniform1i(m_device->gl.glGetUniformLocation(m_device->program, name), value);
+}
+
+} // namespace sorvane

@@ -1,0 +1,63 @@
+#include "engine/gl/PixelReader.h"
+
+#include <cstring>
+#include <utility>
+
+namespace sorvane {
+namespace {
+
+ptrdiff_t rowBytes(QSize size)
+{
+    return ptrdiff_t(size.width()) * 4;
+}
+
+} // namespace
+
+PixelReader::PixelReader(QOpenGLFunctions_3_3_Core& gl) : m_gl(gl)
+{
+    m_gl.glGenBuffers(1, &m_newer.name);
+    m_gl.glGenBuffers(1, &m_older.name);
+}
+
+PixelReader::~PixelReader()
+{
+    m_gl.glDeleteBuffers(1, &m_newer.name);
+    m_gl.glDeleteBuffers(1, &m_older.name);
+}
+
+bool PixelReader::read(QSize size, uint8_t* pixels, int stride)
+{
+    std::swap(m_newer, m_older);
+    fill(m_newer, size);
+    const bool delivered = copyOut(m_older.size == size ? m_older : m_newer, pixels, stride);
+    m_gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return delivered;
+}
+
+void PixelReader::fill(Buffer& buffer, QSize size)
+{
+    m_gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer.name);
+    if (buffer.size != size)
+        m_gl.glBufferData(GL_PIXEL_PACK_BUFFER, rowBytes(size) * size.height(), nullptr, GL_STREAM_READ);
+    buffer.size = size;
+    m_gl.glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+bool PixelReader::copyOut(const Buffer& buffer, uint8_t* pixels, int stride)
+{
+    m_gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer.name);
+    const auto* mapped = static_cast<const uint8_t*>(m_gl.glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY));
+    if (!mapped)
+        return false;
+
+    const ptrdiff_t row = rowBytes(buffer.size);
+    if (stride == row) {
+        std::memcpy(pixels, mapped, size_t(row * buffer.size.height()));
+    } else {
+        for (ptrdiff_t y = 0; y < buffer.size.height(); ++y)
+            std::memcpy(pixels + y * stride, mapped + y * row, size_t(row));
+    }
+    return m_gl.glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
+}
+
+} // namespace sorvane
