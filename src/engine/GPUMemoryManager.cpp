@@ -6,7 +6,8 @@ namespace sorvane {
 
 GPUMemoryManager::GPUMemoryManager(IRenderBackend& backend, size_t budgetBytes)
     : m_backend(backend), m_budgetBytes(budgetBytes)
-{}
+{
+}
 
 GPUMemoryManager::~GPUMemoryManager()
 {

@@ -22,7 +22,9 @@ bool belongsFullFrame(const QString& category)
 
 SceneCompositor::SceneCompositor(IRenderBackend& backend, GPUMemoryManager& memory, const SourceRegistry& sources,
                                  QSize outputSize, TimeSource now)
-    : m_sources(sources), m_now(std::move(now)), m_outputSize(kDefaultOutputSize),
+    : m_sources(sources),
+      m_now(std::move(now)),
+      m_outputSize(kDefaultOutputSize),
       m_renderer(std::make_unique<SceneRenderer>(backend, memory, sources, m_effects))
 {
     setOutputSize(outputSize.width(), outputSize.height());

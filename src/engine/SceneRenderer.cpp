@@ -25,9 +25,17 @@ DrawList stacked(DrawList lower, const DrawList& upper)
 
 SceneRenderer::SceneRenderer(IRenderBackend& backend, GPUMemoryManager& memory, const SourceRegistry& sources,
                              const EffectMap& effects)
-    : m_backend(backend), m_memory(memory), m_sources(sources), m_effects(effects), m_cache(backend, memory),
-      m_program(backend, memory), m_preview(backend, memory), m_from(backend, memory), m_to(backend, memory)
-{}
+    : m_backend(backend),
+      m_memory(memory),
+      m_sources(sources),
+      m_effects(effects),
+      m_cache(backend, memory),
+      m_program(backend, memory),
+      m_preview(backend, memory),
+      m_from(backend, memory),
+      m_to(backend, memory)
+{
+}
 
 void SceneRenderer::render(const Show& show)
 {

@@ -136,8 +136,8 @@ Rgb toRgb(const Hsl& color)
 Rgb adjusted(const Rgb& color, const ChromaKeySettings& key)
 {
     const Hsl hsl = toHsl(color);
-    return toRgb({hsl.hue + key.hueShift / 360.0f, unit(hsl.saturation * key.saturation),
-                  unit(hsl.lightness + key.lightness)});
+    return toRgb(
+        {hsl.hue + key.hueShift / 360.0f, unit(hsl.saturation * key.saturation), unit(hsl.lightness + key.lightness)});
 }
 
 } // namespace

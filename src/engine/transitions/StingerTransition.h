@@ -27,11 +27,13 @@ public:
     FramePtr cover() const override { return m_cover; }
 
 private:
-    bool awaitClip(TimePoint now);
+    enum class Phase { Opening, Playing, Uncovered };
+
+    void awaitClip(TimePoint now);
 
     StingerConfig m_config;
     std::unique_ptr<StingerClip> m_clip;
-    bool m_waiting = true;
+    Phase m_phase = Phase::Opening;
     FramePtr m_cover;
 };
 
