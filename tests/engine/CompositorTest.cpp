@@ -1,0 +1,292 @@
+#include "Studio.h"
+#include "engine/Coverage.h"
+#include "support/Clips.h"
+#include "support/Log.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <cstring>
+
+namespace sorvane::test {
+namespace {
+
+using Compositor = Studio;
+using Overlays = Studio;
+using Backend = Studio;
+
+QImage patch(const QRect& area, const QColor& color)
+{
+    QImage image = Studio::filled(Qt::transparent);
+    QPainter(&image).fillRect(area, color);
+    return image;
+}
+
+/// The placement as QPainter draws it in the position preview.
+QImage painted(const QImage& picture, const LayerTransform& t)
+{
+    QImage canvas = Studio::filled(Qt::black);
+    const QRectF kept(QPointF(t.cropLeft, t.cropTop), QPointF(1 - t.cropRight, 1 - t.cropBottom));
+    const auto scaledTo = [&](QSize size) { return QTransform::fromScale(size.width(), size.height()).mapRect(kept); };
+    const QPointF centre = QRectF(canvas.rect()).center();
+
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(centre.x() * (1 + t.x), centre.y() * (1 - t.y));
+    painter.rotate(t.rotation);
+    painter.scale(t.scaleX, t.scaleY);
+    painter.drawImage(scaledTo(canvas.size()).translated(-centre), picture, scaledTo(picture.size()));
+    return canvas;
+}
+
+TEST_F(Compositor, PlacesCropsAndTurnsALayerAsThePositionPreviewDoes)
+{
+    const QImage picture = gradient(200);
+    Layer& layer = addLayer(*programScene, picture);
+    EXPECT_EQ(differences(tick(), picture), 0);
+
+    const LayerTransform cases[] = {
+        {.x = 0.25f, .y = 0.4f},
+        {.x = -0.5f, .y = -0.4f, .scaleX = 0.5f, .scaleY = 0.4f},
+        {.cropTop = 0.1f, .cropRight = 0.2f, .cropBottom = 0.3f, .cropLeft = 0.4f},
+        {.rotation = 90},
+        {.scaleX = -1},
+        {.x = 0.2f, .y = 0.1f, .scaleX = 0.8f, .scaleY = 0.5f, .rotation = 30, .cropTop = 0.2f, .cropLeft = 0.3f},
+    };
+    constexpr int kEdgePixels = 25;
+    for (const LayerTransform& transform : cases) {
+        layer.transform = transform;
+        EXPECT_LT(differences(tick(), painted(picture, transform), 6), kEdgePixels) << &transform - cases;
+    }
+}
+
+TEST_F(Compositor, BlendsLayersInOrderIntoAnOpaquePicture)
+{
+    Layer& back = addLayer(*programScene, filled(Qt::red));
+    Layer& front = addLayer(*programScene, filled(QColor(0, 0, 255, 128)));
+    EXPECT_THAT(tick().pixelColor(9, 9), ColorNear(QColor(127, 0, 128), 1));
+
+    front.transform.opacity = 0.5f;
+    EXPECT_THAT(tick().pixelColor(9, 9), ColorNear(QColor(191, 0, 64), 1));
+
+    back.visible = false;
+    EXPECT_THAT(tick().pixelColor(9, 9), ColorNear(QColor(0, 0, 64), 1));
+    EXPECT_EQ(preview(), filled(Qt::black));
+}
+
+TEST_F(Compositor, ScalingLeavesNoDarkFringeAroundAGraphic)
+{
+    addLayer(*programScene, filled(Qt::white));
+    addLayer(*programScene, patch({31, 17, 40, 21}, Qt::white)).transform = {.scaleX = 1.7f, .scaleY = 0.6f};
+    EXPECT_EQ(differences(tick(), filled(Qt::white), 1), 0);
+}
+
+TEST_F(Compositor, OddInputsAreHarmless)
+{
+    addLayer(*programScene, filled(Qt::blue)).addEffect(77);
+    addLayer(*programScene, SourceId(999));
+    addLayer(*programScene, QImage());
+    addLayer(*programScene, filled(Qt::red)).transform.x = NAN;
+    addLayer(*programScene, filled(Qt::red)).transform.y = 1e30f;
+    addLayer(*programScene, filled(Qt::red, {70000, 1}));
+    const auto input = addInput(filled(Qt::red));
+    input->stop();
+    Layer& layer = addLayer(*programScene, input->id());
+    EXPECT_EQ(tick(), filled(Qt::blue));
+
+    input->start();
+    input->show(twoToneImage(Qt::green, Qt::white, {33, 20}));
+    EXPECT_EQ(tick().pixelColor(9, 9), QColor(Qt::green));
+
+    layer.transform = {.cropRight = 0.6f, .cropLeft = 0.6f};
+    EXPECT_EQ(differences(tick(), filled(Qt::blue)), 2 * kSize.height()) << "a sliver of 1 %";
+    EXPECT_EQ(logCount("Texture too large"), 1);
+
+    layer.visible = false;
+    compositor.setOutputSize(54, 96);
+    compositor.setOutputSize(0, -1);
+    EXPECT_EQ(tick(), filled(Qt::blue, {54, 96}));
+    compositor.setProgramScene(nullptr);
+    EXPECT_EQ(tick(), filled(Qt::black, {54, 96}));
+}
+
+TEST_F(Compositor, DoesNoWorkThatTheLastTickHasDone)
+{
+    const auto input = addInput(filled(Qt::red));
+    addLayer(*programScene, filled(Qt::white));
+    addLayer(*programScene, input->id());
+    addLayer(*previewScene, input->id());
+    compositor.setOverlayChannelSource(0, input->id());
+    tick(300);
+    EXPECT_EQ(input->acquisitions, 1);
+    EXPECT_EQ(backend.uploads, 1) << "shared by its three uses, and nothing for the hidden layer";
+
+    const uint64_t revision = compositor.programRevision();
+    backend.passes = 0;
+    tick(16);
+    EXPECT_EQ(backend.uploads, 1);
+    EXPECT_EQ(backend.passes, 0);
+    EXPECT_EQ(compositor.programRevision(), revision);
+
+    input->show(filled(Qt::green));
+    tick(16);
+    EXPECT_NE(compositor.programRevision(), revision);
+    backend.creations = 0;
+    for (const QColor color : {Qt::blue, Qt::yellow, Qt::cyan}) {
+        input->show(filled(color));
+        EXPECT_EQ(tick(16), filled(color));
+    }
+    EXPECT_EQ(backend.creations, 0);
+}
+
+TEST_F(Compositor, PartialRedrawsGiveThePictureOfAFullOne)
+{
+    QRandomGenerator random(7);
+    const auto between = [&](double low, double high) { return float(low + random.bounded(high - low)); };
+    std::vector<std::shared_ptr<FakeSource>> inputs;
+    for (int i = 0; i < 4; ++i)
+        addLayer(*programScene, inputs.emplace_back(addInput(gradient(i * 80)))->id());
+
+    for (int step = 0; step < 150; ++step) {
+        Layer& layer = *programScene->layerAt(random.bounded(4));
+        const QRect area(random.bounded(150), random.bounded(80), random.bounded(1, 90), random.bounded(1, 50));
+        const std::function<void()> edits[] = {
+            [&] { layer.visible = !layer.visible; },
+            [&] { layer.transform = {}; },
+            [&] { layer.transform = {between(-1, 1), between(-1, 1), between(0.1, 2), between(0.1, 2)}; },
+            [&] { layer.transform.rotation = between(0, 360); },
+            [&] { layer.transform.cropLeft = between(0, 0.7); },
+            [&] { layer.transform.opacity = between(0, 1); },
+            [&] { programScene->moveLayer(random.bounded(4), random.bounded(4)); },
+            [&] { inputs[layer.sourceId - 1]->show(gradient(step)); },
+            [&] { inputs[layer.sourceId - 1]->show(patch(area, QColor(255, step, 0, 200))); },
+        };
+        edits[random.bounded(int(std::size(edits)))]();
+
+        SceneCompositor fresh(backend, memory, sources, kSize);
+        fresh.setProgramScene(programScene);
+        fresh.renderTick();
+        ASSERT_EQ(differences(tick(), read(fresh.programTexture()), 2), 0) << "step " << step;
+    }
+}
+
+TEST(Coverage, FindsWhatIsNotTransparent)
+{
+    const auto measure = [](const QImage& image) { return measureCoverage(*frameFromImage(image)); };
+    EXPECT_EQ(measure(Studio::filled(Qt::black)), Coverage::solid(Studio::kSize));
+    EXPECT_EQ(measure(Studio::filled(QColor(255, 255, 255, 0))), Coverage());
+
+    QImage image = patch({20, 70, 30, 10}, Qt::red);
+    image.setPixelColor(159, 60, QColor(0, 0, 0, 1));
+    image.setPixelColor(3, 65, QColor(0, 0, 0, 1));
+    EXPECT_EQ(measure(image), Coverage{QRect(3, 10, 157, 20)});
+}
+
+TEST_F(Overlays, FadeInOverBothPicturesAndOutWithTheirLastFrame)
+{
+    const auto title = addInput(filled(Qt::white));
+    title->setCategory("Title");
+    compositor.setOverlayChannelSource(3, title->id());
+    EXPECT_EQ(tick(), filled(Qt::black));
+    EXPECT_THAT(tick(150).pixelColor(9, 9), ColorNear(QColor(128, 128, 128), 1));
+    EXPECT_EQ(tick(150), filled(Qt::white));
+    EXPECT_EQ(preview(), filled(Qt::white));
+
+    compositor.setOverlayChannelVisible(3, false);
+    tick(150);
+    compositor.setOverlayChannelVisible(3, true);
+    EXPECT_THAT(tick(150).pixelColor(9, 9), ColorNear(QColor(191, 191, 191), 1)) << "turns back without a jump";
+    tick(150);
+
+    compositor.setOverlayChannelSource(3, kNoSource);
+    sources.removeSource(title->id());
+    EXPECT_FALSE(compositor.isOverlayChannelVisible(3));
+    EXPECT_THAT(tick(150).pixelColor(9, 9), ColorNear(QColor(128, 128, 128), 1));
+    EXPECT_EQ(tick(150), filled(Qt::black));
+}
+
+TEST_F(Overlays, AnUnplacedChannelPutsVideoInTheCornerAndAPlacedOneStays)
+{
+    const SourceId camera = addInput(filled(Qt::red))->id();
+    compositor.setOverlayChannelSource(0, camera);
+    const QImage picture = tick(300);
+    EXPECT_EQ(picture.pixelColor(142, 10), QColor(Qt::red));
+    EXPECT_EQ(differences(picture, filled(Qt::black)), 32 * 18);
+
+    compositor.setOverlayChannelTransform(7, {.x = -0.5f});
+    compositor.setOverlayChannelSource(7, camera);
+    EXPECT_EQ(compositor.overlayChannelTransform(7), LayerTransform{.x = -0.5f});
+
+    for (const int outside : {-1, 8}) {
+        compositor.setOverlayChannelSource(outside, camera);
+        compositor.setOverlayChannelVisible(outside, true);
+        compositor.setOverlayChannelTransform(outside, {.x = 1});
+        EXPECT_EQ(compositor.overlayChannelSource(outside), kNoSource);
+        EXPECT_FALSE(compositor.isOverlayChannelVisible(outside));
+        EXPECT_EQ(compositor.overlayChannelTransform(outside), LayerTransform());
+    }
+}
+
+TEST_F(Backend, ReadBackIsOneCallLateAndNeverDeliversAnotherSize)
+{
+    const auto readCleared = [&](QSize size, const QColor& color) {
+        const PooledTexture texture = memory.acquire(size);
+        backend.bindFramebuffer(*texture);
+        backend.clear(color.redF(), color.greenF(), color.blueF(), 1);
+        QImage padded = filled(Qt::magenta, size + QSize(1, 0));
+        EXPECT_FALSE(backend.readbackPixels(*texture, padded.bits(), size.width()));
+        EXPECT_TRUE(backend.readbackPixels(*texture, padded.bits(), int(padded.bytesPerLine())));
+        EXPECT_EQ(padded.pixelColor(size.width(), 0), QColor(Qt::magenta));
+        return padded.pixelColor(0, size.height() - 1);
+    };
+    EXPECT_EQ(readCleared({8, 4}, Qt::red), QColor(Qt::red));
+    EXPECT_EQ(readCleared({8, 4}, Qt::green), QColor(Qt::red));
+    EXPECT_EQ(readCleared({8, 4}, Qt::blue), QColor(Qt::green));
+    EXPECT_EQ(readCleared({4, 2}, Qt::white), QColor(Qt::white));
+}
+
+TEST_F(Backend, UploadsRowsOfAnyStride)
+{
+    const QImage picture = gradient(9);
+    const PooledTexture texture = memory.acquire(kSize);
+    for (const int stride : {kSize.width() * 4 + 64, kSize.width() * 4 + 3}) {
+        std::vector<uint8_t> rows(size_t(stride) * kSize.height());
+        for (int y = 0; y < kSize.height(); ++y)
+            std::memcpy(&rows[size_t(y) * stride], picture.scanLine(y), size_t(picture.bytesPerLine()));
+        backend.uploadTexture(*texture, rows.data(), stride);
+        EXPECT_EQ(read(*texture).mirrored(), picture) << stride;
+    }
+}
+
+TEST_F(Backend, ReportsAMissingShaderOnceAndAMissingContext)
+{
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(backend.loadProgram("transition.vert", "absent.frag"), kNoProgram);
+    EXPECT_EQ(logCount("absent.frag"), 1);
+
+    QOpenGLContext::currentContext()->doneCurrent();
+    EXPECT_FALSE(OpenGLBackend().initialize());
+    context.makeCurrent();
+}
+
+TEST_F(Backend, ThePoolRecyclesTrimsAndYieldsToItsBudget)
+{
+    constexpr size_t kBytes = 8 * 8 * 4;
+    GPUMemoryManager pool(backend, 4 * kBytes);
+    std::vector<PooledTexture> loans{pool.acquire({8, 8}), pool.acquire({8, 8}), pool.acquire({8, 8})};
+    loans = {};
+    loans = {pool.acquire({8, 8})};
+    EXPECT_EQ(backend.creations, 3);
+    pool.trim(1);
+    EXPECT_EQ(pool.usedBytes(), 2 * kBytes);
+
+    loans.push_back(pool.acquire({8, 24}));
+    EXPECT_EQ(pool.usedBytes(), 4 * kBytes) << "the idle texture made room";
+    EXPECT_FALSE(logged("Over budget"));
+    EXPECT_TRUE(pool.acquire({8, 16}));
+    EXPECT_TRUE(logged("Over budget"));
+}
+
+} // namespace
+} // namespace sorvane::test
