@@ -54,7 +54,8 @@ float matte(ivec2 pixel, vec3 centre, vec3 key)
     ivec2 last = textureSize(uTexture, 0) - 1;
 
     // Walks the square from its centre, wrapping round; the cross is the square without its corners.
-    float sum = keyAlpha(centre, key);
+    float own = keyAlpha(centre, key);
+    float sum = own;
     ivec2 tap = ivec2(0);
     for (int i = 1; i < taps; ++i) {
         if (crossed) {
@@ -63,7 +64,9 @@ float matte(ivec2 pixel, vec3 centre, vec3 key)
             tap += ivec2(1, tap.x == 1 ? 1 : 0);
             tap -= side * ivec2(greaterThan(tap, ivec2(1)));
         }
-        sum += keyAlpha(texelFetch(uTexture, clamp(pixel + tap * radius, ivec2(0), last), 0).rgb, key);
+        // The colour of a transparent neighbour means nothing, and would outline a picture that has empty margins.
+        vec4 neighbour = texelFetch(uTexture, clamp(pixel + tap * radius, ivec2(0), last), 0);
+        sum += mix(own, keyAlpha(neighbour.rgb, key), neighbour.a);
     }
 
     float bitten = clamp(sum / float(taps) - uKeyBite, 0.0, 1.0);

@@ -154,7 +154,9 @@ TEST_F(Compositor, PartialRedrawsGiveThePictureOfAFullOne)
         const std::function<void()> edits[] = {
             [&] { layer.visible = !layer.visible; },
             [&] { layer.transform = {}; },
-            [&] { layer.transform = {between(-1, 1), between(-1, 1), between(0.1, 2), between(0.1, 2)}; },
+            [&] {
+                layer.transform = {between(-1, 1), between(-1, 1), between(0.1, 2), between(0.1, 2)};
+            },
             [&] { layer.transform.rotation = between(0, 360); },
             [&] { layer.transform.cropLeft = between(0, 0.7); },
             [&] { layer.transform.opacity = between(0, 1); },

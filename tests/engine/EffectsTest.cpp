@@ -126,10 +126,10 @@ TEST_F(Effects, EachColourCorrectionParameterDoesItsOwnJob)
         float value;
         QColor expected;
     } cases[] = {
-        {&Grade::gamma, 1, {200, 100, 0}},       {&Grade::brightness, 0.2f, {251, 151, 51}},
+        {&Grade::gamma, 1, {200, 100, 0}},        {&Grade::brightness, 0.2f, {251, 151, 51}},
         {&Grade::contrast, 0.5f, {164, 114, 64}}, {&Grade::saturation, 0, {114, 114, 114}},
-        {&Grade::hue, 120, {0, 200, 100}},       {&Grade::gamma, 2, {226, 160, 0}},
-        {&Grade::liftB, 0.2f, {200, 100, 51}},   {&Grade::midGammaG, 2, {200, 160, 0}},
+        {&Grade::hue, 120, {0, 200, 100}},        {&Grade::gamma, 2, {226, 160, 0}},
+        {&Grade::liftB, 0.2f, {200, 100, 51}},    {&Grade::midGammaG, 2, {200, 160, 0}},
         {&Grade::gainR, 0.5f, {100, 100, 0}},
     };
     for (auto [parameter, value, expected] : cases) {
