@@ -4,6 +4,19 @@
 
 #include <QApplication>
 
+namespace {
+
+int runMainWindow()
+{
+    sorvane::MainWindow window;
+    // Unlike quit(), exit() asks no other window for its consent.
+    QObject::connect(&window, &sorvane::MainWindow::exitRequested, &QApplication::exit);
+    window.showMaximized();
+    return QApplication::exec();
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     using namespace sorvane;
@@ -12,9 +25,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     configureApplication();
 
-    MainWindow window;
-    window.showMaximized();
-    const int exitCode = QApplication::exec();
+    const int exitCode = runMainWindow();
 
     Logger::shutdown();
     return exitCode;

@@ -1,11 +1,250 @@
 #include "app/MainWindow.h"
 
-namespace sorvane {
+#include "app/MainToolBar.h"
+#include "app/MainView.h"
+#include "app/Menus.h"
+#include "app/PerformanceBar.h"
+#include "app/inputs/TickerAndClockEditors.h"
+#include "app/monitors/MonitorPanel.h"
+#include "app/monitors/TextureView.h"
+#include "core/Logger.h"
+#include "output/OutputPanel.h"
+#include "sources/ClockSource.h"
+#include "sources/TickerSource.h"
+#include "ui/strip/InputStripPanel.h"
+#include "ui/transitions/TransitionBar.h"
+#include "widgets/Prompts.h"
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include <chrono>
+#include <cstdlib>
+#include <utility>
+
+namespace sorvane {
+namespace {
+
+constexpr std::chrono::milliseconds kTickInterval{16};
+constexpr uint64_t kTicksPerThumbnailRefresh = 5;
+constexpr QSize kInitialSize{1366, 768};
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      m_view(new MainView(m_production)),
+      m_toolBar(new MainToolBar),
+      m_performanceBar(new PerformanceBar)
+{
+    buildLayout();
+    buildMenus();
+    buildToolBar();
+    registerInputEditors();
+    connectSignals();
+
+    m_renderTimer.setTimerType(Qt::PreciseTimer);
+    m_renderTimer.start(kTickInterval);
+}
+
+MainWindow::~MainWindow()
+{
+    shutdownEngine();
+    Logger::get()->info("MainWindow destroyed");
+}
+
+void MainWindow::initEngine()
+{
+    if (std::exchange(m_engineTried, true))
+        return;
+    if (!m_engine.start()) {
+        Logger::get()->critical("Failed to initialise the OpenGL back end");
+        prompt::critical(this, "Fatal Error", "Sorvane cannot start: OpenGL 3.3 is required.");
+        emit exitRequested(EXIT_FAILURE);
+        return;
+    }
+
+    m_view->inputStrip().setEngine(&m_engine.registry(), m_engine.compositor(), &m_engine.audio());
+    m_production.start();
+
+    Logger::get()->info("Engine initialised successfully");
+}
+
+void MainWindow::shutdownEngine()
+{
+    m_renderTimer.stop();
+    m_externalOutput.close();
+    m_engine.shutdown();
+    m_view->inputStrip().setEngine(nullptr, nullptr, nullptr);
+}
+
+void MainWindow::onShowInputSelect()
+{
+    m_inputFactory.showInputSelect();
+}
+
+void MainWindow::onInputGearClicked(int inputNumber)
+{
+    m_inputEditors.open(m_production.input(inputNumber));
+}
+
+void MainWindow::onCutRequested()
+{
+    m_production.cut();
+}
+
+void MainWindow::onTransitionRequested(TransitionType type, int durationMs)
+{
+    const TransitionBar& bar = m_view->transitionBar();
+    m_production.transition(type, durationMs, {.path = bar.stingerPath(), .swapPoint = bar.stingerSwapPoint()});
+}
+
+void MainWindow::onFtbRequested()
+{
+    m_production.fadeToBlack();
+}
+
+void MainWindow::onTBarPositionChanged(float position)
+{
+    m_production.moveTBar(position, m_view->transitionBar().currentType());
+}
+
+void MainWindow::onToggleFullscreen()
+{
+    m_externalOutput.toggle();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit exitRequested(EXIT_SUCCESS);
+}
+
+void MainWindow::buildLayout()
 {
     setWindowTitle("Sorvane");
-    resize(1366, 768);
+    setCentralWidget(m_view);
+    addToolBar(m_toolBar);
+    setStatusBar(m_performanceBar);
+    resize(kInitialSize);
+}
+
+void MainWindow::buildMenus()
+{
+    const MenuEntries file{
+        {"E&xit", [this] { close(); }},
+    };
+    const MenuEntries sources{
+        {"Add &Input...", [this] { onShowInputSelect(); }, "Ctrl+Shift+N"},
+        kSeparator,
+        {"Add &Ticker", [this] { m_inputFactory.addTicker(); }},
+        {"Add &Clock", [this] { m_inputFactory.addClock(); }},
+    };
+    const MenuEntries view{
+        {"&Fullscreen Output", [this] { onToggleFullscreen(); }, "F11"},
+    };
+    const MenuEntries tools{
+        {"&Cut", [this] { onCutRequested(); }, "F1"},
+        {"&Auto Transition", [this] { m_view->transitionBar().quickPlay(); }, "F2"},
+    };
+    const MenuEntries help{
+        {"&About Sorvane", [this] { m_toolBarMenus.showAboutBox(); }},
+    };
+
+    addEntries(*menuBar()->addMenu("&File"), file);
+    addEntries(*menuBar()->addMenu("&Sources"), sources);
+    addEntries(*menuBar()->addMenu("&View"), view);
+    addEntries(*menuBar()->addMenu("&Tools"), tools);
+    addEntries(*menuBar()->addMenu("&Help"), help);
+}
+
+void MainWindow::buildToolBar()
+{
+    m_toolBar->addPopupButton("Ouvert ▼", [this] { return m_toolBarMenus.recentProjectsMenu(); });
+    m_toolBar->addPopupButton("registrer sc ▼", [this] { return m_toolBarMenus.scenePresetMenu(); });
+    m_toolBar->addPopupButton("Plein écran ▼", [this] { return m_toolBarMenus.fullscreenOutputMenu(); });
+    m_toolBar->addPopupButton("Paramètres ▼", [this] { return m_toolBarMenus.settingsMenu(); });
+}
+
+void MainWindow::registerInputEditors()
+{
+    m_inputEditors.add<TickerSource>([this](TickerSource& ticker) { showTickerEditor(ticker, this); });
+    m_inputEditors.add<ClockSource>([this](ClockSource& clock) { showClockEditor(clock, this); });
+}
+
+void MainWindow::connectSignals()
+{
+    connectRenderLoop();
+    connectProduction();
+    connectTransitionBar();
+    connectInputStrip();
+    connectOutputPanel();
+}
+
+void MainWindow::connectRenderLoop()
+{
+    RenderLoop* loop = &m_renderLoop;
+    connect(&m_renderTimer, &QTimer::timeout, this, &MainWindow::onRenderTick);
+    connect(loop, &RenderLoop::previewChanged, &m_view->previewMonitor().view(), &TextureView::showTexture);
+    connect(loop, &RenderLoop::programChanged, &m_view->programMonitor().view(), &TextureView::showTexture);
+    connect(loop, &RenderLoop::programChanged, &m_externalOutput, &ExternalOutput::showTexture);
+    connect(loop, &RenderLoop::ticked, m_view, &MainView::updateMediaProgress);
+    connect(loop, &RenderLoop::statisticsUpdated, m_performanceBar, &PerformanceBar::showStatistics);
+    loop->every(kTicksPerThumbnailRefresh, this, [this] { m_view->inputStrip().updateThumbnails(); });
+}
+
+void MainWindow::connectProduction()
+{
+    InputStripPanel* strip = &m_view->inputStrip();
+    connect(&m_production, &Production::inputsChanged, strip, &InputStripPanel::rebuild);
+    connect(&m_production, &Production::tallyChanged, m_view, &MainView::updateTally);
+    connect(&m_production, &Production::overlaysChanged, strip,
+            [this, strip] { strip->updateOverlayIndicators(m_engine.compositor()); });
+}
+
+void MainWindow::connectTransitionBar()
+{
+    TransitionBar* bar = &m_view->transitionBar();
+    connect(bar, &TransitionBar::transitionRequested, this, &MainWindow::onTransitionRequested);
+    connect(bar, &TransitionBar::cutRequested, this, &MainWindow::onCutRequested);
+    connect(bar, &TransitionBar::ftbRequested, this, &MainWindow::onFtbRequested);
+    connect(bar, &TransitionBar::tbarPositionChanged, this, &MainWindow::onTBarPositionChanged);
+    connect(bar, &TransitionBar::inputSelected, this, [this](int index) { m_production.selectQuickInput(index + 1); });
+    connect(&m_production, &Production::manualTransitionCompleted, bar, &TransitionBar::resetTBar);
+}
+
+void MainWindow::connectInputStrip()
+{
+    InputStripPanel* strip = &m_view->inputStrip();
+    InputActions* actions = &m_inputActions;
+    connect(strip, &InputStripPanel::inputGoClicked, &m_production, &Production::sendToPreview);
+    connect(strip, &InputStripPanel::inputCutClicked, &m_production, &Production::cutToInput);
+    connect(strip, &InputStripPanel::inputGearClicked, this, &MainWindow::onInputGearClicked);
+    connect(strip, &InputStripPanel::inputCloseClicked, actions, &InputActions::remove);
+    connect(strip, &InputStripPanel::inputOverlayClicked, actions, &InputActions::toggleOverlay);
+    connect(strip, &InputStripPanel::inputPlayClicked, actions, &InputActions::togglePlayback);
+    connect(strip, &InputStripPanel::inputLoopToggled, actions, &InputActions::setLooping);
+    connect(strip, &InputStripPanel::inputAudioClicked, actions, &InputActions::toggleMute);
+    connect(strip, &InputStripPanel::inputMonitorClicked, actions, &InputActions::toggleSolo);
+    connect(strip, &InputStripPanel::inputLockToggled, actions, &InputActions::setLocked);
+    connect(strip, &InputStripPanel::inputContextActionRequested, actions, &InputActions::runContextAction);
+    connect(actions, &InputActions::muteChanged, strip, &InputStripPanel::setInputMuted);
+    connect(actions, &InputActions::propertiesRequested, strip, &InputStripPanel::inputGearClicked);
+}
+
+void MainWindow::connectOutputPanel()
+{
+    OutputPanel* panel = &m_view->outputPanel();
+    connect(panel, &OutputPanel::addInputRequested, this, &MainWindow::onShowInputSelect);
+    connect(panel, &OutputPanel::externalOutputToggleRequested, this, &MainWindow::onToggleFullscreen);
+    connect(&m_externalOutput, &ExternalOutput::openChanged, panel,
+            [panel](bool open) { panel->setExternalOutputState(open); });
+}
+
+void MainWindow::onRenderTick()
+{
+    initEngine();
+    m_renderLoop.tick();
 }
 
 } // namespace sorvane

@@ -1,15 +1,98 @@
 #pragma once
 
+#include "app/Engine.h"
+#include "app/Production.h"
+#include "app/ProgramFeed.h"
+#include "app/RenderLoop.h"
+#include "app/ToolBarMenus.h"
+#include "app/inputs/InputActions.h"
+#include "app/inputs/InputEditors.h"
+#include "app/inputs/InputFactory.h"
+#include "app/monitors/ExternalOutput.h"
+
 #include <QMainWindow>
+#include <QTimer>
 
 namespace sorvane {
 
-/// The operator's window. GUI thread only.
+class MainToolBar;
+class MainView;
+class PerformanceBar;
+
+/// The operator's window, and the switchboard of the program: it owns the collaborators and connects them, and leaves
+/// the work to them. None of them knows this class. GUI thread only.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// Builds the engine, unless that was tried before. The first render tick calls this.
+    void initEngine();
+
+    /// Stops every output and releases the graphics processor. The engine does not start again.
+    void shutdownEngine();
+
+    bool engineInitialised() const { return m_engine.isRunning(); }
+
+    Engine& engine() { return m_engine; }
+    Production& production() { return m_production; }
+    ProgramFeed& programFeed() { return m_programFeed; }
+    RenderLoop& renderLoop() { return m_renderLoop; }
+    ExternalOutput& externalOutput() { return m_externalOutput; }
+    MainView& view() const { return *m_view; }
+
+public slots:
+    void onShowInputSelect();
+    void onInputGearClicked(int inputNumber);
+    void onCutRequested();
+    void onTransitionRequested(sorvane::TransitionType type, int durationMs);
+    void onFtbRequested();
+    void onTBarPositionChanged(float position);
+    void onToggleFullscreen();
+
+signals:
+    /// The process should end now, whatever other windows are open.
+    void exitRequested(int exitCode);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void buildToolBar();
+    void registerInputEditors();
+
+    void connectSignals();
+    void connectRenderLoop();
+    void connectProduction();
+    void connectTransitionBar();
+    void connectInputStrip();
+    void connectOutputPanel();
+
+    void onRenderTick();
+
+    // Each member may use those above it, and is destroyed before them.
+    Engine m_engine;
+    Production m_production{m_engine};
+    ProgramFeed m_programFeed;
+    RenderLoop m_renderLoop{m_engine, m_programFeed};
+
+    // Child widgets.
+    MainView* m_view;
+    MainToolBar* m_toolBar;
+    PerformanceBar* m_performanceBar;
+
+    ExternalOutput m_externalOutput{*this};
+    ToolBarMenus m_toolBarMenus{m_externalOutput, *this};
+    InputFactory m_inputFactory{m_production, *this};
+    InputActions m_inputActions{m_production, m_engine.audio(), *this};
+    InputEditors m_inputEditors;
+
+    QTimer m_renderTimer;
+    bool m_engineTried = false;
 };
 
 } // namespace sorvane

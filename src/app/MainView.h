@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+namespace sorvane {
+
+class InputStripPanel;
+class MonitorPanel;
+class OutputPanel;
+class Production;
+class TransitionBar;
+
+/// The middle of the main window: both monitors with the transition bar between them, the input strip and the output
+/// bar. It shows the production and commands nothing. GUI thread only.
+class MainView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainView(const Production& production, QWidget* parent = nullptr);
+
+    MonitorPanel& previewMonitor() const { return *m_previewMonitor; }
+    MonitorPanel& programMonitor() const { return *m_programMonitor; }
+    TransitionBar& transitionBar() const { return *m_transitionBar; }
+    InputStripPanel& inputStrip() const { return *m_inputStrip; }
+    OutputPanel& outputPanel() const { return *m_outputPanel; }
+
+    void updateTally();
+    void updateMediaProgress();
+
+private:
+    const Production& m_production;
+    MonitorPanel* m_previewMonitor;
+    MonitorPanel* m_programMonitor;
+    TransitionBar* m_transitionBar;
+    InputStripPanel* m_inputStrip;
+    OutputPanel* m_outputPanel;
+};
+
+} // namespace sorvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "sources/AVFrameBundle.h"
+#include "sources/FramePool.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+
+namespace sorvane {
+
+class IRenderBackend;
+struct Texture;
+
+/// Reads the program picture back from the graphics processor on every tick, and hands it to the streams, recorders,
+/// replay and scopes. GUI thread only.
+class ProgramFeed : public QObject {
+    Q_OBJECT
+
+public:
+    /// Needs the back end's context current. @p revision is the compositor's count of changes to the texture.
+    void capture(IRenderBackend& backend, const Texture& program, uint64_t revision, uint64_t tick);
+
+    /// Empty before the first tick.
+    FramePtr latestFrame() const { return m_frame; }
+
+signals:
+    /// The picture is one tick old. Its `sequence` is the tick's number and its `ptsUs` the steady clock's time.
+    /// A consumer may keep the frame in place of a copy; an unchanged picture comes with the same pixel buffer.
+    /// Consumers are served in the order in which they connected, and must never wait.
+    void frameReady(const sorvane::FramePtr& frame);
+
+private:
+    std::shared_ptr<AVFrameBundle> readBack(IRenderBackend& backend, const Texture& program, uint64_t revision);
+
+    FramePool m_pool;
+    FramePtr m_frame;
+    std::optional<uint64_t> m_queuedRevision;
+    std::optional<uint64_t> m_deliveredRevision;
+};
+
+} // namespace sorvane

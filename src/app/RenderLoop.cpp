@@ -1,0 +1,77 @@
+#include "app/RenderLoop.h"
+
+#include "app/Engine.h"
+#include "app/ProgramFeed.h"
+#include "engine/GPUMemoryManager.h"
+#include "engine/SceneCompositor.h"
+
+namespace sorvane {
+namespace {
+
+constexpr uint64_t kTicksPerStatistics = 30;
+constexpr uint64_t kTicksPerPoolTrim = 60;
+constexpr size_t kIdleTexturesPerSize = 2;
+
+} // namespace
+
+RenderLoop::RenderLoop(Engine& engine, ProgramFeed& feed) : m_engine(engine), m_feed(feed)
+{
+    connect(&engine, &Engine::stopping, this, [this] {
+        emit previewChanged({});
+        emit programChanged({});
+    });
+}
+
+void RenderLoop::tick()
+{
+    const TimePoint start = steadyNow();
+    if (!m_engine.isRunning() || !m_engine.makeCurrent())
+        return;
+    ++m_tickCount;
+
+    SceneCompositor& compositor = *m_engine.compositor();
+    compositor.renderTick();
+    if (m_tickCount % kTicksPerPoolTrim == 0)
+        m_engine.gpuMemory()->trim(kIdleTexturesPerSize);
+    announceChangedPictures();
+    emit composited();
+
+    // A handler may have drawn in a widget's context.
+    m_engine.makeCurrent();
+    m_feed.capture(*m_engine.backend(), compositor.programTexture(), compositor.programRevision(), m_tickCount);
+
+    emit ticked(m_tickCount);
+    measure(start);
+}
+
+void RenderLoop::announceChangedPictures()
+{
+    const SceneCompositor& compositor = *m_engine.compositor();
+    const Picture preview{compositor.previewTexture(), compositor.previewRevision()};
+    const Picture program{compositor.programTexture(), compositor.programRevision()};
+    if (std::exchange(m_preview, preview) != preview)
+        emit previewChanged(preview.first);
+    if (std::exchange(m_program, program) != program)
+        emit programChanged(program.first);
+}
+
+void RenderLoop::measure(TimePoint tickStart)
+{
+    const TimePoint now = steadyNow();
+    m_busyMs += millisecondsBetween(tickStart, now);
+    if (!m_measuringSince)
+        m_measuringSince = tickStart;
+    if (m_tickCount % kTicksPerStatistics != 0)
+        return;
+
+    emit statisticsUpdated({
+        .outputSize = m_engine.compositor()->outputSize(),
+        .framesPerSecond = kTicksPerStatistics * 1000.0 / millisecondsBetween(*m_measuringSince, now),
+        .renderTimeMs = m_busyMs / kTicksPerStatistics,
+        .gpuMemoryBytes = m_engine.gpuMemory()->usedBytes(),
+    });
+    m_measuringSince = now;
+    m_busyMs = 0.0;
+}
+
+} // namespace sorvane

@@ -1,0 +1,154 @@
+#include "app/inputs/InputFactory.h"
+
+#include "app/Production.h"
+#include "core/Logger.h"
+#include "engine/SourceRegistry.h"
+#include "sources/CameraSource.h"
+#include "sources/ClockSource.h"
+#include "sources/ColorSource.h"
+#include "sources/MediaFileSource.h"
+#include "sources/PlaylistSource.h"
+#include "sources/ScreenCaptureSource.h"
+#include "sources/TickerSource.h"
+#include "ui/inputs/InputSelectDialog.h"
+#include "widgets/Prompts.h"
+
+#include <QFileInfo>
+
+namespace sorvane {
+namespace {
+
+constexpr QSize kColorSize{1920, 1080};
+
+} // namespace
+
+InputFactory::InputFactory(Production& production, QWidget& window)
+    : m_production(production),
+      m_window(window),
+      m_creators{
+          {InputType::Video, std::bind_front(&InputFactory::createVideo, this)},
+          {InputType::Camera, std::bind_front(&InputFactory::createCamera, this)},
+          {InputType::Desktop, std::bind_front(&InputFactory::createScreenCapture, this)},
+          {InputType::Image, std::bind_front(&InputFactory::createImage, this)},
+          {InputType::Color, std::bind_front(&InputFactory::createColor, this)},
+          {InputType::Playlist, std::bind_front(&InputFactory::createPlaylist, this)},
+      }
+{
+}
+
+void InputFactory::showInputSelect()
+{
+    if (!m_production.isRunning())
+        return;
+    InputSelectDialog dialog(&m_window);
+    offerMediaInputs(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const auto creator = m_creators.find(dialog.selectedType());
+    if (creator == m_creators.end())
+        return;
+    for (int made = 0; made < dialog.quantity(); ++made) {
+        if (creator->second(dialog) == Next::Stop)
+            break;
+    }
+}
+
+void InputFactory::addTicker()
+{
+    if (!m_production.isRunning())
+        return;
+    const SourceId id = nextId();
+    const auto ticker = std::make_shared<TickerSource>(id, fmt::format("Ticker {}", id));
+    ticker->setText("Votre annonce défile ici");
+    add(ticker);
+}
+
+void InputFactory::addClock()
+{
+    if (!m_production.isRunning())
+        return;
+    const SourceId id = nextId();
+    add(std::make_shared<ClockSource>(id, fmt::format("Clock {}", id)));
+}
+
+std::shared_ptr<ISource> InputFactory::makeMediaFile(const QString& path, bool loop) const
+{
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    auto media = std::make_shared<MediaFileSource>(nextId(), name, path.toStdString());
+    media->setLoop(loop);
+    return media;
+}
+
+void InputFactory::offerMediaInputs(InputSelectDialog& dialog) const
+{
+    QStringList paths;
+    QStringList names;
+    for (const std::shared_ptr<ISource>& source : m_production.registry().listedSources()) {
+        if (const auto* media = dynamic_cast<const MediaFileSource*>(source.get())) {
+            paths.append(QString::fromStdString(media->filePath()));
+            names.append(media->displayName());
+        }
+    }
+    dialog.setInputMedia(paths, names);
+}
+
+SourceId InputFactory::nextId() const
+{
+    return m_production.registry().nextId();
+}
+
+InputFactory::Next InputFactory::add(const std::shared_ptr<ISource>& source)
+{
+    m_production.addSourceAsScene(source);
+    return Next::Continue;
+}
+
+InputFactory::Next InputFactory::createVideo(const InputSelectDialog& dialog)
+{
+    return dialog.filePath().isEmpty() ? Next::Stop : add(makeMediaFile(dialog.filePath(), true));
+}
+
+InputFactory::Next InputFactory::createImage(const InputSelectDialog& dialog)
+{
+    return dialog.filePath().isEmpty() ? Next::Stop : add(makeMediaFile(dialog.filePath(), false));
+}
+
+InputFactory::Next InputFactory::createCamera(const InputSelectDialog&)
+{
+    const std::vector<std::string> devices = CameraSource::listDevices();
+    if (devices.empty())
+        return Next::Stop;
+    return add(std::make_shared<CameraSource>(nextId(), devices.front(), devices.front()));
+}
+
+InputFactory::Next InputFactory::createScreenCapture(const InputSelectDialog&)
+{
+    return add(std::make_shared<ScreenCaptureSource>(nextId(), "Screen Capture", 0));
+}
+
+InputFactory::Next InputFactory::createColor(const InputSelectDialog& dialog)
+{
+    const SourceId id = nextId();
+    return add(std::make_shared<ColorSource>(id, fmt::format("Color {}", id), kColorSize.width(), kColorSize.height(),
+                                             dialog.color()));
+}
+
+InputFactory::Next InputFactory::createPlaylist(const InputSelectDialog& dialog)
+{
+    const QStringList files = dialog.playlistFiles();
+    if (files.isEmpty()) {
+        prompt::information(&m_window, "Liste", "Ajoute au moins un fichier à la liste.");
+        return Next::Stop;
+    }
+
+    const SourceId id = nextId();
+    const auto playlist = std::make_shared<PlaylistSource>(id, fmt::format("Liste {}", id));
+    playlist->setFiles(files);
+    playlist->setLoop(true);
+    playlist->setCategory("Liste");
+    Logger::get()->info("PlaylistSource added via InputSelect (id={}, files={})", id, files.size());
+    return add(playlist);
+}
+
+} // namespace sorvane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "sources/ISource.h"
+#include "ui/inputs/InputType.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QWidget;
+
+namespace sorvane {
+
+class InputSelectDialog;
+class Production;
+
+/// Creates inputs by kind and adds them to the production. Does nothing while the engine is not running.
+/// GUI thread only.
+class InputFactory {
+public:
+    /// Whether the remaining inputs of the quantity asked for are still to be made.
+    enum class Next { Continue, Stop };
+
+    /// Makes one input from the accepted dialog and hands it to Production::addSourceAsScene().
+    using Creator = std::function<Next(const InputSelectDialog&)>;
+
+    InputFactory(Production& production, QWidget& window);
+
+    /// A type without a creator adds nothing.
+    void setCreator(InputType type, Creator creator) { m_creators[type] = std::move(creator); }
+
+    /// Asks the operator what to add, and adds it.
+    void showInputSelect();
+
+    void addTicker();
+    void addClock();
+
+    /// Uses up an id. The input is named after its file, and neither started nor added.
+    std::shared_ptr<ISource> makeMediaFile(const QString& path, bool loop) const;
+
+private:
+    void offerMediaInputs(InputSelectDialog& dialog) const;
+    SourceId nextId() const;
+    Next add(const std::shared_ptr<ISource>& source);
+
+    Next createVideo(const InputSelectDialog& dialog);
+    Next createImage(const InputSelectDialog& dialog);
+    Next createCamera(const InputSelectDialog& dialog);
+    Next createScreenCapture(const InputSelectDialog& dialog);
+    Next createColor(const InputSelectDialog& dialog);
+    Next createPlaylist(const InputSelectDialog& dialog);
+
+    Production& m_production;
+    QWidget& m_window;
+    std::map<InputType, Creator> m_creators;
+};
+
+} // namespace sorvane

@@ -1,0 +1,187 @@
+#include "app/WindowFixture.h"
+
+#include "engine/SceneCompositor.h"
+#include "engine/effects/ChromaKeyManager.h"
+#include "sources/ClockSource.h"
+#include "sources/MediaFileSource.h"
+#include "sources/PlaylistSource.h"
+#include "sources/TickerSource.h"
+#include "support/Clips.h"
+#include "support/SoundCard.h"
+#include "ui/inputs/InputSelectDialog.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace sorvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+class Inputs : public WindowFixture {
+protected:
+    QStringList names()
+    {
+        QStringList listed;
+        for (const auto& source : production().registry().listedSources())
+            listed.append(source->displayName());
+        return listed;
+    }
+
+    template <typename Kind>
+    std::shared_ptr<Kind> input(int number)
+    {
+        return std::dynamic_pointer_cast<Kind>(production().input(number));
+    }
+
+    void addFile(InputType type, const QString& path, const QString& browseButton = "Parcourir…")
+    {
+        prompts().paths = {{path}};
+        addThroughDialog(type, [&](InputSelectDialog& dialog) { click(dialog, browseButton); });
+    }
+
+    void editWithGear(int inputNumber, const std::function<void(QDialog&)>& edit)
+    {
+        const auto watch = whenOpened<QDialog>(edit);
+        click(card(inputNumber), "⚙");
+    }
+};
+
+class InputsWithSound : public Inputs {
+    SoundCard m_soundCard;
+};
+
+void askForThree(InputSelectDialog& dialog)
+{
+    dialog.findChild<QSpinBox*>()->setValue(3);
+}
+
+TEST_F(Inputs, TheDialogCreatesEachKindWithItsNameAndSettings)
+{
+    const QString clip = makeClip("clip.mp4");
+    ASSERT_TRUE(twoToneImage(Qt::cyan, Qt::magenta).save("still.png"));
+
+    addThroughDialog(InputType::Color, askForThree);
+    addThroughDialog(InputType::Desktop);
+    addFile(InputType::Video, clip);
+    addFile(InputType::Playlist, clip, "Ajouter…");
+    addFile(InputType::Image, "still.png");
+
+    ASSERT_THAT(names(),
+                ElementsAre("Color 3", "Color 4", "Color 5", "Screen Capture", "clip.mp4", "Liste 8", "still.png"));
+    EXPECT_TRUE(input<MediaFileSource>(5)->loop());
+    EXPECT_TRUE(input<PlaylistSource>(6)->loop());
+    EXPECT_EQ(input<PlaylistSource>(6)->category(), "Liste");
+    EXPECT_FALSE(input<MediaFileSource>(7)->loop());
+    EXPECT_TRUE(previewShows(Qt::cyan, {0.5, 0.25}));
+
+    click(card(5), "↺");
+    click(card(5), "▶");
+    EXPECT_FALSE(input<MediaFileSource>(5)->loop());
+    EXPECT_TRUE(input<MediaFileSource>(5)->isPaused());
+}
+
+TEST_F(Inputs, AnEmptyPageOrATypeWithoutAnInputAddsNothing)
+{
+    using enum InputType;
+    for (const InputType type :
+         {Video, Camera, Stream, InstantReplay, ImageSequence, Image, Photos, AudioInput, Playlist})
+        addThroughDialog(type, askForThree);
+
+    EXPECT_TRUE(names().isEmpty());
+    ASSERT_EQ(prompts().messages.size(), 1u);
+    EXPECT_EQ(prompts().messages[0].text, "Ajoute au moins un fichier à la liste.");
+}
+
+TEST_F(InputsWithSound, ARemovedInputLeavesNothingBehindAndTheTallyFollowsTheNewNumbers)
+{
+    const std::shared_ptr<ISource> red = addColor(Qt::red);
+    addColor(Qt::green);
+    production().cut();
+    ASSERT_TRUE(tallyBecomes({.program = 2}));
+    addColor(Qt::blue);
+    production().toggleOverlay(red->id(), 0);
+    window.engine().chromaKeys()->effectFor(red->id());
+    const AudioPreMixer& mixer = window.engine().audio().preMixer();
+    ASSERT_NE(mixer.findChannel(red->id()), nullptr);
+
+    prompts().buttons = {QMessageBox::No, QMessageBox::Yes};
+    click(card(1), "×");
+    EXPECT_EQ(names().size(), 3);
+    click(card(1), "×");
+
+    EXPECT_EQ(red->state(), SourceState::Idle);
+    EXPECT_EQ(mixer.findChannel(red->id()), nullptr);
+    EXPECT_EQ(compositor().overlayChannelSource(0), kNoSource);
+    EXPECT_EQ(window.engine().chromaKeys()->find(red->id()), nullptr);
+    EXPECT_EQ(tally(), (Tally{.preview = 2, .program = 1}));
+
+    click(card(1), "Audio");
+    EXPECT_TRUE(mixer.findChannel(production().input(1)->id())->mute);
+    EXPECT_TRUE(card(1).isMuted());
+}
+
+TEST_F(Inputs, TheInputAskedAboutIsRemovedEvenIfItIsRenumberedMeanwhile)
+{
+    const SourceId first = addColor(Qt::red)->id();
+    addColor(Qt::green);
+    addColor(Qt::blue);
+    prompts().buttons = {QMessageBox::Yes};
+    prompts().whileOpen = [&] { production().removeSource(first); };
+
+    click(card(2), "×");
+    EXPECT_THAT(names(), ElementsAre("#0000ff"));
+}
+
+TEST_F(Inputs, TheCardMenuRenamesAndLocks)
+{
+    addColor(Qt::red);
+    prompts().texts = {"Fond"};
+    emit card(1).contextActionRequested(1, "rename");
+    emit card(1).contextActionRequested(1, "lock");
+
+    EXPECT_THAT(names(), ElementsAre("Fond"));
+    EXPECT_TRUE(card(1).isLocked());
+}
+
+TEST_F(Inputs, TheTickerEditorWritesOnlyOnOk)
+{
+    trigger(window, "Add &Ticker");
+    const auto ticker = input<TickerSource>(1);
+    const QColor translucentBand = ticker->bgColor();
+    for (const QString choice : {"Annuler", "OK"}) {
+        EXPECT_NE(ticker->text(), "Dernière minute");
+        editWithGear(1, [&](QDialog& dialog) {
+            dialog.findChild<QPlainTextEdit*>()->setPlainText("Dernière minute");
+            for (int value = 21; QSpinBox * field : dialog.findChildren<QSpinBox*>())
+                field->setValue(value++);
+            click(dialog, choice);
+        });
+    }
+
+    EXPECT_EQ(ticker->text(), "Dernière minute");
+    EXPECT_THAT((std::vector{ticker->scrollSpeed(), ticker->fontSize(), ticker->bandHeight(), ticker->bandY()}),
+                ElementsAre(21, 22, 23, 24));
+    EXPECT_EQ(ticker->bgColor(), translucentBand);
+}
+
+TEST_F(Inputs, TheClockEditorAlwaysOpensWithItsDefaults)
+{
+    trigger(window, "Add &Clock");
+    const auto clock = input<ClockSource>(1);
+
+    editWithGear(1, [](QDialog& dialog) {
+        dialog.findChild<QComboBox*>()->setCurrentText("Compte à rebours");
+        dialog.findChild<QSpinBox*>()->setValue(7500);
+        click(dialog, "OK");
+    });
+    EXPECT_EQ(clock->mode(), ClockSource::Mode::Countdown);
+    EXPECT_TRUE(clock->displayText().startsWith("02:0"));
+
+    editWithGear(1, [](QDialog& dialog) { click(dialog, "OK"); });
+    EXPECT_EQ(clock->mode(), ClockSource::Mode::Clock);
+}
+
+} // namespace
+} // namespace sorvane::test

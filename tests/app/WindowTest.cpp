@@ -1,0 +1,120 @@
+#include "app/WindowFixture.h"
+
+#include "app/monitors/TextureView.h"
+#include "support/FakeSource.h"
+
+#include <QMenu>
+#include <QScreen>
+
+namespace sorvane::test {
+namespace {
+
+using testing::ElementsAre;
+using Window = WindowFixture;
+
+/// Opens a tool-bar menu and chooses the entry that starts with @p choice. Returns the texts of all its entries.
+QStringList choose(const QWidget& window, const QString& button, const QString& choice)
+{
+    QStringList texts;
+    const auto watch = whenOpened<QMenu>([&](QMenu& menu) {
+        for (QAction* action : menu.actions()) {
+            texts.append(action->text());
+            if (action->text().startsWith(choice))
+                action->trigger();
+        }
+        menu.close();
+    });
+    click(window, button);
+    return texts;
+}
+
+TEST_F(Window, TheFullScreenOutputShowsTheProgramUntilEscape)
+{
+    addColor(Qt::red);
+    production().cut();
+    ASSERT_TRUE(programShows(Qt::red));
+    addColor(Qt::green);
+
+    const QString screen = QGuiApplication::primaryScreen()->name();
+    EXPECT_THAT(choose(window, "Plein écran ▼", "Moniteur 1"),
+                ElementsAre("Moniteur 1 — Principal : " + screen + " (1920×1080)"));
+    TextureView* output = window.externalOutput().window();
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(viewShows(*output, Qt::red));
+
+    output->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return output->isActiveWindow(); }));
+    QTest::keyClick(output, Qt::Key_F1);
+    EXPECT_TRUE(viewShows(*output, Qt::green));
+
+    QTest::keyClick(output, Qt::Key_Escape);
+    EXPECT_FALSE(window.externalOutput().isOpen());
+
+    click(window, "Externe");
+    EXPECT_EQ(choose(window, "Plein écran ▼", "Fermer").size(), 3);
+    EXPECT_FALSE(window.externalOutput().isOpen());
+}
+
+TEST_F(Window, ShutdownStopsEverythingAndLaterCommandsAreHarmless)
+{
+    const std::shared_ptr<ISource> input = addColor(Qt::red);
+    window.onToggleFullscreen();
+    production().moveTBar(0.5f, TransitionType::Fade);
+    runTicks();
+
+    window.shutdownEngine();
+    EXPECT_FALSE(window.externalOutput().isOpen());
+    EXPECT_EQ(input->state(), SourceState::Idle);
+
+    for (const char* text : {"Couper", "Quick Play", "FTB", "GO", "Cut", "×", "+ Ajouter une entrée"})
+        click(window, text);
+    window.grab();
+    EXPECT_FALSE(window.engineInitialised());
+}
+
+TEST_F(Window, FitsASmallScreenHoweverManyInputsThereAre)
+{
+    for (int count = 0; count < 12; ++count) {
+        const SourceId id = production().registry().nextId();
+        production().addSourceAsScene(std::make_shared<FakeSource>(id, std::string(300, 'W')));
+    }
+    runTicks();
+    EXPECT_LE(window.minimumSizeHint().width(), 1366);
+    EXPECT_LE(window.minimumSizeHint().height(), 768 - 30); // Less a title bar.
+}
+
+TEST(WindowBeforeItsFirstTick, IgnoresCommands)
+{
+    MainWindow window;
+    window.onShowInputSelect();
+    window.onInputGearClicked(1);
+    window.onCutRequested();
+    window.onFtbRequested();
+    window.onTBarPositionChanged(1.0f);
+    trigger(window, "Add &Clock");
+    EXPECT_EQ(window.production().registry().size(), 0u);
+}
+
+TEST(RecentProjectsMenu, ListsAtMostTenRecentProjects)
+{
+    QMainWindow window;
+    ExternalOutput output(window);
+    ToolBarMenus menus(output, window);
+    EXPECT_EQ(menus.recentProjectsMenu().back().text, "(moteur projet indisponible)");
+
+    QStringList recent;
+    menus.setRecentProjectsProvider([&] { return recent; });
+    EXPECT_EQ(menus.recentProjectsMenu().back().text, "(Aucun projet récent)");
+
+    recent.fill("/shows/Q&A %1.sorvane", 12);
+    const MenuEntry last = menus.recentProjectsMenu().back();
+    EXPECT_EQ(last.text, "&10  /shows/Q&&A %1.sorvane");
+
+    QString opened;
+    QObject::connect(&menus, &ToolBarMenus::openProjectRequested, [&](const QString& path) { opened = path; });
+    last.action();
+    EXPECT_EQ(opened, recent[9]);
+}
+
+} // namespace
+} // namespace sorvane::test

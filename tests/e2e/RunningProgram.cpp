@@ -1,0 +1,88 @@
+#include "e2e/RunningProgram.h"
+
+#include "core/Files.h"
+#include "support/Matchers.h"
+#include "support/Wait.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+namespace sorvane::test {
+namespace {
+
+constexpr char kLogFile[] = "logs/sorvane.log";
+constexpr int kColorTolerance = 8;
+
+/// The id of the visible window whose title ends in @p title; empty when none appears.
+QString awaitWindow(const QString& title)
+{
+    QString id;
+    const bool found = waitFor([&] {
+        ChildProcess search;
+        search.start("xdotool", {"search", "--onlyvisible", "--limit", "1", "--name", title + '$'});
+        search.waitForFinished(-1);
+        id = search.readAllStandardOutput().trimmed();
+        return !id.isEmpty();
+    });
+    EXPECT_TRUE(found) << "No window is called " << title.toStdString();
+    return id;
+}
+
+} // namespace
+
+RunningProgram::RunningProgram()
+{
+    QFile::remove(kLogFile);
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.start(executable(), {});
+    EXPECT_TRUE(logs("Engine initialised successfully"));
+}
+
+QString RunningProgram::executable()
+{
+    return QCoreApplication::applicationDirPath() + "/sorvane";
+}
+
+QString RunningProgram::log() const
+{
+    return readFile(kLogFile).value_or(QByteArray());
+}
+
+testing::AssertionResult RunningProgram::logs(const QString& text) const
+{
+    if (waitFor([&] { return log().contains(text); }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the log never says: " << text.toStdString();
+}
+
+void RunningProgram::press(const QStringList& keys, const QString& windowTitle) const
+{
+    // The rig has no window manager to hand out the focus.
+    run("xdotool", QStringList{"windowfocus", "--sync", awaitWindow(windowTitle), "key"} + keys);
+}
+
+testing::AssertionResult RunningProgram::shows(const QColor& color, QPointF place) const
+{
+    const WId window = awaitWindow("Sorvane").toULongLong();
+    QColor seen;
+    const bool found = waitFor([&] {
+        const QImage picture = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+        seen = picture.pixelColor(int(place.x() * picture.width()), int(place.y() * picture.height()));
+        return isNear(seen, color, kColorTolerance);
+    });
+    if (found)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the window shows " << testing::PrintToString(seen);
+}
+
+int RunningProgram::quit()
+{
+    press({"alt+f", "x"});
+    const bool ended = waitFor([this] { return m_process.state() == QProcess::NotRunning; });
+    return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+} // namespace sorvane::test

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/Process.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace sorvane::test {
+
+/// The real executable, started on the test's own display and network and in its working folder, and worked from
+/// outside as an operator would. The constructor returns once its engine runs.
+class RunningProgram {
+public:
+    RunningProgram();
+
+    static QString executable();
+
+    /// What the program has logged so far.
+    QString log() const;
+    testing::AssertionResult logs(const QString& text) const;
+
+    /// Waits for the window with this title and presses keys in it, named as xdotool names them ("ctrl+shift+n").
+    void press(const QStringList& keys, const QString& windowTitle = "Sorvane") const;
+
+    /// Waits until the screen shows @p color at @p place, in fractions of the main window's size.
+    testing::AssertionResult shows(const QColor& color, QPointF place) const;
+
+    /// Chooses "Exit" in the menu and returns the exit code; -1 when the program crashes or stays.
+    int quit();
+
+    static constexpr QPointF kPreviewMonitor{0.25, 0.35};
+    static constexpr QPointF kProgramMonitor{0.75, 0.35};
+
+private:
+    ChildProcess m_process;
+};
+
+} // namespace sorvane::test
