@@ -4,10 +4,12 @@
 #include "app/MainView.h"
 #include "app/Menus.h"
 #include "app/PerformanceBar.h"
+#include "app/SettingsDialog.h"
 #include "app/inputs/TickerAndClockEditors.h"
 #include "app/monitors/MonitorPanel.h"
 #include "app/monitors/TextureView.h"
 #include "core/Logger.h"
+#include "engine/SceneCompositor.h"
 #include "output/OutputPanel.h"
 #include "sources/ClockSource.h"
 #include "sources/TickerSource.h"
@@ -35,7 +37,8 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       m_view(new MainView(m_production)),
       m_toolBar(new MainToolBar),
-      m_performanceBar(new PerformanceBar)
+      m_performanceBar(new PerformanceBar),
+      m_monitoringTools(m_engine, m_renderLoop, m_programFeed, *this, m_view->programMonitor().view())
 {
     buildLayout();
     buildMenus();
@@ -114,6 +117,27 @@ void MainWindow::onToggleFullscreen()
     m_externalOutput.toggle();
 }
 
+void MainWindow::onShowMultiview()
+{
+    m_monitoringTools.showMultiview();
+}
+
+void MainWindow::onShowSettings()
+{
+    SettingsDialog dialog(this);
+    connect(&dialog, &SettingsDialog::resolutionChanged, this, &MainWindow::setOutputSize);
+    dialog.exec();
+}
+
+void MainWindow::setOutputSize(int width, int height)
+{
+    if (!m_engine.isRunning())
+        return;
+    m_engine.compositor()->setOutputSize(width, height);
+    m_performanceBar->showOutputSize({width, height});
+    Logger::get()->info("Output resolution changed to {}x{}", width, height);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
@@ -142,10 +166,16 @@ void MainWindow::buildMenus()
     };
     const MenuEntries view{
         {"&Fullscreen Output", [this] { onToggleFullscreen(); }, "F11"},
+        {"&Multiview", [this] { onShowMultiview(); }, "Ctrl+M"},
+        {"&Scopes", [this] { m_monitoringTools.showScopes(); }},
+        {"Production &Clocks", [this] { m_monitoringTools.showClocks(); }},
     };
     const MenuEntries tools{
         {"&Cut", [this] { onCutRequested(); }, "F1"},
         {"&Auto Transition", [this] { m_view->transitionBar().quickPlay(); }, "F2"},
+        kSeparator,
+        {"T&elestrator", [this] { m_monitoringTools.toggleTelestrator(); }},
+        {"Settin&gs...", [this] { onShowSettings(); }},
     };
     const MenuEntries help{
         {"&About Sorvane", [this] { m_toolBarMenus.showAboutBox(); }},
@@ -164,6 +194,7 @@ void MainWindow::buildToolBar()
     m_toolBar->addPopupButton("registrer sc ▼", [this] { return m_toolBarMenus.scenePresetMenu(); });
     m_toolBar->addPopupButton("Plein écran ▼", [this] { return m_toolBarMenus.fullscreenOutputMenu(); });
     m_toolBar->addPopupButton("Paramètres ▼", [this] { return m_toolBarMenus.settingsMenu(); });
+    connect(&m_toolBarMenus, &ToolBarMenus::settingsRequested, this, &MainWindow::onShowSettings);
 }
 
 void MainWindow::registerInputEditors()

@@ -9,6 +9,7 @@
 #include "app/inputs/InputEditors.h"
 #include "app/inputs/InputFactory.h"
 #include "app/monitors/ExternalOutput.h"
+#include "app/monitors/MonitoringTools.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -51,6 +52,8 @@ public slots:
     void onFtbRequested();
     void onTBarPositionChanged(float position);
     void onToggleFullscreen();
+    void onShowMultiview();
+    void onShowSettings();
 
 signals:
     /// The process should end now, whatever other windows are open.
@@ -73,6 +76,7 @@ private:
     void connectOutputPanel();
 
     void onRenderTick();
+    void setOutputSize(int width, int height);
 
     // Each member may use those above it, and is destroyed before them.
     Engine m_engine;
@@ -85,6 +89,7 @@ private:
     MainToolBar* m_toolBar;
     PerformanceBar* m_performanceBar;
 
+    MonitoringTools m_monitoringTools;
     ExternalOutput m_externalOutput{*this};
     ToolBarMenus m_toolBarMenus{m_externalOutput, *this};
     InputFactory m_inputFactory{m_production, *this};

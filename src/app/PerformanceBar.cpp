@@ -8,7 +8,7 @@ namespace sorvane {
 
 PerformanceBar::PerformanceBar(QWidget* parent)
     : QStatusBar(parent),
-      m_outputSize(addField("Sortie 0000×0000")),
+      m_outputSize(addField("0000x0000p60")),
       m_frameRate(addField("00.0 fps")),
       m_renderTime(addField("Rendu 000.0 ms")),
       m_gpuMemory(addField("GPU 0000 Mo"))
@@ -20,11 +20,15 @@ PerformanceBar::PerformanceBar(QWidget* parent)
 void PerformanceBar::showStatistics(const RenderStatistics& statistics)
 {
     constexpr size_t kMebibyte = 1024 * 1024;
-    const QSize size = statistics.outputSize;
-    m_outputSize->setText(QString("Sortie %1×%2").arg(size.width()).arg(size.height()));
+    showOutputSize(statistics.outputSize);
     m_frameRate->setText(QString("%1 fps").arg(statistics.framesPerSecond, 0, 'f', 1));
     m_renderTime->setText(QString("Rendu %1 ms").arg(statistics.renderTimeMs, 0, 'f', 1));
     m_gpuMemory->setText(QString("GPU %1 Mo").arg(statistics.gpuMemoryBytes / kMebibyte));
+}
+
+void PerformanceBar::showOutputSize(QSize size)
+{
+    m_outputSize->setText(QString("%1x%2p%3").arg(size.width()).arg(size.height()).arg("60"));
 }
 
 QLabel* PerformanceBar::addField(const QString& widestText)

@@ -16,6 +16,7 @@ public:
     explicit PerformanceBar(QWidget* parent = nullptr);
 
     void showStatistics(const RenderStatistics& statistics);
+    void showOutputSize(QSize size);
 
 private:
     QLabel* addField(const QString& widestText);

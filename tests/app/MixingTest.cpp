@@ -175,7 +175,7 @@ TEST_F(Mixing, TheFeedServesEveryTickAndSharesAnUnchangedPicture)
     compositor().setOutputSize(1280, 720);
     EXPECT_TRUE(waitFor([&] { return frames.back()->width == 1280; }));
     EXPECT_THAT(programPixel({1, 1}), ColorNear(Qt::red, 0));
-    EXPECT_TRUE(waitFor([&] { return findByText<QLabel>(window, "Sortie 1280×720"); }));
+    EXPECT_TRUE(waitFor([&] { return findByText<QLabel>(window, "1280x720p60"); }));
 }
 
 } // namespace
