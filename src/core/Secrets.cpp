@@ -13,8 +13,8 @@ QString maskSecrets(QString text, QStringList knownSecrets)
     constexpr auto kAnyCase = QRegularExpression::CaseInsensitiveOption;
     static const QRegularExpression kPatterns[] = {
         QRegularExpression(R"((://)[^/\s]+(?=@))"),
-        QRegularExpression(R"((passphrase=)[^&\s]+)", kAnyCase),
-        QRegularExpression(R"((rtmp[a-z]*://[^/\s]+/(?:[^?\s]*/)?)[^/\s]\S*)", kAnyCase),
+        QRegularExpression(R"(((?:passphrase|streamid)=)[^&\s]+)", kAnyCase),
+        QRegularExpression(R"((rtmp[a-z]*://[^/\s]+/(?:[^/?\s]+/)?+)[^/\s]\S*)", kAnyCase),
     };
 
     // Longest first, in case one secret contains another.

@@ -59,7 +59,9 @@ TEST(Secrets, AreMaskedWhereverTheyStand)
     } cases[] = {
         {"rtmp://host/app/key", {}, "rtmp://host/app/****"},
         {"open RTMPS://host:443/app/key?sig=a/b failed", {}, "open RTMPS://host:443/app/**** failed"},
-        {"rtmp://host/app/a/b", {"a/b"}, "rtmp://host/app/****"},
+        {"rtmp://host/app/a/b", {}, "rtmp://host/app/****"},
+        {"rtmp://host/app/", {}, "rtmp://host/app/"},
+        {"srt://host:9000/a/b?streamid=abc", {"a/b"}, "srt://host:9000/****?streamid=****"},
         {"srt://host:9000?passphrase=abc&mode=caller", {}, "srt://host:9000?passphrase=****&mode=caller"},
         {"rtsp://me:p@ss@host/live/key", {"", "key"}, "rtsp://****@host/live/****"},
         {"udp://host:5000", {}, "udp://host:5000"},

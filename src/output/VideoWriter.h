@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/Time.h"
+#include "output/ContainerWriter.h"
+#include "output/Encoder.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvane {
+
+/// An encoder feeding a container: frames in, a playable file or stream out. One thread at a time.
+class VideoWriter {
+public:
+    VideoWriter();
+    ~VideoWriter() { close(); }
+
+    /// Opens the encoder as @p target's container needs it. An open encoder is kept, so that a destination can be
+    /// tried again and again at little cost.
+    bool prepare(const ContainerTarget& target, const EncoderConfig& config);
+
+    /// Opens the destination, with a stream for each of @p soundEncoders after the picture's.
+    bool open(const ContainerTarget& target, std::vector<const AVCodecContext*> soundEncoders = {});
+
+    /// Places @p frame at the time of its capture, so that the result lasts as long as the show did. Frames that come
+    /// faster than the frame rate are left out; when they come slower, each stays on screen longer.
+    bool write(const AVFrameBundle& frame, TimePoint captured);
+
+    /// Places @p frame right after the one before.
+    bool append(const AVFrameBundle& frame);
+
+    /// Writes the last packets and the trailer. False when anything was lost since open().
+    bool close();
+
+    bool isOpen() const { return m_container.isOpen(); }
+    int64_t framesWritten() const { return m_framesWritten; }
+    std::string errorText() const;
+    const Encoder& encoder() const { return m_encoder; }
+    ContainerWriter& container() { return m_container; }
+
+private:
+    bool encode(const AVFrameBundle& frame, int64_t pts);
+
+    Encoder m_encoder;
+    ContainerWriter m_container;
+    ffmpeg::Packet m_packet;
+    std::optional<TimePoint> m_firstCapture;
+    int64_t m_nextPts = 0;
+    int64_t m_framesWritten = 0;
+};
+
+} // namespace sorvane

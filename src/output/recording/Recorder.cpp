@@ -1,0 +1,88 @@
+#include "output/recording/Recorder.h"
+
+#include "core/Logger.h"
+
+#include <filesystem>
+
+namespace sorvane {
+namespace {
+
+/// About two seconds of 1080p: enough to ride out a busy moment, too little to exhaust the machine.
+constexpr size_t kQueueBytes = size_t(1) << 30;
+
+} // namespace
+
+Recorder::Recorder(const RecordingConfig& config, std::vector<AudioTrackConfig> audioTracks)
+    : m_config(config), m_program(config, std::move(audioTracks)), m_queue(kQueueBytes)
+{
+}
+
+bool Recorder::start(TimePoint now)
+{
+    if (!m_program.open(now))
+        return false;
+    m_queue.start([this](const Job& job) {
+        std::visit([this](const auto& content) { run(content); }, job);
+        return true;
+    });
+    return true;
+}
+
+void Recorder::stop(TimePoint now)
+{
+    m_queue.finish();
+    m_program.writeChapters(m_markers, now);
+    m_program.close();
+    for (const auto& [source, file] : m_inputs)
+        file->close();
+    if (m_droppedFrames > 0)
+        Logger::get()->warn("RecordingEngine: '{}' lacks {} frame(s)", m_config.outputPath, m_droppedFrames);
+}
+
+void Recorder::push(Picture picture)
+{
+    if (!picture.frame || !picture.frame->hasPicture())
+        return;
+    const size_t bytes = size_t(picture.frame->bytesPerRow()) * size_t(picture.frame->height);
+    enqueue(std::move(picture), bytes);
+}
+
+void Recorder::push(AudioBlock block)
+{
+    const size_t bytes = block.samples.size() * sizeof(float);
+    enqueue(std::move(block), bytes);
+}
+
+void Recorder::enqueue(Job job, size_t bytes)
+{
+    const int dropped = m_queue.push(std::move(job), bytes);
+    if (dropped > 0 && m_droppedFrames == 0)
+        Logger::get()->warn("RecordingEngine: the encoder of '{}' cannot keep up, dropping frames",
+                            m_config.outputPath);
+    m_droppedFrames += dropped;
+}
+
+void Recorder::run(const Picture& picture)
+{
+    m_lastFrameNumber = picture.number;
+    const AVFrameBundle& frame = *picture.frame;
+    if (picture.source == kNoSource)
+        return m_program.write(frame, picture.captured);
+
+    std::unique_ptr<RecordingFile>& file = m_inputs[picture.source];
+    if (!file)
+        file = makeISORecorder(picture.source, frame.width, frame.height);
+    file->write(frame, picture.captured);
+}
+
+std::unique_ptr<RecordingFile> Recorder::makeISORecorder(SourceId source, int width, int height) const
+{
+    const std::filesystem::path folder = m_config.isoDirectory.empty() ? "." : m_config.isoDirectory;
+    RecordingConfig config{.outputPath = folder / fmt::format("source_{}.mkv", source), .encoder = m_config.encoder};
+    // Subsampled colour needs even sides.
+    config.encoder.width = width + width % 2;
+    config.encoder.height = height + height % 2;
+    return std::make_unique<RecordingFile>(std::move(config));
+}
+
+} // namespace sorvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/Time.h"
+#include "output/recording/RecordingConfig.h"
+#include "sources/AVFrameBundle.h"
+#include "sources/SourceId.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sorvane {
+
+class Recorder;
+
+/// The two recorders of the program picture. The main one can split its file into parts and also carries per-input
+/// files, sound tracks and chapters; the second writes one plain file. Each encodes on a thread of its own, and a push
+/// only queues a reference, stamped with the time of the call. GUI thread only.
+class RecordingEngine {
+public:
+    explicit RecordingEngine(TimeSource now = steadyNow);
+    ~RecordingEngine();
+
+    /// False while it records already, or when the encoder or the file does not open. Creates no folder.
+    bool startRecording(const RecordingConfig& config, std::vector<AudioTrackConfig> audioTracks = {});
+
+    /// Returns once every queued frame is in the file.
+    void stopRecording();
+    bool isRecording() const { return m_main != nullptr; }
+    void pushVideoFrame(FramePtr frame, uint64_t frameNumber);
+
+    /// Of the last frame that the main recorder took from its queue.
+    uint64_t lastFrameNumber() const;
+
+    /// A frame for the input's own file. Later frames are scaled to the size of its first.
+    void pushSourceVideoFrame(SourceId source, FramePtr frame, uint64_t frameNumber);
+
+    /// Interleaved samples for one of the tracks that startRecording() was given.
+    void pushAudio(int key, const float* samples, int framesPerChannel, int channels, int sampleRate);
+    void addChapterMarker(std::string title);
+
+    bool startSecondRecording(const RecordingConfig& config);
+    void stopSecondRecording();
+    bool isSecondRecording() const { return m_second != nullptr; }
+    void pushSecondVideoFrame(FramePtr frame, uint64_t frameNumber);
+
+private:
+    bool start(std::unique_ptr<Recorder>& slot, const RecordingConfig& config, std::vector<AudioTrackConfig> tracks);
+
+    TimeSource m_now;
+    std::unique_ptr<Recorder> m_main;
+    std::unique_ptr<Recorder> m_second;
+    uint64_t m_lastFrameNumber = 0;
+};
+
+} // namespace sorvane

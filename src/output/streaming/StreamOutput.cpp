@@ -1,0 +1,167 @@
+#include "output/streaming/StreamOutput.h"
+
+#include "core/Logger.h"
+#include "core/Secrets.h"
+
+#include <algorithm>
+
+namespace sorvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr size_t kQueuedFrames = 3;
+constexpr int kFramesPerLogLine = 300;
+constexpr std::chrono::milliseconds kLongestReconnectDelay = 30s;
+// The first and the last of these hold up the GUI thread.
+constexpr auto kStartTimeout = 3s;
+constexpr auto kRunningTimeout = 10s;
+constexpr auto kStopTimeout = 1s;
+
+ContainerTarget targetFor(const StreamConfig& config)
+{
+    using enum StreamConfig::Protocol;
+    switch (config.protocol) {
+    case Rtmp:
+        return {"flv", config.url, {{"flvflags", "no_duration_filesize"}}};
+    case MpegTs:
+        return {"mpegts", config.url};
+    case Hls:
+        return {"hls",
+                config.url,
+                {{"hls_time", "2"}, {"hls_list_size", "5"}, {"hls_segment_filename", "segment_%03d.ts"}}};
+    case Rtsp:
+        return {"rtsp", config.url};
+    case Dash:
+        return {"dash", config.url, {{"seg_duration", "2"}, {"window_size", "5"}}};
+    }
+    return {"flv", config.url};
+}
+
+QString masked(const std::string& url)
+{
+    return maskSecrets(QString::fromStdString(url));
+}
+
+} // namespace
+
+StreamOutput::StreamOutput(std::string name, TimeSource now)
+    : m_name(std::move(name)), m_now(std::move(now)), m_queue(kQueuedFrames)
+{
+}
+
+bool StreamOutput::start(const StreamConfig& config)
+{
+    if (m_running)
+        return false;
+    m_queue.abort(); // Joins a thread that gave up.
+    m_config = config;
+    m_target = targetFor(config);
+    m_windowBytes = 0;
+    m_windowStart = m_now();
+
+    const auto log = Logger::get();
+    if (!m_writer.prepare(m_target, config.encoder)) {
+        log->error("StreamOutput '{}': encoder init failed", m_name);
+        return false;
+    }
+    log->info("StreamOutput '{}': encoder ready ({})", m_name, m_writer.encoder().codecName());
+    m_writer.container().setTimeout(kStartTimeout);
+    if (!openOutput()) {
+        log->error("StreamOutput '{}': failed to open output URL '{}'", m_name, masked(config.url));
+        m_writer.close();
+        return false;
+    }
+    log->info("StreamOutput '{}': connected to '{}'", m_name, masked(config.url));
+
+    m_writer.container().setTimeout(kRunningTimeout);
+    m_stop.reset();
+    m_running = true;
+    m_queue.start([this](const Picture& picture) { return run(picture); });
+    return true;
+}
+
+void StreamOutput::stop()
+{
+    if (!m_running.exchange(false))
+        return;
+    Logger::get()->info("StreamOutput '{}': stopping...", m_name);
+    m_writer.container().setTimeout(kStopTimeout);
+    m_stop.raise();
+    m_queue.abort();
+    m_writer.close();
+    Logger::get()->info("StreamOutput '{}': stopped", m_name);
+}
+
+void StreamOutput::pushFrame(FramePtr frame, uint64_t frameNumber)
+{
+    if (m_running && frame && frame->hasPicture())
+        m_queue.push({std::move(frame), m_now(), frameNumber});
+}
+
+bool StreamOutput::openOutput()
+{
+    if (m_writer.open(m_target)) {
+        const AVRational base = m_writer.container().timeBase(0);
+        Logger::get()->info("StreamOutput: header written, stream time_base={}/{}", base.num, base.den);
+        return true;
+    }
+    const ContainerWriter::Failure failure = m_writer.container().failure();
+    if (failure.step == ContainerWriter::Step::Connect) {
+        Logger::get()->error("StreamOutput: avio_open2 failed for '{}': {} ({})", masked(m_config.url), failure.text(),
+                             failure.code);
+    } else if (failure.step == ContainerWriter::Step::Header) {
+        Logger::get()->error("StreamOutput: avformat_write_header failed: {} ({})", failure.text(), failure.code);
+    }
+    return false;
+}
+
+bool StreamOutput::run(const Picture& picture)
+{
+    const int64_t framesBefore = m_writer.framesWritten();
+    const int64_t bytesBefore = m_writer.container().bytesWritten();
+    if (m_writer.write(*picture.frame, picture.captured)) {
+        countBytes(m_writer.container().bytesWritten() - bytesBefore, picture.captured);
+        const int64_t frames = m_writer.framesWritten();
+        if (frames > framesBefore && frames % kFramesPerLogLine == 1) {
+            Logger::get()->info("StreamOutput '{}': encoded frame {} (pts={}, {}x{}, bytes sent={})", m_name, frames,
+                                picture.number, m_config.encoder.width, m_config.encoder.height, m_bytesSent);
+        }
+        return true;
+    }
+
+    Logger::get()->warn("StreamOutput '{}': encodeFrame failed at pts={}", m_name, picture.number);
+    m_writer.close();
+    if (reconnect())
+        return true;
+    m_writer.close();
+    m_running = false;
+    return false;
+}
+
+void StreamOutput::countBytes(int64_t bytes, TimePoint now)
+{
+    m_bytesSent += bytes;
+    m_windowBytes += bytes;
+    if (now - m_windowStart < 1s)
+        return;
+    m_kbps = double(m_windowBytes) * 8 / millisecondsBetween(m_windowStart, now);
+    m_windowBytes = 0;
+    m_windowStart = now;
+}
+
+bool StreamOutput::reconnect()
+{
+    std::chrono::milliseconds delay(std::max(m_config.reconnectBaseDelayMs, 0));
+    for (int attempt = 0; attempt < m_config.reconnectAttempts; ++attempt, delay *= 2) {
+        delay = std::min(delay, kLongestReconnectDelay);
+        if (!m_stop.sleepUntil(steadyNow() + delay))
+            return false;
+        // A fresh encoder starts on a key frame.
+        if (m_writer.prepare(m_target, m_config.encoder) && openOutput())
+            return true;
+    }
+    return false;
+}
+
+} // namespace sorvane
