@@ -12,12 +12,14 @@
 
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QStyle>
 
 namespace sorvane {
 namespace {
 
 constexpr uint64_t kTicksPerScopeUpdate = 6;
 constexpr QSize kMultiviewSize{1280, 720};
+constexpr QMargins kDockClearance{12, 0, 12, 56};
 
 void bringToFront(QWidget& window)
 {
@@ -82,7 +84,7 @@ void MonitoringTools::showScopes()
 {
     if (!m_scopeDock) {
         m_scopes = new ScopePanel;
-        m_scopeDock = addFloatingDock("Scopes", "scopeDock", m_scopes);
+        m_scopeDock = addFloatingDock("Scopes", "scopeDock", m_scopes, Qt::AlignRight);
     }
     bringToFront(*m_scopeDock);
 }
@@ -90,11 +92,12 @@ void MonitoringTools::showScopes()
 void MonitoringTools::showClocks()
 {
     if (!m_clockDock)
-        m_clockDock = addFloatingDock("Production Clocks", "clockDock", new ProductionClocksPanel);
+        m_clockDock = addFloatingDock("Production Clocks", "clockDock", new ProductionClocksPanel, Qt::AlignLeft);
     bringToFront(*m_clockDock);
 }
 
-QDockWidget* MonitoringTools::addFloatingDock(const QString& title, const QString& objectName, QWidget* content)
+QDockWidget* MonitoringTools::addFloatingDock(const QString& title, const QString& objectName, QWidget* content,
+                                              Qt::Alignment side)
 {
     auto* dock = new QDockWidget(title, &m_window);
     dock->setObjectName(objectName);
@@ -104,7 +107,9 @@ QDockWidget* MonitoringTools::addFloatingDock(const QString& title, const QStrin
         m_window.addDockWidget(Qt::RightDockWidgetArea, dock);
         dock->setFloating(true);
         dock->adjustSize();
-        dock->move(m_window.geometry().center() - dock->rect().center());
+        // In a corner, where it leaves the transition controls free.
+        dock->setGeometry(QStyle::alignedRect(Qt::LeftToRight, side | Qt::AlignBottom, dock->size(),
+                                              m_window.geometry() - kDockClearance));
     }
     return dock;
 }
