@@ -21,6 +21,14 @@ DrawList stacked(DrawList lower, const DrawList& upper)
     return lower;
 }
 
+/// The items as one opaque picture. The usual scene, a single full-frame video, is one already.
+Picture flattened(const DrawList& items, Canvas& canvas, QSize size)
+{
+    const bool isFlat =
+        items.size() == 1 && items[0].transform == LayerTransform() && items[0].picture.coverage == Coverage::solid(size);
+    return isFlat ? items[0].picture : canvas.draw(items, size);
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer(IRenderBackend& backend, GPUMemoryManager& memory, const SourceRegistry& sources,
@@ -43,8 +51,8 @@ void SceneRenderer::render(const Show& show)
     DrawList preview = sceneItems(show.preview, show.size);
 
     if (show.transition) {
-        const Picture& from = m_from.draw(std::exchange(program, {}), show.size);
-        const Picture& to = m_to.draw(std::exchange(preview, {}), show.size);
+        const Picture from = flattened(std::exchange(program, {}), m_from, show.size);
+        const Picture to = flattened(std::exchange(preview, {}), m_to, show.size);
         place(program, mix(*show.transition, from, to));
         place(program, m_cache.upload(show.transition->cover()));
         place(preview, to);

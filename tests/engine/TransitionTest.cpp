@@ -121,7 +121,7 @@ TEST_F(Transitions, OverlaysStayPutAndTheScenesStayLive)
     compositor.setManualTransitionPosition(0.5f);
     EXPECT_EQ(tick().pixelColor(142, 10), QColor(Qt::white));
 
-    addLayer(*previewScene, filled(Qt::red));
+    addLayer(*previewScene, filled(Qt::red, {16, 9}));
     EXPECT_EQ(tick().pixelColor(142, 80), QColor(Qt::red));
 }
 
