@@ -37,3 +37,11 @@ int main(int argc, char** argv)
     testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
     return RUN_ALL_TESTS();
 }
+
+#ifdef __SANITIZE_ADDRESS__
+// The leak checker cannot name a library that has been unloaded, so the OpenGL driver's suppression would never match.
+extern "C" int dlclose(void*) noexcept
+{
+    return 0;
+}
+#endif
