@@ -24,8 +24,8 @@ DrawList stacked(DrawList lower, const DrawList& upper)
 /// The items as one opaque picture. The usual scene, a single full-frame video, is one already.
 Picture flattened(const DrawList& items, Canvas& canvas, QSize size)
 {
-    const bool isFlat =
-        items.size() == 1 && items[0].transform == LayerTransform() && items[0].picture.coverage == Coverage::solid(size);
+    const bool isFlat = items.size() == 1 && items[0].transform == LayerTransform() &&
+                        items[0].picture.coverage == Coverage::solid(size);
     return isFlat ? items[0].picture : canvas.draw(items, size);
 }
 

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
 }
 
 #ifdef __SANITIZE_ADDRESS__
-// The leak checker cannot name a library that has been unloaded, so the OpenGL driver's suppression would never match.
+// Once the OpenGL driver is unloaded, the leak checker takes what its globals point to for leaks.
 extern "C" int dlclose(void*) noexcept
 {
     return 0;
