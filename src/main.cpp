@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/PresetDump.h"
 #include "app/Startup.h"
 #include "core/Logger.h"
 
@@ -6,8 +7,11 @@
 
 namespace {
 
-int runMainWindow()
+int runStudio(int& argc, char* argv[])
 {
+    QApplication application(argc, argv);
+    sorvane::configureApplication();
+
     sorvane::MainWindow window;
     // Unlike quit(), exit() asks no other window for its consent.
     QObject::connect(&window, &sorvane::MainWindow::exitRequested, &QApplication::exit);
@@ -22,10 +26,9 @@ int main(int argc, char* argv[])
     using namespace sorvane;
 
     prepareProcess(argc > 0 ? argv[0] : "");
-    QApplication application(argc, argv);
-    configureApplication();
 
-    const int exitCode = runMainWindow();
+    const std::optional<QString> dumpFolder = presetDumpFolder({argv, size_t(argc)});
+    const int exitCode = dumpFolder ? dumpPresets(*dumpFolder) : runStudio(argc, argv);
 
     Logger::shutdown();
     return exitCode;

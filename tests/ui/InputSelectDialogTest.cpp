@@ -1,5 +1,6 @@
 #include "ui/inputs/InputSelectDialog.h"
 
+#include "designer/catalogue/TitlePresets.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
 #include "support/ScriptedPrompts.h"
@@ -112,16 +113,16 @@ TEST_F(InputDialog, TitlePresetsChangeTheHelpButNeverTheText)
     auto& page = dynamic_cast<TitlePage&>(open(InputType::Title));
     auto* presets = page.findChild<QComboBox*>();
     auto* text = page.findChild<QLineEdit*>();
-    page.addPresetGroup({{.id = 7, .name = "Banner", .description = "A banner", .placeholder = "Name"}});
-    page.addPresetGroup({{.id = TitlePage::kFullDesignerId, .name = "Designer"}});
+    EXPECT_EQ(presets->count(), 22 + 6) << "presets and separators";
+    EXPECT_TRUE(test::findByText<QLabel>(page, TitlePresets::hint(0)));
     text->setText(" Hello ");
 
-    presets->setCurrentText("Banner");
-    EXPECT_EQ(dialog.templateId(), 7);
-    EXPECT_EQ(text->placeholderText(), "Name");
-    EXPECT_TRUE(test::findByText<QLabel>(page, "A banner"));
+    presets->setCurrentText("Sport — Score en haut");
+    EXPECT_EQ(dialog.templateId(), 20);
+    EXPECT_EQ(text->placeholderText(), "Ex : CIV | UGA | 2 - 1");
+    EXPECT_TRUE(test::findByText<QLabel>(page, TitlePresets::description(20)));
 
-    presets->setCurrentText("Designer");
+    presets->setCurrentText("Ouvrir le Designer complet…");
     EXPECT_TRUE(dialog.wantsFullDesigner());
     EXPECT_FALSE(text->isEnabled());
     EXPECT_EQ(dialog.titleText(), " Hello ");

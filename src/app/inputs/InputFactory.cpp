@@ -2,6 +2,8 @@
 
 #include "app/Production.h"
 #include "core/Logger.h"
+#include "designer/catalogue/TitlePresets.h"
+#include "designer/runtime/DesignerSource.h"
 #include "engine/SourceRegistry.h"
 #include "sources/CameraSource.h"
 #include "sources/ClockSource.h"
@@ -31,6 +33,7 @@ InputFactory::InputFactory(Production& production, QWidget& window)
           {InputType::Desktop, std::bind_front(&InputFactory::createScreenCapture, this)},
           {InputType::Image, std::bind_front(&InputFactory::createImage, this)},
           {InputType::Color, std::bind_front(&InputFactory::createColor, this)},
+          {InputType::Title, std::bind_front(&InputFactory::createTitle, this)},
           {InputType::Playlist, std::bind_front(&InputFactory::createPlaylist, this)},
       }
 {
@@ -132,6 +135,25 @@ InputFactory::Next InputFactory::createColor(const InputSelectDialog& dialog)
     const SourceId id = nextId();
     return add(std::make_shared<ColorSource>(id, fmt::format("Color {}", id), kColorSize.width(), kColorSize.height(),
                                              dialog.color()));
+}
+
+InputFactory::Next InputFactory::createTitle(const InputSelectDialog& dialog)
+{
+    if (dialog.wantsFullDesigner()) {
+        if (m_openDesigner)
+            m_openDesigner();
+        return Next::Continue;
+    }
+
+    const QString text = dialog.titleText();
+    const QString preset = TitlePresets::displayName(dialog.templateId());
+    const QString name = text.isEmpty() ? QString("%1 %2").arg(preset, QString::number(nextId())) : text;
+    auto document = TitlePresets::build(dialog.templateId(), text);
+    document->setName(name);
+
+    const SourceId id = nextId();
+    Logger::get()->info("Title preset added (id={}, preset='{}', name='{}')", id, preset, name);
+    return add(std::make_shared<designer::DesignerSource>(id, name.toStdString(), std::move(document)));
 }
 
 InputFactory::Next InputFactory::createPlaylist(const InputSelectDialog& dialog)

@@ -29,6 +29,9 @@ public:
     /// A type without a creator adds nothing.
     void setCreator(InputType type, Creator creator) { m_creators[type] = std::move(creator); }
 
+    /// What the title page's last entry does in place of building a preset.
+    void setDesignerOpener(std::function<void()> open) { m_openDesigner = std::move(open); }
+
     /// Asks the operator what to add, and adds it.
     void showInputSelect();
 
@@ -48,11 +51,13 @@ private:
     Next createCamera(const InputSelectDialog& dialog);
     Next createScreenCapture(const InputSelectDialog& dialog);
     Next createColor(const InputSelectDialog& dialog);
+    Next createTitle(const InputSelectDialog& dialog);
     Next createPlaylist(const InputSelectDialog& dialog);
 
     Production& m_production;
     QWidget& m_window;
     std::map<InputType, Creator> m_creators;
+    std::function<void()> m_openDesigner;
 };
 
 } // namespace sorvane

@@ -1,6 +1,7 @@
 #include "ui/inputs/InputSelectDialog.h"
 
 #include "core/Logger.h"
+#include "designer/catalogue/TitlePresets.h"
 #include "ui/inputs/FileField.h"
 #include "ui/inputs/PageParts.h"
 #include "ui/inputs/PlaylistPage.h"
@@ -228,7 +229,7 @@ int InputSelectDialog::templateId() const
 
 bool InputSelectDialog::wantsFullDesigner() const
 {
-    return templateId() == TitlePage::kFullDesignerId;
+    return templateId() == TitlePresets::kFullDesignerId;
 }
 
 QString InputSelectDialog::virtualSetFolder() const

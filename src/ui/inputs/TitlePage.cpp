@@ -1,5 +1,6 @@
 #include "ui/inputs/TitlePage.h"
 
+#include "designer/catalogue/TitlePresets.h"
 #include "ui/inputs/PageParts.h"
 #include "widgets/Controls.h"
 
@@ -17,15 +18,17 @@ TitlePage::TitlePage(QWidget* parent)
     setLayout(pageColumn({plainLabel("Modèle :"), m_presetList, m_description, gap(6), plainLabel("Texte à afficher :"),
                           m_text, m_hint, stretch()}));
     connect(m_presetList, &QComboBox::currentIndexChanged, this, &TitlePage::onPresetChanged);
+    listPresets();
 }
 
-void TitlePage::addPresetGroup(const std::vector<Preset>& presets)
+void TitlePage::listPresets()
 {
-    if (m_presetList->count() > 0)
-        m_presetList->insertSeparator(m_presetList->count());
-    for (const Preset& preset : presets) {
-        m_presets[preset.id] = preset;
-        m_presetList->addItem(preset.name, preset.id);
+    QString category;
+    for (const int id : TitlePresets::ids()) {
+        if (!category.isEmpty() && category != TitlePresets::categoryName(id))
+            m_presetList->insertSeparator(m_presetList->count());
+        category = TitlePresets::categoryName(id);
+        m_presetList->addItem(TitlePresets::displayName(id), id);
     }
 }
 
@@ -41,14 +44,14 @@ QString TitlePage::text() const
 
 void TitlePage::onPresetChanged(int index)
 {
-    const QVariant id = m_presetList->itemData(index);
-    if (!id.isValid())
+    const QVariant entry = m_presetList->itemData(index);
+    if (!entry.isValid())
         return;
-    const Preset& preset = m_presets.at(id.toInt());
-    m_description->setText(preset.description);
-    m_text->setPlaceholderText(preset.placeholder);
-    m_text->setEnabled(preset.id != kFullDesignerId);
-    m_hint->setText(preset.hint);
+    const int id = entry.toInt();
+    m_description->setText(TitlePresets::description(id));
+    m_text->setPlaceholderText(TitlePresets::placeholder(id));
+    m_text->setEnabled(id != TitlePresets::kFullDesignerId);
+    m_hint->setText(TitlePresets::hint(id));
 }
 
 } // namespace sorvane
