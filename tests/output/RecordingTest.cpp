@@ -1,0 +1,268 @@
+#include "Pictures.h"
+#include "output/Encoder.h"
+#include "output/recording/RecordingEngine.h"
+#include "output/recording/RecordingFile.h"
+#include "support/Log.h"
+#include "support/Matchers.h"
+#include "support/Process.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace sorvane {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+using testing::ElementsAre;
+
+constexpr auto kFrameTime = 16'667us;
+
+class Recording : public testing::Test {
+protected:
+    QString path(const QString& name) const { return folder.filePath(name); }
+    QStringList files() const { return QDir(folder.path()).entryList(QDir::Files); }
+
+    RecordingConfig config(const QString& name, const std::string& container = "mkv") const
+    {
+        return {.outputPath = path(name).toStdString(), .container = container, .encoder = smallEncoder()};
+    }
+
+    void feed(
+        int frames, std::chrono::microseconds tick = kFrameTime, FramePtr (*picture)() = [] { return programFrame(); })
+    {
+        for (int i = 0; i < frames; ++i) {
+            const FramePtr frame = picture();
+            engine.pushVideoFrame(frame, ++frameNumber);
+            engine.pushSecondVideoFrame(frame, frameNumber);
+            time.advance(tick);
+        }
+    }
+
+    QTemporaryDir folder;
+    ManualTime time;
+    RecordingEngine engine{time.source()};
+    uint64_t frameNumber = 0;
+};
+
+TEST(Encoder, NumbersFramesFromZeroAndRefusesThemWhenClosedOrFlushed)
+{
+    const QImage picture = twoToneImage(kTop, kBottom, kSmallSize);
+    Encoder encoder;
+    std::vector<std::pair<int64_t, bool>> packets;
+    encoder.onPacket = [&](const uint8_t*, int, int64_t pts, int64_t, bool key) { packets.emplace_back(pts, key); };
+    const auto encode = [&] { return encoder.encodeFrame(picture.constBits(), int(picture.bytesPerLine())); };
+    EXPECT_FALSE(encode());
+    EXPECT_EQ(encoder.codecName(), "none");
+
+    ASSERT_TRUE(encoder.init(smallEncoder()));
+    EXPECT_EQ(encoder.codecName(), "libx264");
+    EXPECT_TRUE(encode() && encode() && encoder.flush());
+    EXPECT_FALSE(encode());
+    ASSERT_TRUE(encoder.init(smallEncoder()));
+    EXPECT_TRUE(encode() && encoder.flush());
+    EXPECT_THAT(packets, ElementsAre(std::pair(0, true), std::pair(1, false), std::pair(0, true)));
+    EXPECT_FALSE(logged("HW encoders unavailable"));
+
+    for (const EncoderConfig& unusable : {EncoderConfig{.width = 0}, {.height = 1 << 30}, {.fps = 0}})
+        EXPECT_FALSE(encoder.init(unusable));
+}
+
+TEST_F(Recording, EveryContainerAndCodecPlaysWithAllItsFrames)
+{
+    using enum EncoderConfig::Codec;
+    const struct {
+        const char* container;
+        EncoderConfig::Codec codec;
+        const char* format;
+        const char* codecName;
+    } cases[] = {
+        {"mkv", H264, "matroska", "h264"}, {"avi", Hevc, "matroska", "hevc"}, {"mp4", H264, "mov", "h264"},
+        {"mov", ProRes, "mov", "prores"},  {"flv", H264, "flv", "h264"},      {"ts", H264, "mpegts", "h264"},
+    };
+    for (const auto& [container, codec, format, codecName] : cases) {
+        SCOPED_TRACE(container);
+        const QString name = QString("take: 1.") + container;
+        RecordingConfig settings = config(name, container);
+        settings.encoder.codec = codec;
+        ASSERT_TRUE(engine.startRecording(settings));
+        feed(30, kFrameTime, [] { return programFrame({64, 48}); });
+        engine.stopRecording();
+
+        const MediaInfo info = probe(path(name));
+        EXPECT_TRUE(info.format.startsWith(format));
+        EXPECT_EQ(info.videoCodec, codecName);
+        EXPECT_EQ(info.frames, 30);
+        EXPECT_EQ(info.size, kSmallSize);
+        EXPECT_EQ(info.colorSpace, "bt709");
+        EXPECT_EQ(info.audioCodec, "");
+        EXPECT_TRUE(showsProgram(path(name), 29));
+    }
+}
+
+TEST_F(Recording, LastsAsLongAsItTookAtAnyTickRate)
+{
+    for (const std::chrono::microseconds tick : {16ms, 5ms, 45ms}) {
+        ASSERT_TRUE(engine.startRecording(config("take.mkv")));
+        feed(int(4500ms / tick), tick);
+        engine.stopRecording();
+        EXPECT_NEAR(probe(path("take.mkv")).seconds, 4.5, 0.05) << tick.count();
+    }
+}
+
+TEST_F(Recording, EarlierTakesAreKept)
+{
+    for (const int frames : {3, 4, 5}) {
+        ASSERT_TRUE(engine.startRecording(config("take.mkv")));
+        feed(frames);
+        engine.stopRecording();
+    }
+    std::vector<int> lengths;
+    for (const QString& name : files()) {
+        EXPECT_THAT(name.toStdString(), testing::MatchesRegex(R"(take(-[0-9]{8}-[0-9]{6}(-2)?)?\.mkv)"));
+        lengths.push_back(probe(path(name)).frames);
+    }
+    EXPECT_THAT(lengths, testing::UnorderedElementsAre(3, 4, 5));
+
+    RecordingConfig refused = config("take.mkv", "flv");
+    refused.encoder.codec = EncoderConfig::Codec::ProRes;
+    EXPECT_FALSE(engine.startRecording(refused));
+    EXPECT_EQ(files().size(), 3);
+    EXPECT_EQ(probe(path("take.mkv")).frames, 5);
+}
+
+TEST_F(Recording, RecordersAreIndependentAndFinishWithTheEngine)
+{
+    RecordingConfig second = config("second.mp4", "mp4");
+    second.segmentEnabled = true;
+    {
+        RecordingEngine local(time.source());
+        EXPECT_FALSE(local.startRecording(config("missing/take.mkv")));
+        EXPECT_FALSE(local.startSecondRecording({.outputPath = "/dev/full", .encoder = smallEncoder()}));
+        ASSERT_TRUE(local.startRecording(config("main.mkv")) && local.startSecondRecording(second));
+        EXPECT_FALSE(local.startRecording(config("other.mkv")));
+        local.pushVideoFrame(programFrame(), 1);
+        local.pushSecondVideoFrame(programFrame(), 1);
+        local.pushSecondVideoFrame(programFrame(), 2);
+    }
+    EXPECT_THAT(files(), ElementsAre("main.mkv", "second.mp4"));
+    EXPECT_EQ(probe(path("main.mkv")).frames, 1);
+    EXPECT_EQ(probe(path("second.mp4")).frames, 2);
+}
+
+TEST_F(Recording, AFloodIsThinnedOutButKeepsItsLength)
+{
+    ASSERT_TRUE(engine.startRecording(config("take.mkv")));
+    const FramePtr huge = programFrame({7680, 4320});
+    int pushed = 0;
+    for (; pushed < 120 || !logged("cannot keep up"); ++pushed) {
+        engine.pushVideoFrame(huge, uint64_t(pushed));
+        time.advance(kFrameTime);
+        if (pushed == 0) {
+            engine.pushVideoFrame(programFrame(), 1);
+            ASSERT_TRUE(waitFor([&] { return engine.lastFrameNumber() == 1; }));
+        }
+    }
+    engine.stopRecording();
+    const MediaInfo info = probe(path("take.mkv"));
+    EXPECT_LT(info.frames, pushed);
+    EXPECT_NEAR(info.seconds, pushed / 60.0, 0.04);
+    EXPECT_EQ(logCount("cannot keep up"), 1);
+}
+
+TEST_F(Recording, PartsSplitByTimeOrSizeWithoutLosingAFrame)
+{
+    EXPECT_EQ(segmentFileName("a.b/take", 1000), "a.b/take_1000");
+    RecordingConfig byTime = config("time.mkv");
+    byTime.segmentEnabled = true;
+    byTime.segmentMinutes = 1;
+    ASSERT_TRUE(engine.startRecording(byTime));
+    feed(10, 10s);
+    engine.stopRecording();
+
+    RecordingConfig bySize = config("size.mkv");
+    bySize.segmentEnabled = true;
+    bySize.segmentSizeMb = 1;
+    ASSERT_TRUE(engine.startRecording(bySize));
+    feed(120, kFrameTime, noiseFrame);
+    engine.stopRecording();
+
+    ASSERT_THAT(files(), ElementsAre("size_000.mkv", "size_001.mkv", "time_000.mkv", "time_001.mkv"));
+    EXPECT_EQ(probe(path("time_000.mkv")).frames, 6);
+    EXPECT_EQ(probe(path("time_001.mkv")).frames, 4);
+    const MediaInfo last = probe(path("size_001.mkv"));
+    EXPECT_TRUE(last.startsOnKeyFrame);
+    EXPECT_EQ(probe(path("size_000.mkv")).frames + last.frames, 120);
+}
+
+TEST_F(Recording, AFullDiskIsReportedOnceAndRecordingResumes)
+{
+    RecordingFile file(config("take.mkv"));
+    const auto record = [&](int frames) {
+        for (int i = 0; i < frames; ++i, time.advance(kFrameTime))
+            file.write(*noiseFrame(), time.now());
+    };
+    record(150);
+    {
+        rlimit usual{};
+        getrlimit(RLIMIT_FSIZE, &usual);
+        const auto freeSpace = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &usual); });
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{0, usual.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        record(240);
+    }
+    EXPECT_EQ(logCount("cannot write"), 1);
+    record(90);
+    file.close();
+
+    ASSERT_EQ(files().size(), 2);
+    EXPECT_GE(probe(path(files().first())).frames, 100);
+    const MediaInfo resumed = probe(path("take.mkv"));
+    EXPECT_GE(resumed.frames, 30);
+    EXPECT_TRUE(resumed.startsOnKeyFrame);
+}
+
+TEST_F(Recording, CarriesSoundChaptersAndPerInputFiles)
+{
+    RecordingConfig settings = config("take.mkv");
+    settings.isoEnabled = true;
+    settings.isoDirectory = folder.path().toStdString();
+    ASSERT_TRUE(engine.startRecording(settings, {{.key = 7}}));
+    const std::vector<float> block(2 * 800, 0.25f);
+    for (int i = 0; i < 120; ++i) {
+        if (i % 90 == 0)
+            engine.addChapterMarker(i == 0 ? "Opening" : "Interview");
+        engine.pushAudio(7, block.data(), 800, 2, 48000);
+        engine.pushAudio(8, block.data(), 800, 2, 48000);
+        if (i < 3)
+            engine.pushSourceVideoFrame(12, programFrame({63 + 20 * i, 36}), 0);
+        feed(1);
+    }
+    engine.stopRecording();
+
+    const MediaInfo info = probe(path("take.mkv"));
+    EXPECT_EQ(info.frames, 120);
+    EXPECT_EQ(info.audioCodec, "aac");
+    EXPECT_NEAR(info.seconds, 2.0, 0.05);
+    const QByteArray sound = run("ffmpeg", {"-v", "error", "-i", path("take.mkv"), "-f", "f32le", "-"});
+    EXPECT_NEAR(double(sound.size()) / 8, 96'000, 2048);
+    ASSERT_EQ(info.chapters.size(), 2);
+    EXPECT_EQ(info.chapters[1]["tags"]["title"].toString(), "Interview");
+    EXPECT_NEAR(info.chapters[1]["start_time"].toString().toDouble(), 1.5, 0.01);
+    EXPECT_NEAR(info.chapters[1]["end_time"].toString().toDouble(), 2.0, 0.01);
+
+    const MediaInfo input = probe(path("source_12.mkv"));
+    EXPECT_EQ(input.frames, 3);
+    EXPECT_EQ(input.size, QSize(64, 36));
+    EXPECT_TRUE(showsProgram(path("source_12.mkv"), 2));
+}
+
+} // namespace
+} // namespace sorvane

@@ -1,0 +1,142 @@
+#include "Pictures.h"
+#include "output/OutputManager.h"
+#include "support/Log.h"
+#include "support/Matchers.h"
+#include "support/RtmpServer.h"
+#include "support/Wait.h"
+
+#include <QFileInfo>
+#include <QTcpServer>
+
+namespace sorvane {
+namespace {
+
+using namespace test;
+using Protocol = StreamConfig::Protocol;
+
+class NamedOutput : public testing::Test {
+protected:
+    void start(StreamConfig config)
+    {
+        config.encoder = smallEncoder();
+        manager.removeOutput("main");
+        manager.addOutput("main", config);
+        manager.startOutput("main");
+    }
+
+    void startRtmp(int reconnectAttempts, int reconnectDelayMs)
+    {
+        start({.url = std::string(RtmpServer::kUrl) + "/s3cret",
+               .reconnectAttempts = reconnectAttempts,
+               .reconnectBaseDelayMs = reconnectDelayMs});
+    }
+
+    [[nodiscard]] bool feedUntil(const std::function<bool()>& condition)
+    {
+        return waitFor([&] {
+            manager.pushVideoFrame(m_frame, 0);
+            time.advance(std::chrono::milliseconds(17));
+            return condition();
+        });
+    }
+
+    [[nodiscard]] bool feedUntilFileHolds(const QString& path, qint64 bytes)
+    {
+        return feedUntil([&] { return QFileInfo(path).size() >= bytes; });
+    }
+
+    ManualTime time;
+    OutputManager manager{nullptr, time.source()};
+
+private:
+    FramePtr m_frame = programFrame({64, 36});
+};
+
+TEST_F(NamedOutput, ReconnectsOnAKeyFrameWhenTheServerComesBack)
+{
+    std::optional<RtmpServer> server(std::in_place);
+    startRtmp(1000, 20);
+    manager.addOutput("main", {.url = "ignored"});
+    manager.addOutput("idle", {});
+    EXPECT_THAT(manager.outputStatuses(), testing::ElementsAre("main"));
+    ASSERT_TRUE(feedUntilFileHolds(server->recording("s3cret"), 3000));
+
+    server.reset();
+    ASSERT_TRUE(feedUntil([] { return logged("avio_open2 failed"); }));
+    EXPECT_TRUE(manager.hasActiveOutputs());
+    server.emplace();
+    ASSERT_TRUE(feedUntilFileHolds(server->recording("s3cret"), 3000));
+    manager.stopOutput("main");
+
+    EXPECT_FALSE(manager.hasActiveOutputs());
+    EXPECT_TRUE(probe(server->recording("s3cret")).startsOnKeyFrame);
+    EXPECT_TRUE(showsProgram(server->recording("s3cret")));
+    EXPECT_FALSE(logged("s3cret"));
+}
+
+TEST_F(NamedOutput, GivesUpOrIsStoppedWhileItWaitsToReconnect)
+{
+    std::optional<RtmpServer> server(std::in_place);
+    startRtmp(2, 0);
+    server.reset();
+    ASSERT_TRUE(feedUntil([&] { return !manager.hasActiveOutputs(); }));
+    EXPECT_EQ(logCount("avio_open2 failed"), 2);
+
+    server.emplace();
+    manager.startOutput("main");
+    EXPECT_TRUE(manager.hasActiveOutputs());
+
+    startRtmp(1000, 30'000);
+    server.reset();
+    ASSERT_TRUE(feedUntil([] { return logCount("encodeFrame failed") == 2; }));
+    manager.stopAllOutputs();
+    EXPECT_EQ(logCount("avio_open2 failed"), 2);
+}
+
+TEST_F(NamedOutput, APeerThatNeverAnswersDoesNotHoldTheStart)
+{
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost, 1935));
+    startRtmp(0, 0);
+    EXPECT_TRUE(manager.outputStatuses().empty());
+    EXPECT_TRUE(logged("failed to open output URL 'rtmp://127.0.0.1:1935/live/****'"));
+}
+
+TEST_F(NamedOutput, WritesPlayableSegmentedAndPlainFiles)
+{
+    const std::pair<Protocol, const char*> cases[] = {{Protocol::Hls, "live.m3u8"},
+                                                      {Protocol::Dash, "live.mpd"},
+                                                      {Protocol::MpegTs, "live.ts"},
+                                                      {Protocol(9), "live.flv"}};
+    for (const auto& [protocol, name] : cases) {
+        SCOPED_TRACE(name);
+        clearLog();
+        start({.protocol = protocol, .url = name});
+        ASSERT_TRUE(feedUntil([] { return logged("encoded frame 301 "); }));
+        manager.stopOutput("main");
+        EXPECT_TRUE(showsProgram(QFileInfo(name).absoluteFilePath()));
+    }
+}
+
+TEST_F(NamedOutput, PublishesToAnRtspListener)
+{
+    const char* url = "rtsp://127.0.0.1:9002/live";
+    const ChildProcess listener("ffmpeg", {"-v", "fatal", "-y", "-rtsp_flags", "listen", "-i", url, "-c", "copy",
+                                           "-frames:v", "20", "received.mkv"});
+    start({.protocol = Protocol::Rtsp, .url = url});
+    ASSERT_TRUE(feedUntil([&] {
+        manager.startOutput("main");
+        return listener.state() == QProcess::NotRunning;
+    }));
+    EXPECT_TRUE(showsProgram("received.mkv"));
+}
+
+TEST_F(NamedOutput, TheVirtualCameraRefusesToStart)
+{
+    EXPECT_FALSE(manager.startVirtualCamera(1920, 1080, 30));
+    EXPECT_FALSE(manager.isVirtualCameraRunning());
+    EXPECT_TRUE(logged("not supported on Linux"));
+}
+
+} // namespace
+} // namespace sorvane
