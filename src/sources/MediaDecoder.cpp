@@ -1,5 +1,7 @@
 #include "sources/MediaDecoder.h"
 
+#include "core/Logger.h"
+#include "core/Secrets.h"
 #include "sources/FFmpeg.h"
 #include "sources/media/PictureConverter.h"
 #include "sources/media/SoundConverter.h"
@@ -7,6 +9,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace sorvane {
 namespace {
@@ -49,7 +53,10 @@ struct MediaDecoder::Input {
 
     void feedDecoders()
     {
-        const bool atEnd = av_read_frame(file.get(), packet.get()) < 0;
+        const int result = av_read_frame(file.get(), packet.get());
+        const bool atEnd = result < 0;
+        if (atEnd && result != AVERROR_EOF && !std::exchange(readErrorLogged, true))
+            Logger::get()->warn("MediaDecoder: '{}' ends early: {}", maskSecrets(file->url), ffmpeg::errorText(result));
         for (StreamDecoder* decoder : {video.get(), audio.get()}) {
             if (!decoder || (!atEnd && decoder->stream().index != packet->stream_index))
                 continue;
@@ -107,6 +114,7 @@ struct MediaDecoder::Input {
     ffmpeg::Frame newestPicture{av_frame_alloc()};
     int64_t skipBeforeUs = kSkipNothing;
     int skippedInARow = 0;
+    bool readErrorLogged = false;
 };
 
 MediaDecoder::MediaDecoder() = default;
