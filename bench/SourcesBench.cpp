@@ -17,10 +17,10 @@ using namespace std::chrono_literals;
 
 const QString& fullHdClip()
 {
-    static const QString path = test::makeClip(
-        "1080p60.mp4", {.video = "testsrc2=size=1920x1080:rate=60",
-                        .seconds = 5,
-                        .encoding = {"-c:v", "libx264", "-preset", "superfast", "-pix_fmt", "yuv420p"}});
+    static const QString path =
+        test::makeClip("1080p60.mp4", {.video = "testsrc2=size=1920x1080:rate=60",
+                                       .seconds = 5,
+                                       .encoding = {"-c:v", "libx264", "-preset", "superfast", "-pix_fmt", "yuv420p"}});
     return path;
 }
 
@@ -28,7 +28,8 @@ double processorSeconds(int who)
 {
     rusage usage{};
     getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 /// Reports as its time what @p work costs on all threads of this process, or of its children.

@@ -74,9 +74,9 @@ TEST(ImageSource, KeepsItsAspectOnTransparentOrTakesItsOwnSize)
 
 TEST(ImageSource, PlaysAGifByItsDelaysAndRepeatsIt)
 {
-    const QString path = makeClip("blink.GIF", {.video = "color=black:size=16x16:rate=5,negate=enable='eq(n,1)'",
-                                                .seconds = 0.4,
-                                                .encoding = {"-f", "gif"}});
+    const QString path = makeClip(
+        "blink.GIF",
+        {.video = "color=black:size=16x16:rate=5,negate=enable='eq(n,1)'", .seconds = 0.4, .encoding = {"-f", "gif"}});
     ManualTime time;
     ImageSource source(1, "blink", path, 0, 0, time.source());
     ASSERT_TRUE(source.start());
@@ -134,12 +134,9 @@ TEST(ClockSource, CountsUpAndDown)
         std::chrono::milliseconds elapsed;
         const char* text;
     } cases[] = {
-        {"timer", 0, "HH:mm:ss", 61'999ms, "00:01:01"},
-        {1, 0, "H 'h' mm", 25h + 5min, "25 h 05"},
-        {"countdown", 60'000, "mm:ss", 1ms, "01:00"},
-        {"countdown", 60'000, "ss.zzz", 1ms, "59.999"},
-        {"countdown", 60'000, "mm:ss", 59'999ms, "00:01"},
-        {2, 60'000, "mm:ss", 2min, "00:00"},
+        {"timer", 0, "HH:mm:ss", 61'999ms, "00:01:01"},         {1, 0, "H 'h' mm", 25h + 5min, "25 h 05"},
+        {"countdown", 60'000, "mm:ss", 1ms, "01:00"},           {"countdown", 60'000, "ss.zzz", 1ms, "59.999"},
+        {"countdown", 60'000, "mm:ss", 59'999ms, "00:01"},      {2, 60'000, "mm:ss", 2min, "00:00"},
         {"countdown", 86'400'000, "HH:mm:ss", 0ms, "24:00:00"},
     };
     for (const auto& [mode, durationMs, format, elapsed, text] : cases) {

@@ -129,7 +129,8 @@ TEST_F(Playlist, SurvivesEditsWhileItAdvancesAndTheSoundCardReads)
         std::vector<float> block(512);
         while (!stop.stop_requested()) {
             const auto end = block.begin() + ptrdiff_t(playlist.readAudio(block.data(), block.size()));
-            foreignSamples += int(std::count_if(block.begin(), end, [](float s) { return s != 0 && s != 0.25f && s != 0.5f; }));
+            foreignSamples +=
+                int(std::count_if(block.begin(), end, [](float s) { return s != 0 && s != 0.25f && s != 0.5f; }));
             std::this_thread::yield();
         }
     });

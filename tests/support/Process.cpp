@@ -3,8 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdarg>
 
+#include <sched.h>
 #include <sys/prctl.h>
+
+#ifdef __SANITIZE_THREAD__
+extern "C" int __interceptor_clone(int (*run)(void*), void* stack, int flags, void* argument, ...);
+
+// QProcess starts a child that shares our memory. The thread sanitizer's notes in that child would make it take this
+// process for a forked one, and end it at its next thread. So the child gets a copy of the memory.
+extern "C" int clone(int (*run)(void*), void* stack, int flags, void* argument, ...) noexcept
+{
+    va_list rest;
+    va_start(rest, argument);
+    int* const pidfd = va_arg(rest, int*);
+    va_end(rest);
+    return __interceptor_clone(run, stack, flags & ~(CLONE_VM | CLONE_VFORK), argument, pidfd, nullptr, nullptr);
+}
+#endif
 
 namespace sorvane::test {
 
