@@ -10,7 +10,7 @@ namespace sorvane {
 namespace {
 
 constexpr int kWarmUpTicks = 30;
-constexpr int kMeasuredTicks = 300;
+constexpr int kMeasuredTicks = 180;
 
 void runTicks(MainWindow& window, int count)
 {
@@ -47,8 +47,8 @@ void windowTickRate(benchmark::State& state, int clipCount)
         runTicks(window, kMeasuredTicks);
     state.counters["ticks"] = benchmark::Counter(kMeasuredTicks, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK_CAPTURE(windowTickRate, idle, 0)->Name("App/WindowIdle")->Iterations(1)->UseRealTime();
-BENCHMARK_CAPTURE(windowTickRate, twoClips, 2)->Name("App/WindowWithTwoClips")->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(windowTickRate, idle, 0)->Name("App/WindowIdle")->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(windowTickRate, twoClips, 2)->Name("App/WindowWithTwoClips")->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 } // namespace sorvane
