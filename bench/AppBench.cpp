@@ -47,8 +47,16 @@ void windowTickRate(benchmark::State& state, int clipCount)
         runTicks(window, kMeasuredTicks);
     state.counters["ticks"] = benchmark::Counter(kMeasuredTicks, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK_CAPTURE(windowTickRate, idle, 0)->Name("App/WindowIdle")->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(windowTickRate, twoClips, 2)->Name("App/WindowWithTwoClips")->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(windowTickRate, idle, 0)
+    ->Name("App/WindowIdle")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(windowTickRate, twoClips, 2)
+    ->Name("App/WindowWithTwoClips")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace
 } // namespace sorvane

@@ -48,9 +48,7 @@ protected:
     }
 };
 
-class InputsWithSound : public Inputs {
-    SoundCard m_soundCard;
-};
+class InputsWithSound : private SoundCard, public Inputs {};
 
 void askForThree(InputSelectDialog& dialog)
 {

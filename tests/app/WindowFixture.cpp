@@ -101,7 +101,7 @@ testing::AssertionResult WindowFixture::tallyBecomes(Tally expected)
 
 testing::AssertionResult WindowFixture::viewShows(TextureView& view, const QColor& color, QPointF place)
 {
-    return awaitColor([&] { return view.grabFramebuffer().pixelColor(pointIn(view.pictureRect(), place)); }, color);
+    return awaitColor([&] { return view.grab().toImage().pixelColor(pointIn(view.pictureRect(), place)); }, color);
 }
 
 void WindowFixture::runTicks(int count)

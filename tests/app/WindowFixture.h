@@ -35,8 +35,8 @@ std::ostream& operator<<(std::ostream& out, const Tally& tally);
 
 /// The real main window, shown, with its engine running and its render timer ticking.
 ///
-/// A place in a picture is given in fractions of its size, from the top left. For sound, derive the fixture and give
-/// it a SoundCard member: the engine starts only in SetUp().
+/// A place in a picture is given in fractions of its size, from the top left. For sound, derive from SoundCard and then
+/// from this, so that the card outlives the engine.
 class WindowFixture : public testing::Test {
 protected:
     static constexpr QPointF kCentre{0.5, 0.5};

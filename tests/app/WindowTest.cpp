@@ -1,6 +1,7 @@
 #include "app/WindowFixture.h"
 
 #include "app/monitors/TextureView.h"
+#include "support/Clips.h"
 #include "support/FakeSource.h"
 
 #include <QMenu>
@@ -53,6 +54,23 @@ TEST_F(Window, TheFullScreenOutputShowsTheProgramUntilEscape)
     click(window, "Externe");
     EXPECT_EQ(choose(window, "Plein écran ▼", "Fermer").size(), 3);
     EXPECT_FALSE(window.externalOutput().isOpen());
+}
+
+TEST_F(Window, BothRoutesToTheScreenKeepThePictureUprightAndInProportion)
+{
+    for (const TextureView::Route route : {TextureView::Route::OpenGL, TextureView::Route::ReadBack}) {
+        TextureView view(Qt::gray, route);
+        view.resize(320, 320);
+        view.show();
+        QObject::connect(&window.renderLoop(), &RenderLoop::previewChanged, &view, &TextureView::showTexture);
+        const SourceId id = production().registry().nextId();
+        production().addSourceAsScene(std::make_shared<FakeSource>(id, "Flag", twoToneImage(Qt::blue, Qt::red)));
+
+        EXPECT_TRUE(viewShows(view, Qt::blue, {0, 0}));
+        EXPECT_TRUE(viewShows(view, Qt::red, {1, 1}));
+        EXPECT_EQ(view.pictureRect(), QRect(0, 70, 320, 180));
+        EXPECT_THAT(view.grab().toImage().pixelColor(160, 69), ColorNear(Qt::gray, 0));
+    }
 }
 
 TEST_F(Window, ShutdownStopsEverythingAndLaterCommandsAreHarmless)

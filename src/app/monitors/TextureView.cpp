@@ -1,24 +1,44 @@
 #include "app/monitors/TextureView.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include "app/monitors/TextureGrabber.h"
+#include "app/monitors/TextureSurface.h"
+
+#include <QPainter>
 
 namespace sorvane {
 
-TextureView::TextureView(const QColor& surround, QWidget* parent) : QOpenGLWidget(parent), m_surround(surround) {}
-
-TextureView::~TextureView()
+TextureView::Route TextureView::fastestRoute()
 {
-    // The base class destroys the context after this part of the object is gone.
-    if (context())
-        context()->disconnect(this);
-    releasePainter();
+    static const Route route = TextureGrabber().isSoftwareRenderer() ? Route::ReadBack : Route::OpenGL;
+    return route;
 }
+
+TextureView::TextureView(const QColor& surround, Route route, QWidget* parent) : QWidget(parent), m_surround(surround)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (route == Route::ReadBack) {
+        m_grabber = std::make_unique<TextureGrabber>();
+    } else {
+        m_surface = new TextureSurface(this);
+        m_surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+TextureView::~TextureView() = default;
 
 void TextureView::showTexture(const Texture& texture)
 {
+    const bool isSameSize = texture.size() == m_texture.size();
     m_texture = texture;
-    update();
+    if (!isSameSize) {
+        placeSurface();
+        update();
+    }
+
+    if (m_surface)
+        m_surface->showTexture(texture);
+    else
+        update(pictureRect());
 }
 
 QRect TextureView::pictureRect() const
@@ -26,25 +46,25 @@ QRect TextureView::pictureRect() const
     return fitInside(m_texture.size(), rect());
 }
 
-void TextureView::initializeGL()
+void TextureView::paintEvent(QPaintEvent*)
 {
-    m_painter.emplace();
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TextureView::releasePainter);
+    const QRect picture = m_texture.isValid() ? pictureRect() : QRect();
+    QPainter painter(this);
+    for (const QRect& band : QRegion(rect()) - picture)
+        painter.fillRect(band, m_surround);
+    if (m_grabber)
+        painter.drawImage(picture, m_grabber->grab(m_texture, picture.size() * devicePixelRatioF()));
 }
 
-void TextureView::paintGL()
+void TextureView::resizeEvent(QResizeEvent*)
 {
-    QOpenGLFunctions* gl = context()->functions();
-    gl->glClearColor(m_surround.redF(), m_surround.greenF(), m_surround.blueF(), 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT);
-    m_painter->draw(m_texture, pictureRect(), size());
+    placeSurface();
 }
 
-void TextureView::releasePainter()
+void TextureView::placeSurface()
 {
-    makeCurrent();
-    m_painter.reset();
-    doneCurrent();
+    if (m_surface)
+        m_surface->setGeometry(pictureRect());
 }
 
 } // namespace sorvane

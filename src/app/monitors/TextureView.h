@@ -1,21 +1,31 @@
 #pragma once
 
-#include "app/monitors/TexturePainter.h"
+#include "engine/Texture.h"
 
 #include <QColor>
-#include <QOpenGLWidget>
+#include <QWidget>
 
-#include <optional>
+#include <memory>
 
 namespace sorvane {
 
+class TextureGrabber;
+class TextureSurface;
+
 /// Shows one of the compositor's textures with its proportions kept. GUI thread only.
-class TextureView : public QOpenGLWidget {
+class TextureView : public QWidget {
     Q_OBJECT
 
 public:
+    /// One OpenGL widget makes Qt compose its whole window through OpenGL at every repaint. A graphics card does not
+    /// notice. A software renderer spends several times longer on that than on the show itself, and does far better
+    /// when the small picture is read back and painted like any other.
+    enum class Route { OpenGL, ReadBack };
+
+    static Route fastestRoute();
+
     /// @p surround fills what the picture leaves free.
-    explicit TextureView(const QColor& surround, QWidget* parent = nullptr);
+    explicit TextureView(const QColor& surround, Route route = fastestRoute(), QWidget* parent = nullptr);
     ~TextureView() override;
 
     /// The texture must stay alive until the next call. An invalid one shows nothing.
@@ -25,15 +35,18 @@ public:
     QRect pictureRect() const;
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void releasePainter();
+    void placeSurface();
 
     QColor m_surround;
     Texture m_texture;
-    std::optional<TexturePainter> m_painter;
+
+    // One of the two, by route.
+    TextureSurface* m_surface = nullptr;
+    std::unique_ptr<TextureGrabber> m_grabber;
 };
 
 } // namespace sorvane
