@@ -6,6 +6,7 @@
 #include "app/PerformanceBar.h"
 #include "app/SettingsDialog.h"
 #include "app/inputs/TickerAndClockEditors.h"
+#include "app/inputs/TitleInputs.h"
 #include "app/monitors/MonitorPanel.h"
 #include "app/monitors/TextureView.h"
 #include "core/Logger.h"
@@ -13,6 +14,8 @@
 #include "output/OutputPanel.h"
 #include "sources/ClockSource.h"
 #include "sources/TickerSource.h"
+#include "titles/TitleSource.h"
+#include "titles/data/DataSourceDialog.h"
 #include "ui/strip/InputStripPanel.h"
 #include "ui/transitions/TransitionBar.h"
 #include "widgets/Prompts.h"
@@ -89,6 +92,22 @@ void MainWindow::onShowInputSelect()
 void MainWindow::onInputGearClicked(int inputNumber)
 {
     m_inputEditors.open(m_production.input(inputNumber));
+}
+
+void MainWindow::onAddTitleSource()
+{
+    addTitleInput(m_production, this);
+}
+
+void MainWindow::showTitleEditor(TitleSource* title)
+{
+    if (title)
+        editTitleInput(*title, this);
+}
+
+void MainWindow::onShowDataSources()
+{
+    DataSourceDialog(&m_dataSources, this).exec();
 }
 
 void MainWindow::onCutRequested()
@@ -176,6 +195,7 @@ void MainWindow::buildMenus()
         kSeparator,
         {"T&elestrator", [this] { m_monitoringTools.toggleTelestrator(); }},
         {"Settin&gs...", [this] { onShowSettings(); }},
+        {"&Data Sources...", [this] { onShowDataSources(); }},
     };
     const MenuEntries help{
         {"&About Sorvane", [this] { m_toolBarMenus.showAboutBox(); }},
@@ -201,6 +221,7 @@ void MainWindow::registerInputEditors()
 {
     m_inputEditors.add<TickerSource>([this](TickerSource& ticker) { showTickerEditor(ticker, this); });
     m_inputEditors.add<ClockSource>([this](ClockSource& clock) { showClockEditor(clock, this); });
+    m_inputEditors.add<TitleSource>([this](TitleSource& title) { showTitleEditor(&title); });
 }
 
 void MainWindow::connectSignals()

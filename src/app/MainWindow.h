@@ -10,6 +10,7 @@
 #include "app/inputs/InputFactory.h"
 #include "app/monitors/ExternalOutput.h"
 #include "app/monitors/MonitoringTools.h"
+#include "titles/data/DataSourceManager.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -19,11 +20,13 @@ namespace sorvane {
 class MainToolBar;
 class MainView;
 class PerformanceBar;
+class TitleSource;
 
 /// The operator's window, and the switchboard of the program: it owns the collaborators and connects them, and leaves
 /// the work to them. None of them knows this class. GUI thread only.
 class MainWindow : public QMainWindow {
     Q_OBJECT
+    Q_MOC_INCLUDE("titles/TitleSource.h")
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -47,6 +50,9 @@ public:
 public slots:
     void onShowInputSelect();
     void onInputGearClicked(int inputNumber);
+    void onAddTitleSource();
+    void showTitleEditor(sorvane::TitleSource* title);
+    void onShowDataSources();
     void onCutRequested();
     void onTransitionRequested(sorvane::TransitionType type, int durationMs);
     void onFtbRequested();
@@ -95,6 +101,7 @@ private:
     InputFactory m_inputFactory{m_production, *this};
     InputActions m_inputActions{m_production, m_engine.audio(), *this};
     InputEditors m_inputEditors;
+    DataSourceManager m_dataSources;
 
     QTimer m_renderTimer;
     bool m_engineTried = false;
