@@ -4,6 +4,7 @@
 #include "designer/model/RecordJson.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sorvane::designer {
 namespace {
@@ -39,6 +40,18 @@ constexpr std::array kColorFields{
     json::Field{"borderColor", &TextStyle::borderColor},
 };
 
+/// The width, in percent, at which a stand-in takes as much room as a narrow family that is not installed.
+/// At its own width it would wrap texts that were laid out to fit, and the box would cut them off.
+int standInStretch(const QString& family)
+{
+    constexpr std::pair<const char*, int> kNarrowFamilies[] = {{"Consolas", 92}, {"Impact", 76}};
+    for (const auto& [name, stretch] : kNarrowFamilies) {
+        if (family.compare(name, Qt::CaseInsensitive) == 0)
+            return stretch;
+    }
+    return QFont::AnyStretch;
+}
+
 } // namespace
 
 QJsonObject TextStyle::toJson() const
@@ -58,8 +71,10 @@ TextStyle TextStyle::fromJson(const QJsonObject& object)
 
 QFont fontFor(const TextStyle& style, FontLines lines)
 {
-    QFont font(installedFontFamily(style.fontFamily), std::clamp(style.fontSize, 1, kLargestFontSize),
-               style.bold ? QFont::Bold : QFont::Normal);
+    const QString family = installedFontFamily(style.fontFamily);
+    QFont font(family, std::clamp(style.fontSize, 1, kLargestFontSize), style.bold ? QFont::Bold : QFont::Normal);
+    if (family != style.fontFamily)
+        font.setStretch(standInStretch(style.fontFamily));
     font.setItalic(style.italic);
     font.setUnderline(lines == FontLines::With && style.underline);
     font.setStrikeOut(lines == FontLines::With && style.strikethrough);
