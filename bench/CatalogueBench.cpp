@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace sorvane::designer {
@@ -13,6 +14,12 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kTick = 16ms;
+
+/// Unlike the clock on the wall, this does not count the time given to other programs.
+double processorMs()
+{
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+}
 
 std::chrono::milliseconds entranceLength(const DesignerTemplate& document)
 {
@@ -35,9 +42,9 @@ void play(benchmark::State& state, const PremiumTemplateEntry* entry)
 
     std::vector<double> frameMs;
     for (; now <= entranceEnd; now += kTick) {
-        const TimePoint began = steadyNow();
+        const double began = processorMs();
         benchmark::DoNotOptimize(source.acquireFrame());
-        frameMs.push_back(millisecondsBetween(began, steadyNow()));
+        frameMs.push_back(processorMs() - began);
     }
     std::ranges::sort(frameMs);
     state.counters["entrance_p95_ms"] = frameMs[frameMs.size() * 95 / 100];
