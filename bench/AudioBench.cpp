@@ -1,5 +1,9 @@
 #include "Allocations.h"
 #include "audio/AudioRig.h"
+#include "audio/mixer/AudioMixerPanel.h"
+
+#include <QCoreApplication>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +67,39 @@ void idlePreMixerStrip(benchmark::State& state)
     });
 }
 BENCHMARK(idlePreMixerStrip)->Name("Audio/IdlePreMixerStrip")->Unit(benchmark::kMicrosecond);
+
+/// Every level changes on every tick. With an argument of 1 the time includes the repaint that follows.
+void updateMeters(benchmark::State& state)
+{
+    AudioLevels levels;
+    AudioMixerPanel::Channels channels;
+    for (SourceId id = 1; id <= 16; ++id) {
+        levels.channels.push_back({id});
+        channels.emplace_back(id, "Input");
+    }
+    AudioMixerPanel panel;
+    panel.setChannels(channels);
+    panel.resize(1920, panel.height());
+    panel.show();
+    if (!QTest::qWaitForWindowExposed(&panel))
+        return state.SkipWithError("The panel does not appear");
+
+    int tick = 0;
+    for (auto _ : state) {
+        const float level = 0.1f * float(1 + ++tick % 9);
+        levels.masterPeakLeft = levels.masterPeakRight = level;
+        for (ChannelLevel& channel : levels.channels)
+            channel.peakLeft = channel.peakRight = level;
+        panel.updateMeters(levels);
+
+        if (!state.range(0))
+            state.PauseTiming();
+        QCoreApplication::processEvents();
+        if (!state.range(0))
+            state.ResumeTiming();
+    }
+}
+BENCHMARK(updateMeters)->Name("Audio/UpdateMeters16Strips")->ArgName("painted")->DenseRange(0, 1)->Iterations(300);
 
 } // namespace
 } // namespace sorvane

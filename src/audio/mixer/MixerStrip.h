@@ -1,0 +1,65 @@
+#pragma once
+
+#include "sources/SourceId.h"
+
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+class QLayout;
+class QPushButton;
+class QSlider;
+
+namespace sorvane {
+
+class AudioEngine;
+class VuMeterWidget;
+
+/// One card of the mixer: an input's meters, fader, pan and buttons, or the master's. GUI thread only.
+class MixerStrip : public QFrame {
+    Q_OBJECT
+
+public:
+    enum class Kind { Channel, Master };
+
+    static constexpr int kWidth = 110;
+
+    /// A channel with a @p number of 1 or more wears it as a badge.
+    MixerStrip(const QString& name, Kind kind, SourceId id, int number, QWidget* parent = nullptr);
+
+    SourceId sourceId() const { return m_id; }
+
+    /// Shows the engine's settings and from then on changes them. Until then the controls are bound to nothing.
+    void connectTo(AudioEngine& engine);
+
+    void showLevels(float left, float right);
+
+signals:
+    void effectRequested();
+
+private:
+    struct StripControls {
+        VuMeterWidget* leftMeter = nullptr;
+        VuMeterWidget* rightMeter = nullptr;
+        QSlider* fader = nullptr;
+        QSlider* pan = nullptr; ///< Channels only.
+        QLabel* dbLabel = nullptr;
+        QPushButton* mute = nullptr;
+        QPushButton* solo = nullptr;
+        QLabel* signalDot = nullptr; ///< Master only.
+    };
+
+    bool isMaster() const { return m_kind == Kind::Master; }
+    QLayout* createHeader(const QString& name, int number);
+    QLayout* createMeterRow();
+    QLayout* createPanRow();
+    QLayout* createButtonRow();
+    QWidget* createEffectButton();
+    void connectChannel(AudioEngine& engine);
+
+    Kind m_kind;
+    SourceId m_id;
+    StripControls m_controls;
+};
+
+} // namespace sorvane
