@@ -2,6 +2,7 @@
 
 #include "app/Production.h"
 #include "app/monitors/MonitorPanel.h"
+#include "audio/mixer/AudioMixerPanel.h"
 #include "output/OutputPanel.h"
 #include "sources/MediaFileSource.h"
 #include "ui/strip/InputStripPanel.h"
@@ -33,6 +34,7 @@ MainView::MainView(const Production& production, QWidget* parent)
       m_programMonitor(new MonitorPanel(MonitorPanel::Bus::Program)),
       m_transitionBar(new TransitionBar),
       m_inputStrip(new InputStripPanel),
+      m_audioMixer(new AudioMixerPanel),
       m_outputPanel(new OutputPanel)
 {
     QLayout* monitors =
@@ -41,9 +43,11 @@ MainView::MainView(const Production& production, QWidget* parent)
         {
             grow(monitors, 6),
             grow(m_inputStrip, 3),
+            m_audioMixer,
             m_outputPanel,
         },
         {.spacing = 0, .margins = 0}));
+    m_audioMixer->hide();
 }
 
 void MainView::updateTally()

@@ -4,14 +4,15 @@
 
 namespace sorvane {
 
+class AudioMixerPanel;
 class InputStripPanel;
 class MonitorPanel;
 class OutputPanel;
 class Production;
 class TransitionBar;
 
-/// The middle of the main window: both monitors with the transition bar between them, the input strip and the output
-/// bar. It shows the production and commands nothing. GUI thread only.
+/// The middle of the main window: both monitors with the transition bar between them, the input strip, the audio
+/// mixer and the output bar. It shows the production and commands nothing. GUI thread only.
 class MainView : public QWidget {
     Q_OBJECT
 
@@ -22,6 +23,7 @@ public:
     MonitorPanel& programMonitor() const { return *m_programMonitor; }
     TransitionBar& transitionBar() const { return *m_transitionBar; }
     InputStripPanel& inputStrip() const { return *m_inputStrip; }
+    AudioMixerPanel& audioMixer() const { return *m_audioMixer; }
     OutputPanel& outputPanel() const { return *m_outputPanel; }
 
     void updateTally();
@@ -33,6 +35,7 @@ private:
     MonitorPanel* m_programMonitor;
     TransitionBar* m_transitionBar;
     InputStripPanel* m_inputStrip;
+    AudioMixerPanel* m_audioMixer;
     OutputPanel* m_outputPanel;
 };
 

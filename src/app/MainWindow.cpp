@@ -9,6 +9,7 @@
 #include "app/inputs/TitleInputs.h"
 #include "app/monitors/MonitorPanel.h"
 #include "app/monitors/TextureView.h"
+#include "audio/mixer/AudioMixerPanel.h"
 #include "core/Logger.h"
 #include "engine/SceneCompositor.h"
 #include "output/OutputPanel.h"
@@ -71,6 +72,7 @@ void MainWindow::initEngine()
     }
 
     m_view->inputStrip().setEngine(&m_engine.registry(), m_engine.compositor(), &m_engine.audio());
+    m_view->audioMixer().setEngine(&m_engine.audio());
     m_production.start();
 
     Logger::get()->info("Engine initialised successfully");
@@ -134,6 +136,11 @@ void MainWindow::onTBarPositionChanged(float position)
 void MainWindow::onToggleFullscreen()
 {
     m_externalOutput.toggle();
+}
+
+void MainWindow::onToggleAudioMixer()
+{
+    m_view->audioMixer().setVisible(m_view->audioMixer().isHidden());
 }
 
 void MainWindow::onShowMultiview()
@@ -230,6 +237,7 @@ void MainWindow::connectSignals()
     connectProduction();
     connectTransitionBar();
     connectInputStrip();
+    connectAudioMixer();
     connectOutputPanel();
 }
 
@@ -282,6 +290,24 @@ void MainWindow::connectInputStrip()
     connect(strip, &InputStripPanel::inputContextActionRequested, actions, &InputActions::runContextAction);
     connect(actions, &InputActions::muteChanged, strip, &InputStripPanel::setInputMuted);
     connect(actions, &InputActions::propertiesRequested, strip, &InputStripPanel::inputGearClicked);
+}
+
+void MainWindow::connectAudioMixer()
+{
+    AudioMixerPanel* mixer = &m_view->audioMixer();
+    connect(&m_view->inputStrip(), &InputStripPanel::audioMixerToggled, this, &MainWindow::onToggleAudioMixer);
+    connect(&m_toolBarMenus, &ToolBarMenus::audioMixerToggled, this, &MainWindow::onToggleAudioMixer);
+    connect(&m_production, &Production::inputsChanged, this, &MainWindow::refreshMixerChannels);
+    connect(&m_renderLoop, &RenderLoop::ticked, mixer,
+            [this, mixer] { mixer->updateMeters(m_engine.audio().levels()); });
+}
+
+void MainWindow::refreshMixerChannels()
+{
+    AudioMixerPanel::Channels channels;
+    for (const auto& [id, source] : m_engine.registry())
+        channels.emplace_back(id, source->displayName());
+    m_view->audioMixer().setChannels(channels);
 }
 
 void MainWindow::connectOutputPanel()

@@ -58,6 +58,7 @@ public slots:
     void onFtbRequested();
     void onTBarPositionChanged(float position);
     void onToggleFullscreen();
+    void onToggleAudioMixer();
     void onShowMultiview();
     void onShowSettings();
 
@@ -79,9 +80,11 @@ private:
     void connectProduction();
     void connectTransitionBar();
     void connectInputStrip();
+    void connectAudioMixer();
     void connectOutputPanel();
 
     void onRenderTick();
+    void refreshMixerChannels();
     void setOutputSize(int width, int height);
 
     // Each member may use those above it, and is destroyed before them.

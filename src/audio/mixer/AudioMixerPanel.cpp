@@ -85,9 +85,9 @@ QWidget* AudioMixerPanel::createLipSyncCard()
     });
 
     auto* card = named("syncCard", new QFrame);
-    card->setLayout(column(
-        {centredLabel("syncTitle", "LIP-SYNC"), value, delay, centredLabel("syncHint", "Glisser pour caler"), stretch()},
-        {.spacing = 6, .margins = 8}));
+    card->setLayout(column({centredLabel("syncTitle", "LIP-SYNC"), value, delay,
+                            centredLabel("syncHint", "Glisser pour caler"), stretch()},
+                           {.spacing = 6, .margins = 8}));
     return withWidth(120, card);
 }
 
@@ -120,7 +120,8 @@ MixerStrip* AudioMixerPanel::createStrip(const QString& name, MixerStrip::Kind k
     if (m_engine)
         strip->connectTo(*m_engine);
     // Queued: a remote command may replace the strips while the selector is open, and with them the button clicked.
-    connect(strip, &MixerStrip::effectRequested, this, [this, id] { addVstToChain(int(id)); }, Qt::QueuedConnection);
+    connect(
+        strip, &MixerStrip::effectRequested, this, [this, id] { addVstToChain(int(id)); }, Qt::QueuedConnection);
     return strip;
 }
 

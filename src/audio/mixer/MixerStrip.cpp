@@ -49,9 +49,8 @@ MixerStrip::MixerStrip(const QString& name, Kind kind, SourceId id, int number, 
     m_controls.dbLabel = centredLabel("level", "0.0 dB");
     m_controls.dbLabel->setFixedSize(kWidth - 2 * (kMargin + kBorder), 16);
 
-    QVBoxLayout* rows =
-        column({createHeader(name, number), grow(createMeterRow()), m_controls.dbLabel},
-               {.spacing = 4, .margins = kMargin});
+    QVBoxLayout* rows = column({createHeader(name, number), grow(createMeterRow()), m_controls.dbLabel},
+                               {.spacing = 4, .margins = kMargin});
     if (!isMaster())
         rows->addLayout(createPanRow());
     rows->addLayout(createButtonRow());
@@ -116,9 +115,10 @@ QWidget* MixerStrip::createEffectButton()
                     .height = 20,
                     .checkable = true});
     }
-    QPushButton* effects = key({.name = "effects",
-                                .text = "FX",
-                                .toolTip = "Chaîne d'effets VST de la voie : ajoutez un compresseur, un EQ ou un de-esser"});
+    QPushButton* effects =
+        key({.name = "effects",
+             .text = "FX",
+             .toolTip = "Chaîne d'effets VST de la voie : ajoutez un compresseur, un EQ ou un de-esser"});
     connect(effects, &QPushButton::clicked, this, &MixerStrip::effectRequested);
     return effects;
 }

@@ -41,7 +41,8 @@ VstInsertChainWidget::VstInsertChainWidget(const QString& title, QWidget* parent
     setLayout(column(
         {
             richLabel(
-                QString("<span style='color:#f5c63d; font-size:10pt; font-weight:bold; letter-spacing:1.5px;'>%1</span>")
+                QString(
+                    "<span style='color:#f5c63d; font-size:10pt; font-weight:bold; letter-spacing:1.5px;'>%1</span>")
                     .arg(title.toHtmlEscaped())),
             richLabel("<span style='color:#aab1c2; font-size:8pt;'>Compresseur • EQ • Limiteur</span>"),
             grow(named("slotArea", scrollPage(list))),

@@ -30,11 +30,11 @@ QWidget* createPlaceholder(const QString& id)
 {
     const VstPluginInfo* listed = VstPluginCatalog::find(id);
     const VstPluginInfo plugin = listed ? *listed : VstPluginInfo{.name = id, .colour = "#7aa2ff"};
-    auto* label = new QLabel(
-        QString("<div style='text-align:center; padding:40px;'><h2 style='color:%1;'>%2</h2>"
-                "<p style='color:#aab1c2;'>%3</p>"
-                "<p style='color:#7aa2ff; font-size:9pt;'>Reproduction officielle UI — à venir</p></div>")
-            .arg(plugin.colour, plugin.name.toHtmlEscaped(), plugin.type.toHtmlEscaped()));
+    auto* label =
+        new QLabel(QString("<div style='text-align:center; padding:40px;'><h2 style='color:%1;'>%2</h2>"
+                           "<p style='color:#aab1c2;'>%3</p>"
+                           "<p style='color:#7aa2ff; font-size:9pt;'>Reproduction officielle UI — à venir</p></div>")
+                       .arg(plugin.colour, plugin.name.toHtmlEscaped(), plugin.type.toHtmlEscaped()));
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);

@@ -38,7 +38,10 @@ QListWidgetItem* listItem(const VstPluginInfo& plugin)
 } // namespace
 
 VstSelectorDialog::VstSelectorDialog(QWidget* parent)
-    : QDialog(parent), m_category(new QComboBox), m_search(new QLineEdit), m_list(new QListWidget),
+    : QDialog(parent),
+      m_category(new QComboBox),
+      m_search(new QLineEdit),
+      m_list(new QListWidget),
       m_description(named("description", plainLabel("Cliquez sur un plugin dans la liste pour voir sa description."))),
       m_title(named("title", plainLabel("Aucun plugin sélectionné"))),
       m_insert(named("insert", button("Insérer", this, &VstSelectorDialog::onAccept)))

@@ -274,8 +274,9 @@ void ProL2EditorWidget::paintEvent(QPaintEvent*)
         return (0.5 * std::abs(std::sin(1.7 * i)) + std::abs(std::sin(0.4 * i))) * 0.42 * display.height();
     };
     painter.fill(display, downwards(display, {120, 100, 240, 200}, {40, 50, 130, 200}));
-    painter.bars(display,
-                 {.count = 80, .gap = 1, .color = {60, 80, 200, 180}, .alignment = Qt::AlignVCenter, .height = waveform});
+    painter.bars(
+        display,
+        {.count = 80, .gap = 1, .color = {60, 80, 200, 180}, .alignment = Qt::AlignVCenter, .height = waveform});
     QRectF tag(display.x() + 200, display.y() + 40, 50, 16);
     for (const char* peak : {"-0.5 dB", "-0.3 dB", "-1.6 dB"}) {
         painter.button(tag, peak, {kYellow, Qt::NoPen, bold(7, {40, 30, 0})});
@@ -287,9 +288,11 @@ void ProL2EditorWidget::paintEvent(QPaintEvent*)
     painter.fill({40, h - 80, w - 130, 60}, kStripColor);
     painter.button({60, h - 70, 80, 20}, "Modern", {{80, 90, 110}, QColor(150, 160, 180), kLabel, 4});
     painter.centred({60, h - 48, 80, 12}, "STYLE", kLabel);
-    drawKnobs(
-        painter, 16,
-        {{"LOOKAHEAD", {220, y}, -30}, {"ATTACK", {310, y}, -15}, {"RELEASE", {400, y}, 0}, {"TRANSIENTS", {490, y}, 15}});
+    drawKnobs(painter, 16,
+              {{"LOOKAHEAD", {220, y}, -30},
+               {"ATTACK", {310, y}, -15},
+               {"RELEASE", {400, y}, 0},
+               {"TRANSIENTS", {490, y}, 15}});
     drawFooter(painter, {{8, 600, "MIDI Learn ▼    True Peak Limiting    Oversampling: 8x    Dither: 16 Bits (0)"},
                          {w - 130, 130, "Out: 0.0 dBTP"}});
 }

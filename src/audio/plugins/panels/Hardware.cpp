@@ -28,7 +28,8 @@ void drawBrushedPanel(PanelPainter& painter, const QRectF& area, Metal metal)
 
 void drawMetalKnob(PanelPainter& painter, QPointF centre, double radius, double angle, const MetalKnobLook& look)
 {
-    const QGradientStops silver{{0, {245, 245, 250}}, {0.4, {195, 200, 210}}, {0.7, {130, 135, 145}}, {1, {70, 72, 82}}};
+    const QGradientStops silver{
+        {0, {245, 245, 250}}, {0.4, {195, 200, 210}}, {0.7, {130, 135, 145}}, {1, {70, 72, 82}}};
     painter.disc(centre, radius + 2, look.rim, look.rimOutline);
     painter.disc(centre, radius, radial(centre - radius * QPointF(0.3, 0.4), 1.5 * radius, silver));
     painter.ring(centre, 0.7 * radius, QColor(40, 40, 48, 140));

@@ -146,8 +146,8 @@ void PanelPainter::bars(const QRectF& area, const BarRow& row)
     const double pitch = area.width() / row.count;
     for (int i = 0; i < row.count; ++i) {
         const double barHeight = row.height(i);
-        const double top = row.alignment == Qt::AlignBottom ? area.bottom() - barHeight
-                                                             : area.center().y() - barHeight / 2;
+        const double top =
+            row.alignment == Qt::AlignBottom ? area.bottom() - barHeight : area.center().y() - barHeight / 2;
         fill({area.left() + i * pitch, top, pitch - row.gap, barHeight}, row.color);
     }
 }

@@ -23,7 +23,11 @@ constexpr MetalKnobLook kLook{.rim = {20, 20, 24}, .rimOutline = {0, 0, 0}, .poi
 } // namespace
 
 RotaryKnob::RotaryKnob(const QString& label, QWidget* parent, double minimum, double maximum, double value)
-    : QWidget(parent), m_label(label), m_minimum(minimum), m_maximum(maximum), m_value(clamped(value)),
+    : QWidget(parent),
+      m_label(label),
+      m_minimum(minimum),
+      m_maximum(maximum),
+      m_value(clamped(value)),
       m_defaultValue(m_value)
 {
     setCursor(Qt::SizeVerCursor);
