@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace sorvane {
@@ -12,20 +13,48 @@ constexpr uint32_t argbToRgba(QRgb pixel)
     return qToLittleEndian((pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16));
 }
 
+/// Unlike qUnpremultiply() it has no branch and no table, so a loop over it vectorises.
+[[gnu::always_inline]] inline uint32_t premultipliedToRgba(QRgb pixel)
+{
+    constexpr float kAlmostZero = 1e-4f; // Spares a test for clear pixels.
+    const float scale = 255.0f / (float(qAlpha(pixel)) + kAlmostZero);
+    const auto straight = [scale](int channel) { return uint32_t(std::min(int(float(channel) * scale + 0.5f), 255)); };
+    return qToLittleEndian(straight(qRed(pixel)) | straight(qGreen(pixel)) << 8 | straight(qBlue(pixel)) << 16 |
+                           (pixel & 0xff000000u));
+}
+
+[[gnu::always_inline]] inline void convertPixels(const QRgb* in, uint32_t* out, int count)
+{
+    // Graphics are mostly clear or opaque, and a stretch of such pixels only needs reordering.
+    constexpr int kStretch = 128;
+    for (int start = 0; start < count; start += kStretch) {
+        const int end = std::min(start + kStretch, count);
+        uint32_t translucent = 0;
+        for (int x = start; x < end; ++x) {
+            out[x] = argbToRgba(in[x]);
+            translucent |= ((in[x] >> 24) + 1) & 0xfeu;
+        }
+        if (!translucent)
+            continue;
+        for (int x = start; x < end; ++x)
+            out[x] = premultipliedToRgba(in[x]);
+    }
+}
+
+#ifdef __x86_64__
+[[gnu::target("avx2")]] void convertPixelsWithAvx2(const QRgb* in, uint32_t* out, int count)
+{
+    convertPixels(in, out, count);
+}
+#endif
+
 void convertPremultipliedRow(const QRgb* in, uint32_t* out, int count)
 {
-    // Graphics are mostly clear or opaque. A first pass that vectorises settles those; few rows need the second.
-    uint32_t translucent = 0;
-    for (int x = 0; x < count; ++x) {
-        out[x] = argbToRgba(in[x]);
-        translucent |= ((in[x] >> 24) + 1) & 0xfeu;
-    }
-    if (!translucent)
-        return;
-    for (int x = 0; x < count; ++x) {
-        if (const int alpha = qAlpha(in[x]); alpha != 0 && alpha != 255)
-            out[x] = argbToRgba(qUnpremultiply(in[x]));
-    }
+#ifdef __x86_64__
+    if (__builtin_cpu_supports("avx2"))
+        return convertPixelsWithAvx2(in, out, count);
+#endif
+    convertPixels(in, out, count);
 }
 
 } // namespace
