@@ -54,8 +54,10 @@ void playAfterEntrance(benchmark::State& state, std::unique_ptr<DesignerTemplate
     source.start();
     now += 1min;
     source.acquireFrame();
-    for (auto _ : state)
+    for (auto _ : state) {
+        source.setProperty("field.frame", int(source.frameCount() % 60));
         benchmark::DoNotOptimize(source.acquireFrame());
+    }
 }
 
 void atRest(benchmark::State& state)
@@ -73,11 +75,11 @@ void ticker(benchmark::State& state)
 }
 BENCHMARK(ticker)->Name("Designer/Ticker");
 
-/// With milliseconds, so that the clock changes on every frame.
+/// The frame on which the clock changes, which for a real clock is one in sixty.
 void runningClock(benchmark::State& state)
 {
     auto document = newsLayout();
-    add<TextObject>(*document, {1360, 60, 500, 90}, AnimationKind::Fade).text = "${time:HH:mm:ss.zzz}";
+    add<TextObject>(*document, {1360, 60, 500, 90}, AnimationKind::Fade).text = "${time:HH:mm:ss}.${frame}";
     playAfterEntrance(state, std::move(document));
 }
 BENCHMARK(runningClock)->Name("Designer/Clock");

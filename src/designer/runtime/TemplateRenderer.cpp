@@ -25,13 +25,9 @@ std::optional<QSize> pixelSize(const DesignerObject& object, const Transform& tr
     return std::nullopt;
 }
 
-std::vector<Sprite> itemSprites(const DesignerObject& object, QSize box, const RenderState* state, ObjectCache* cache)
+QImage finishedImage(const DesignerObject& object, QSize box, const RenderState* state, ObjectCache* cache)
 {
-    const double opacity = effectiveOpacity(object, state);
-    if (!object.visible || !(opacity > 0))
-        return {};
-    const QImage image = cache ? cache->imageOf(object, box, state) : ObjectCache().imageOf(object, box, state);
-    return spritesInBox(image, box, object, opacity);
+    return cache ? cache->imageOf(object, box, state) : ObjectCache().imageOf(object, box, state);
 }
 
 /// From the box's coordinates to the canvas's; nothing for values that are not finite.
@@ -58,12 +54,15 @@ bool isWithinReach(const QRectF& bounds)
 void appendPlacedSprites(std::vector<Sprite>& sprites, const DesignerObject& object, const RenderState* state,
                          ObjectCache* cache)
 {
+    const double opacity = effectiveOpacity(object, state);
+    if (!object.visible || !(opacity > 0))
+        return;
     const Transform transform = effectiveTransform(object, state);
     const std::optional<QSize> box = pixelSize(object, transform);
     const std::optional<QTransform> toCanvas = box ? placement(transform, *box) : std::nullopt;
     if (!toCanvas)
         return;
-    for (Sprite& sprite : itemSprites(object, *box, state, cache)) {
+    for (Sprite& sprite : spritesInBox(finishedImage(object, *box, state, cache), *box, object, opacity)) {
         sprite.transform *= *toCanvas;
         if (sprite.transform.isInvertible() && isWithinReach(sprite.bounds()))
             sprites.push_back(std::move(sprite));
@@ -102,8 +101,9 @@ void paintObject(QPainter& painter, const DesignerObject& object, const RenderSt
 
 void paintItem(QPainter& painter, const DesignerObject& object, const RenderState* state, ObjectCache* cache)
 {
-    if (const std::optional<QSize> box = pixelSize(object, effectiveTransform(object, state)))
-        drawSprites(painter, itemSprites(object, *box, state, cache));
+    const double opacity = effectiveOpacity(object, state);
+    if (const std::optional<QSize> box = pixelSize(object, effectiveTransform(object, state)); box && object.visible)
+        drawObjectImage(painter, finishedImage(object, *box, state, cache), *box, object, opacity);
 }
 
 void drawObjectImage(QPainter& painter, const QImage& image, QSize box, const DesignerObject& object, double opacity)

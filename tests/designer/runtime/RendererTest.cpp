@@ -140,6 +140,9 @@ TEST_F(Renderer, ATickerEntersAtTheRightAndComesRoundAgain)
     const int period = 320 + int(QFontMetricsF(fontFor(ticker.style)).horizontalAdvance(ticker.text));
     state.tickerOffsets[ticker.id] = 200 + 1000 * period;
     EXPECT_EQ(render(), early);
+
+    ticker.style.underline = true;
+    EXPECT_GT(inkOf(render()).bottom(), inkOf(early).bottom());
 }
 
 TEST_F(Renderer, PicturesAreSizedOrReplacedByAPlaceholder)

@@ -130,7 +130,7 @@ void paintTicker(QPainter& painter, const QRectF& box, const TickerObject& objec
     painter.fillRect(box, object.style.fillColor);
     painter.setClipRect(box.toRect());
     painter.setPen(object.style.textColor);
-    line.draw(painter, {box.right() - double(scrolled), baseline});
+    line.draw(painter, {box.right() - double(scrolled), baseline}, box);
     painter.restore();
 }
 

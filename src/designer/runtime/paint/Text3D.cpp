@@ -3,7 +3,6 @@
 #include "core/Painting.h"
 #include "designer/runtime/paint/PaintStyle.h"
 
-#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QtMath>
 
@@ -52,9 +51,10 @@ QImage renderText3D(const Text3DObject& object, int width, int height)
     if (object.text.isEmpty() || image.isNull())
         return image;
 
-    const QFont font = fontFor(object.style, FontLines::Without);
     QPainterPath face;
-    face.addText(-QFontMetricsF(font).tightBoundingRect(object.text).center(), font, object.text);
+    face.addText(0, 0, fontFor(object.style, FontLines::Without), object.text);
+    // The font's own tight bounds shift by a fraction of a pixel with what else has been drawn in that family.
+    face.translate(-face.boundingRect().center());
 
     QPainter painter(&image);
     painter.setRenderHints(kRenderHints);
