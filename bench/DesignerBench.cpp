@@ -36,8 +36,8 @@ std::unique_ptr<DesignerTemplate> newsLayout()
     auto document = std::make_unique<DesignerTemplate>();
     document->schema = {{.name = "score", .defaultValue = 3}};
     add<RectObject>(*document, {80, 760, 1400, 180}, AnimationKind::Expand);
-    add<TextObject>(*document, {100, 770, 1300, 90}, AnimationKind::Fly).effects.push_back(
-        {.kind = DesignerEffectKind::Glow});
+    add<TextObject>(*document, {100, 770, 1300, 90}, AnimationKind::Fly)
+        .effects.push_back({.kind = DesignerEffectKind::Glow});
     add<TextObject>(*document, {100, 860, 1300, 70}, AnimationKind::Fade);
     add<RectObject>(*document, {1500, 200, 360, 520}, AnimationKind::ZoomFade);
     for (int row = 0; row < 6; ++row)

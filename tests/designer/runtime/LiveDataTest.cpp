@@ -103,8 +103,12 @@ TEST_F(LiveData, AFileReportsWhatChangedHoweverItIsSaved)
 TEST(HttpFeed, TakesItsIntervalFromTheFragment)
 {
     const std::pair<const char*, std::chrono::seconds> cases[] = {
-        {"", 300s},           {"#poll=3", 5s},  {"#poll=600", 600s}, {"#poll=10&x=1", 300s},
-        {"#poll=3000000", 2147483s}, {"#poll=99999999999", 5s},
+        {"", 300s},
+        {"#poll=3", 5s},
+        {"#poll=600", 600s},
+        {"#poll=10&x=1", 300s},
+        {"#poll=3000000", 2147483s},
+        {"#poll=99999999999", 5s},
     };
     for (const auto& [fragment, interval] : cases)
         EXPECT_EQ(HttpFeedDataSource(QString("http://host/feed") + fragment, {}).pollInterval(), interval) << fragment;
@@ -141,9 +145,11 @@ TEST_F(LiveData, RssAndAtomFeedsGiveTheirItemTitles)
     WebServer web;
     web.body = "<rss><title>News</title><item><title> A </title></item><item><title/></item>"
                "<item><title><![CDATA[B]]></title></item></rss>";
-    HttpFeedDataSource source("http://" + web.address(),
-                              {{"none", "rss:title[2]"}, {"odd", "rss:x"}, {"all", "rss:titles"},
-                               {"second", "rss:title[1]"}, {"first", "rss:first"}});
+    HttpFeedDataSource source("http://" + web.address(), {{"none", "rss:title[2]"},
+                                                          {"odd", "rss:x"},
+                                                          {"all", "rss:titles"},
+                                                          {"second", "rss:title[1]"},
+                                                          {"first", "rss:first"}});
     start(source);
     EXPECT_THAT(next(3), ElementsAre("all=A  •  B", "second=B", "first=A"));
 

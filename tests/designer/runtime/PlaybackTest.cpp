@@ -188,10 +188,14 @@ TEST_F(Source, PropertiesFireStoryboards)
     play();
 
     const std::tuple<const char*, QJsonValue, int> cases[] = {
-        {"currentPage", 3, 12},          {"currentPage", 11, -1},
-        {"fireStoryboard", "Page 10", 19}, {"fireStoryboard", "TransitionOut", 1},
-        {"fireStoryboard", "Page11", 0}, {"fireStoryboard", "", -1},
-        {"field.score", 3, 30},          {"field.", 3, -1},
+        {"currentPage", 3, 12},
+        {"currentPage", 11, -1},
+        {"fireStoryboard", "Page 10", 19},
+        {"fireStoryboard", "TransitionOut", 1},
+        {"fireStoryboard", "Page11", 0},
+        {"fireStoryboard", "", -1},
+        {"field.score", 3, 30},
+        {"field.", 3, -1},
     };
     for (const auto& [name, value, kind] : cases) {
         test::clearLog();

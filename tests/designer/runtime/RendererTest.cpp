@@ -92,7 +92,7 @@ TEST_F(Renderer, PlacesObjectsAboutTheirAnchor)
 TEST_F(Renderer, SkipsSizesAndPlacesThatCannotBePainted)
 {
     const std::pair<double Transform::*, double> faults[] = {
-        {&Transform::w, NAN},   {&Transform::h, INFINITY}, {&Transform::w, 1e9},       {&Transform::x, NAN},
+        {&Transform::w, NAN},   {&Transform::h, INFINITY}, {&Transform::w, 1e9},        {&Transform::x, NAN},
         {&Transform::y, 1e300}, {&Transform::sx, 1e300},   {&Transform::rotation, NAN}, {&Transform::sy, 0},
     };
     for (const auto& [member, value] : faults)

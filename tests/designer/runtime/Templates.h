@@ -31,7 +31,8 @@ inline RectObject& addBlock(DesignerTemplate& document, const QRectF& box, const
     return block;
 }
 
-inline void animate(DesignerTemplate& document, StoryboardKind kind, const DesignerObject& object, Transition transition)
+inline void animate(DesignerTemplate& document, StoryboardKind kind, const DesignerObject& object,
+                    Transition transition)
 {
     transition.targetObjectId = object.id;
     document.storyboard(kind)->transitions.push_back(transition);
