@@ -5,6 +5,9 @@
 #include "engine/SceneCompositor.h"
 #include "engine/effects/ChromaKeyManager.h"
 #include "engine/gl/OpenGLBackend.h"
+#include "output/OutputManager.h"
+#include "output/recording/RecordingEngine.h"
+#include "output/replay/InstantReplay.h"
 
 namespace sorvane {
 namespace {
@@ -25,6 +28,9 @@ bool Engine::start()
 {
     if (!startGraphics())
         return false;
+    m_outputs = std::make_unique<OutputManager>(m_backend.get());
+    m_recording = std::make_unique<RecordingEngine>();
+    m_replay = std::make_unique<InstantReplay>();
     startAudio();
     m_running = true;
     return true;
@@ -35,6 +41,7 @@ void Engine::shutdown()
     if (!m_running)
         return;
     m_audio.stop();
+    stopOutputs();
     emit stopping();
     m_running = false;
 
@@ -75,6 +82,16 @@ void Engine::startAudio()
 {
     if (!m_audio.start(kSampleRate, kFramesPerBuffer))
         Logger::get()->warn("The audio engine did not start: going on without sound");
+}
+
+void Engine::stopOutputs()
+{
+    m_audio.callback().clearOutputTap();
+    // The recordings finish while the streams wind down.
+    m_recording->stopRecording(RecordingEngine::Finish::InBackground);
+    m_recording->stopSecondRecording(RecordingEngine::Finish::InBackground);
+    m_outputs->stopAllOutputs();
+    m_recording->stopRecording(RecordingEngine::Finish::Now);
 }
 
 } // namespace sorvane

@@ -13,7 +13,10 @@ namespace sorvane {
 
 class ChromaKeyManager;
 class GPUMemoryManager;
+class InstantReplay;
 class IRenderBackend;
+class OutputManager;
+class RecordingEngine;
 class SceneCompositor;
 
 /// Owns the engine objects, builds them in order and takes them down in order. GUI thread only.
@@ -46,13 +49,19 @@ public:
     SceneCompositor* compositor() const { return m_compositor.get(); }
     ChromaKeyManager* chromaKeys() const { return m_chromaKeys.get(); }
 
+    // These three are null until the engine has started. From then on they live as long as it does.
+    OutputManager* outputs() const { return m_outputs.get(); }
+    RecordingEngine* recording() const { return m_recording.get(); }
+    InstantReplay* replay() const { return m_replay.get(); }
+
 signals:
-    /// The sound has stopped and everything else is still there: stop outputs and let go of textures now.
+    /// The sound and the outputs have stopped, and everything else is still there: let go of textures now.
     void stopping();
 
 private:
     bool startGraphics();
     void startAudio();
+    void stopOutputs();
 
     QOffscreenSurface m_surface;
     QOpenGLContext m_context;
@@ -61,6 +70,9 @@ private:
     std::unique_ptr<GPUMemoryManager> m_gpuMemory;
     std::unique_ptr<SceneCompositor> m_compositor;
     std::unique_ptr<ChromaKeyManager> m_chromaKeys;
+    std::unique_ptr<OutputManager> m_outputs;
+    std::unique_ptr<RecordingEngine> m_recording;
+    std::unique_ptr<InstantReplay> m_replay;
     AudioEngine m_audio{&m_registry};
     bool m_running = false;
 };

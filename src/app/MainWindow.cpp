@@ -9,6 +9,7 @@
 #include "app/inputs/TitleInputs.h"
 #include "app/monitors/MonitorPanel.h"
 #include "app/monitors/TextureView.h"
+#include "app/outputs/OutputMenus.h"
 #include "audio/mixer/AudioMixerPanel.h"
 #include "core/Logger.h"
 #include "engine/SceneCompositor.h"
@@ -42,6 +43,8 @@ MainWindow::MainWindow(QWidget* parent)
       m_view(new MainView(m_production)),
       m_toolBar(new MainToolBar),
       m_performanceBar(new PerformanceBar),
+      m_streaming(m_engine, m_renderLoop, m_programFeed, m_view->outputPanel(), *this),
+      m_recording(m_engine, m_programFeed, m_view->outputPanel(), *this),
       m_monitoringTools(m_engine, m_renderLoop, m_programFeed, *this, m_view->programMonitor().view())
 {
     buildLayout();
@@ -84,6 +87,18 @@ void MainWindow::shutdownEngine()
     m_externalOutput.close();
     m_engine.shutdown();
     m_view->inputStrip().setEngine(nullptr, nullptr, nullptr);
+}
+
+bool MainWindow::startStreamHook()
+{
+    onStartStream();
+    return m_streaming.isStreaming();
+}
+
+void MainWindow::stopAllStreams()
+{
+    m_streaming.stopAllStreams();
+    Logger::get()->info("debug/stopStream: all streams stopped");
 }
 
 void MainWindow::onShowInputSelect()
@@ -155,6 +170,16 @@ void MainWindow::onShowSettings()
     dialog.exec();
 }
 
+void MainWindow::onShowStreamChannelMenu()
+{
+    runOutputMenu(streamChannelMenu(m_streaming), *this);
+}
+
+void MainWindow::onShowOutputSettings()
+{
+    runOutputMenu(externalOutputMenu(m_externalOutput, m_streaming), *this);
+}
+
 void MainWindow::setOutputSize(int width, int height)
 {
     if (!m_engine.isRunning())
@@ -195,6 +220,7 @@ void MainWindow::buildMenus()
         {"&Multiview", [this] { onShowMultiview(); }, "Ctrl+M"},
         {"&Scopes", [this] { m_monitoringTools.showScopes(); }},
         {"Production &Clocks", [this] { m_monitoringTools.showClocks(); }},
+        {"Instant &Replay", [this] { m_replay.showPanel(); }},
     };
     const MenuEntries tools{
         {"&Cut", [this] { onCutRequested(); }, "F1"},
@@ -315,6 +341,19 @@ void MainWindow::connectOutputPanel()
     OutputPanel* panel = &m_view->outputPanel();
     connect(panel, &OutputPanel::addInputRequested, this, &MainWindow::onShowInputSelect);
     connect(panel, &OutputPanel::externalOutputToggleRequested, this, &MainWindow::onToggleFullscreen);
+    connect(panel, &OutputPanel::externalOutputSettingsRequested, this, &MainWindow::onShowOutputSettings);
+    connect(panel, &OutputPanel::startStreamRequested, this, &MainWindow::onStartStream);
+    connect(panel, &OutputPanel::stopStreamRequested, this, &MainWindow::onStopStream);
+    connect(panel, &OutputPanel::streamSettingsRequested, this, &MainWindow::onShowStreamSettings);
+    connect(panel, &OutputPanel::streamDropdownRequested, this, &MainWindow::onShowStreamChannelMenu);
+    connect(panel, &OutputPanel::startRecordingRequested, this, &MainWindow::onStartRecording);
+    connect(panel, &OutputPanel::stopRecordingRequested, this, &MainWindow::onStopRecording);
+    connect(panel, &OutputPanel::startSecondRecordingRequested, this, &MainWindow::onStartSecondRecording);
+    connect(panel, &OutputPanel::stopSecondRecordingRequested, this, &MainWindow::onStopSecondRecording);
+    connect(panel, &OutputPanel::startVirtualCameraRequested, this, &MainWindow::onStartVirtualCamera);
+    connect(panel, &OutputPanel::stopVirtualCameraRequested, this, &MainWindow::onStopVirtualCamera);
+    connect(panel, &OutputPanel::multicorderClicked, &m_recording, &RecordingController::toggleMultiRecorder);
+    connect(&m_streaming, &StreamingController::streamingChanged, m_toolBar, &MainToolBar::setLive);
     connect(&m_externalOutput, &ExternalOutput::openChanged, panel,
             [panel](bool open) { panel->setExternalOutputState(open); });
 }

@@ -10,6 +10,9 @@
 #include "app/inputs/InputFactory.h"
 #include "app/monitors/ExternalOutput.h"
 #include "app/monitors/MonitoringTools.h"
+#include "app/outputs/RecordingController.h"
+#include "app/outputs/ReplayController.h"
+#include "app/outputs/StreamingController.h"
 #include "titles/data/DataSourceManager.h"
 
 #include <QMainWindow>
@@ -45,7 +48,12 @@ public:
     ProgramFeed& programFeed() { return m_programFeed; }
     RenderLoop& renderLoop() { return m_renderLoop; }
     ExternalOutput& externalOutput() { return m_externalOutput; }
+    StreamingController& streaming() { return m_streaming; }
     MainView& view() const { return *m_view; }
+
+    // For the remote control. The start answers whether any channel runs afterwards; the stop asks no question.
+    bool startStreamHook();
+    void stopAllStreams();
 
 public slots:
     void onShowInputSelect();
@@ -61,6 +69,17 @@ public slots:
     void onToggleAudioMixer();
     void onShowMultiview();
     void onShowSettings();
+    void onStartStream() { m_streaming.startStream(); }
+    void onStopStream() { m_streaming.stopStream(); }
+    void onShowStreamSettings() { m_streaming.showSettings(); }
+    void onShowStreamChannelMenu();
+    void onShowOutputSettings();
+    void onStartRecording() { m_recording.startRecording(); }
+    void onStopRecording() { m_recording.stopRecording(); }
+    void onStartSecondRecording() { m_recording.startSecondRecording(); }
+    void onStopSecondRecording() { m_recording.stopSecondRecording(); }
+    void onStartVirtualCamera() { m_recording.startVirtualCamera(); }
+    void onStopVirtualCamera() { m_recording.stopVirtualCamera(); }
 
 signals:
     /// The process should end now, whatever other windows are open.
@@ -98,6 +117,9 @@ private:
     MainToolBar* m_toolBar;
     PerformanceBar* m_performanceBar;
 
+    StreamingController m_streaming;
+    RecordingController m_recording;
+    ReplayController m_replay{m_engine, m_programFeed, *this};
     MonitoringTools m_monitoringTools;
     ExternalOutput m_externalOutput{*this};
     ToolBarMenus m_toolBarMenus{m_externalOutput, *this};

@@ -13,6 +13,10 @@ void addEntries(QMenu& menu, const MenuEntries& entries)
             menu.addSeparator();
             continue;
         }
+        if (!entry.submenu.empty()) {
+            addEntries(*menu.addMenu(entry.text), entry.submenu);
+            continue;
+        }
         QAction* action = menu.addAction(entry.text);
         action->setShortcut(QKeySequence(entry.shortcut));
         action->setEnabled(entry.enabled);

@@ -15,6 +15,7 @@ struct MenuEntry {
     std::function<void()> action;
     QString shortcut;
     bool enabled = true;
+    std::vector<MenuEntry> submenu;
 };
 
 using MenuEntries = std::vector<MenuEntry>;

@@ -1,5 +1,6 @@
 #include "widgets/Prompts.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -15,6 +16,10 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setText(message.text);
         box.setDefaultButton(message.defaultButton);
+        for (const auto& [role, label] : {std::pair(QMessageBox::Yes, "Oui"), std::pair(QMessageBox::No, "Non")}) {
+            if (QAbstractButton* button = box.button(role))
+                button->setText(label);
+        }
         return QMessageBox::StandardButton(box.exec());
     }
 

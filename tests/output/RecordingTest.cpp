@@ -121,8 +121,9 @@ TEST_F(Recording, EarlierTakesAreKept)
     for (const int frames : {3, 4, 5}) {
         ASSERT_TRUE(engine.startRecording(config("take.mkv")));
         feed(frames);
-        engine.stopRecording();
+        engine.stopRecording(RecordingEngine::Finish::InBackground);
     }
+    engine.stopRecording();
     std::vector<int> lengths;
     for (const QString& name : files()) {
         EXPECT_THAT(name.toStdString(), testing::MatchesRegex(R"(take(-[0-9]{8}-[0-9]{6}(-2)?)?\.mkv)"));

@@ -1,5 +1,6 @@
 #include "app/monitors/MonitoringTools.h"
 
+#include "app/Docks.h"
 #include "app/Engine.h"
 #include "app/ProgramFeed.h"
 #include "app/RenderLoop.h"
@@ -12,21 +13,12 @@
 
 #include <QDockWidget>
 #include <QMainWindow>
-#include <QStyle>
 
 namespace sorvane {
 namespace {
 
 constexpr uint64_t kTicksPerScopeUpdate = 6;
 constexpr QSize kMultiviewSize{1280, 720};
-constexpr QMargins kDockClearance{12, 0, 12, 56};
-
-void bringToFront(QWidget& window)
-{
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
 
 } // namespace
 
@@ -84,7 +76,7 @@ void MonitoringTools::showScopes()
 {
     if (!m_scopeDock) {
         m_scopes = new ScopePanel;
-        m_scopeDock = addFloatingDock("Scopes", "scopeDock", m_scopes, Qt::AlignRight);
+        m_scopeDock = addFloatingDock(m_window, "Scopes", "scopeDock", m_scopes, Qt::AlignRight);
     }
     bringToFront(*m_scopeDock);
 }
@@ -92,26 +84,9 @@ void MonitoringTools::showScopes()
 void MonitoringTools::showClocks()
 {
     if (!m_clockDock)
-        m_clockDock = addFloatingDock("Production Clocks", "clockDock", new ProductionClocksPanel, Qt::AlignLeft);
+        m_clockDock =
+            addFloatingDock(m_window, "Production Clocks", "clockDock", new ProductionClocksPanel, Qt::AlignLeft);
     bringToFront(*m_clockDock);
-}
-
-QDockWidget* MonitoringTools::addFloatingDock(const QString& title, const QString& objectName, QWidget* content,
-                                              Qt::Alignment side)
-{
-    auto* dock = new QDockWidget(title, &m_window);
-    dock->setObjectName(objectName);
-    dock->setWidget(content);
-    // A project's layout may have been restored before this dock existed.
-    if (!m_window.restoreDockWidget(dock)) {
-        m_window.addDockWidget(Qt::RightDockWidgetArea, dock);
-        dock->setFloating(true);
-        dock->adjustSize();
-        // In a corner, where it leaves the transition controls free.
-        dock->setGeometry(QStyle::alignedRect(Qt::LeftToRight, side | Qt::AlignBottom, dock->size(),
-                                              m_window.geometry() - kDockClearance));
-    }
-    return dock;
 }
 
 void MonitoringTools::toggleTelestrator()

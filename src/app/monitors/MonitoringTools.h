@@ -35,7 +35,6 @@ public:
 private:
     void closeMultiview();
     void updateMultiview();
-    QDockWidget* addFloatingDock(const QString& title, const QString& objectName, QWidget* content, Qt::Alignment side);
 
     Engine& m_engine;
     QMainWindow& m_window;

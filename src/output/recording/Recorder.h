@@ -13,7 +13,8 @@
 
 namespace sorvane {
 
-/// One running recording: the queue, the thread that encodes it, and the files that it fills. GUI thread only.
+/// One running recording: the queue, the thread that encodes it, and the files that it fills.
+/// One thread at a time.
 class Recorder {
 public:
     struct Picture {

@@ -2,6 +2,8 @@
 
 #include "output/recording/Recorder.h"
 
+#include <utility>
+
 namespace sorvane {
 
 RecordingEngine::RecordingEngine(TimeSource now) : m_now(std::move(now)) {}
@@ -19,13 +21,9 @@ bool RecordingEngine::startRecording(const RecordingConfig& config, std::vector<
     return start(m_main, config, std::move(audioTracks));
 }
 
-void RecordingEngine::stopRecording()
+void RecordingEngine::stopRecording(Finish finish)
 {
-    if (!m_main)
-        return;
-    m_main->stop(m_now());
-    m_lastFrameNumber = m_main->lastFrameNumber();
-    m_main.reset();
+    stop(m_main, finish);
 }
 
 void RecordingEngine::pushVideoFrame(FramePtr frame, uint64_t frameNumber)
@@ -36,7 +34,7 @@ void RecordingEngine::pushVideoFrame(FramePtr frame, uint64_t frameNumber)
 
 uint64_t RecordingEngine::lastFrameNumber() const
 {
-    return m_main ? m_main->lastFrameNumber() : m_lastFrameNumber;
+    return m_main ? m_main->lastFrameNumber() : 0;
 }
 
 void RecordingEngine::pushSourceVideoFrame(SourceId source, FramePtr frame, uint64_t frameNumber)
@@ -63,11 +61,9 @@ bool RecordingEngine::startSecondRecording(const RecordingConfig& config)
     return start(m_second, {config.outputPath, config.container, config.encoder}, {});
 }
 
-void RecordingEngine::stopSecondRecording()
+void RecordingEngine::stopSecondRecording(Finish finish)
 {
-    if (m_second)
-        m_second->stop(m_now());
-    m_second.reset();
+    stop(m_second, finish);
 }
 
 void RecordingEngine::pushSecondVideoFrame(FramePtr frame, uint64_t frameNumber)
@@ -86,6 +82,19 @@ bool RecordingEngine::start(std::unique_ptr<Recorder>& slot, const RecordingConf
         return false;
     slot = std::move(recorder);
     return true;
+}
+
+void RecordingEngine::stop(std::unique_ptr<Recorder>& slot, Finish finish)
+{
+    if (slot) {
+        m_finishing.push_back(std::async(std::launch::async, [recorder = std::move(slot), now = m_now()]() mutable {
+            std::exchange(recorder, nullptr)->stop(now);
+        }));
+    }
+    // Dropping a future waits for it.
+    std::erase_if(m_finishing, [finish](const std::future<void>& stopped) {
+        return finish == Finish::Now || stopped.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
 }
 
 } // namespace sorvane

@@ -6,6 +6,7 @@
 #include "sources/SourceId.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,18 +20,21 @@ class Recorder;
 /// only queues a reference, stamped with the time of the call. GUI thread only.
 class RecordingEngine {
 public:
+    /// When the queued frames are encoded and the files closed. That takes seconds after a slow encoder fell behind.
+    enum class Finish { Now, InBackground };
+
     explicit RecordingEngine(TimeSource now = steadyNow);
     ~RecordingEngine();
 
     /// False while it records already, or when the encoder or the file does not open. Creates no folder.
     bool startRecording(const RecordingConfig& config, std::vector<AudioTrackConfig> audioTracks = {});
 
-    /// Returns once every queued frame is in the file.
-    void stopRecording();
+    /// With Finish::Now every stopped recording is complete on return.
+    void stopRecording(Finish finish = Finish::Now);
     bool isRecording() const { return m_main != nullptr; }
     void pushVideoFrame(FramePtr frame, uint64_t frameNumber);
 
-    /// Of the last frame that the main recorder took from its queue.
+    /// Of the last frame that the main recorder took from its queue; 0 while it is idle.
     uint64_t lastFrameNumber() const;
 
     /// A frame for the input's own file. Later frames are scaled to the size of its first.
@@ -41,17 +45,18 @@ public:
     void addChapterMarker(std::string title);
 
     bool startSecondRecording(const RecordingConfig& config);
-    void stopSecondRecording();
+    void stopSecondRecording(Finish finish = Finish::Now);
     bool isSecondRecording() const { return m_second != nullptr; }
     void pushSecondVideoFrame(FramePtr frame, uint64_t frameNumber);
 
 private:
     bool start(std::unique_ptr<Recorder>& slot, const RecordingConfig& config, std::vector<AudioTrackConfig> tracks);
+    void stop(std::unique_ptr<Recorder>& slot, Finish finish);
 
     TimeSource m_now;
     std::unique_ptr<Recorder> m_main;
     std::unique_ptr<Recorder> m_second;
-    uint64_t m_lastFrameNumber = 0;
+    std::vector<std::future<void>> m_finishing;
 };
 
 } // namespace sorvane
