@@ -9,6 +9,10 @@
 #include "ui/transitions/TransitionBar.h"
 #include "widgets/Layout.h"
 
+#include <QScreen>
+
+#include <algorithm>
+
 namespace sorvane {
 namespace {
 
@@ -48,6 +52,20 @@ MainView::MainView(const Production& production, QWidget* parent)
         },
         {.spacing = 0, .margins = 0}));
     m_audioMixer->hide();
+}
+
+void MainView::toggleAudioMixer()
+{
+    constexpr int kInputStripHeaderHeight = 34;
+    const bool opening = m_audioMixer->isHidden();
+    const int frameHeight = window()->frameGeometry().height() - window()->height();
+    const int shortfall = window()->minimumSizeHint().height() + frameHeight + m_audioMixer->minimumHeight() -
+                          screen()->availableGeometry().height();
+
+    const int stripHeight = m_inputStrip->minimumHeight() + m_heightLentToMixer;
+    m_heightLentToMixer = opening ? std::clamp(shortfall, 0, stripHeight - kInputStripHeaderHeight) : 0;
+    m_inputStrip->setMinimumHeight(stripHeight - m_heightLentToMixer);
+    m_audioMixer->setVisible(opening);
 }
 
 void MainView::updateTally()

@@ -26,6 +26,9 @@ public:
     AudioMixerPanel& audioMixer() const { return *m_audioMixer; }
     OutputPanel& outputPanel() const { return *m_outputPanel; }
 
+    /// On a screen too short for both, the mixer takes its room from the input cards.
+    void toggleAudioMixer();
+
     void updateTally();
     void updateMediaProgress();
 
@@ -37,6 +40,7 @@ private:
     InputStripPanel* m_inputStrip;
     AudioMixerPanel* m_audioMixer;
     OutputPanel* m_outputPanel;
+    int m_heightLentToMixer = 0;
 };
 
 } // namespace sorvane

@@ -155,7 +155,7 @@ void MainWindow::onToggleFullscreen()
 
 void MainWindow::onToggleAudioMixer()
 {
-    m_view->audioMixer().setVisible(m_view->audioMixer().isHidden());
+    m_view->toggleAudioMixer();
 }
 
 void MainWindow::onShowMultiview()

@@ -1,10 +1,12 @@
 #include "app/WindowFixture.h"
 
 #include "audio/mixer/AudioMixerPanel.h"
+#include "output/OutputPanel.h"
 #include "support/SoundCard.h"
 #include "support/SoundSource.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
 
 namespace sorvane::test {
@@ -40,6 +42,24 @@ TEST_F(AudioMixer, OpensFromTheInputStripAndItsControlsReachTheSoundCard)
 
     click(window, "Mixer audio");
     EXPECT_TRUE(mixer.isHidden());
+}
+
+TEST_F(AudioMixer, NeverPushesTheWindowOffAShortScreen)
+{
+    const int screenHeight = window.screen()->availableGeometry().height();
+    const auto neededHeight = [this] {
+        runTicks();
+        return window.minimumSizeHint().height();
+    };
+    // The rig's screen is tall, so the output bar is made to leave too little of it.
+    QWidget& bar = window.view().outputPanel();
+    bar.setFixedHeight(bar.height() + screenHeight - neededHeight() - 180);
+    const int closedHeight = neededHeight();
+
+    window.onToggleAudioMixer();
+    EXPECT_EQ(neededHeight(), screenHeight);
+    window.onToggleAudioMixer();
+    EXPECT_EQ(neededHeight(), closedHeight);
 }
 
 } // namespace
