@@ -7,13 +7,15 @@
 #include "app/monitors/TextureView.h"
 #include "app/monitors/WaveformWidget.h"
 #include "core/Files.h"
+#include "engine/SceneCompositor.h"
+#include "output/recording/RecordingEngine.h"
 #include "support/Clips.h"
 #include "support/FakeSource.h"
+#include "support/MediaProbe.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -133,6 +135,32 @@ TEST_F(Monitoring, OutputSizeTakesEffectAtOnce)
     ASSERT_TRUE(test::waitFor([this] { return window.programFeed().latestFrame()->height == 1920; }));
     EXPECT_TRUE(programShows(Qt::red, {0.95, 0.95}));
     EXPECT_THAT(multiview()->grabFramebuffer().pixelColor(640, 180), test::ColorNear(Qt::red, 3));
+}
+
+TEST_F(Monitoring, RecordingGoesOnAtItsOwnSizeWhenTheOutputSizeChanges)
+{
+    const auto recorded = [this] {
+        const uint64_t frame = window.programFeed().latestFrame()->sequence;
+        return test::waitFor([&] { return window.engine().recording()->lastFrameNumber() > frame; });
+    };
+    compositor().setOutputSize(320, 180);
+    putOnAir(Qt::red);
+    window.onStartRecording();
+    ASSERT_TRUE(recorded());
+
+    chooseOutputSize("720x576 (SD PAL)");
+    addTwoTone(Qt::green, Qt::blue);
+    production().cut();
+    ASSERT_TRUE(programShows(Qt::green, {0.5, 0.1}));
+    EXPECT_EQ(window.programFeed().latestFrame()->height, 576);
+    ASSERT_TRUE(recorded());
+    window.shutdownEngine();
+
+    const QString path = "recordings/output.mkv";
+    const test::MediaInfo info = test::probe(path);
+    EXPECT_EQ(info.size, QSize(320, 180));
+    EXPECT_TRUE(test::showsTwoTones(test::decodeFrame(path), Qt::red, Qt::red));
+    EXPECT_TRUE(test::showsTwoTones(test::decodeFrame(path, info.frames - 1), Qt::green, Qt::blue));
 }
 
 TEST(Settings, OkStoresEveryFieldButNotTheStreamKey)
