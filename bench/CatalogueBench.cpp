@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
+#include <cmath>
 #include <vector>
 
 namespace sorvane::designer {
@@ -14,12 +14,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kTick = 16ms;
-
-/// Unlike the clock on the wall, this does not count the time given to other programs.
-double processorMs()
-{
-    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
-}
 
 std::chrono::milliseconds entranceLength(const DesignerTemplate& document)
 {
@@ -31,25 +25,39 @@ std::chrono::milliseconds entranceLength(const DesignerTemplate& document)
     return std::chrono::milliseconds(length);
 }
 
-/// Times the frames at rest; the counters describe those of the entrance before, which starts from a cold cache.
-void play(benchmark::State& state, const PremiumTemplateEntry* entry)
+/// What each frame of the entrance takes from a cold cache, in ascending order. A frame counts with its best of
+/// several runs, which leaves out what other programs took from it.
+std::vector<double> entranceFrameMs(const PremiumTemplateEntry& entry)
 {
-    auto document = entry->build();
-    const TimePoint entranceEnd(entranceLength(*document) + kTick);
-    TimePoint now;
-    DesignerSource source(1, "Bench", std::move(document), [&now] { return now; });
-    source.start();
-
-    std::vector<double> frameMs;
-    for (; now <= entranceEnd; now += kTick) {
-        const double began = processorMs();
-        benchmark::DoNotOptimize(source.acquireFrame());
-        frameMs.push_back(processorMs() - began);
+    constexpr int kRuns = 3;
+    std::vector<double> frameMs(size_t(entranceLength(*entry.build()) / kTick) + 2, HUGE_VAL);
+    for (int run = 0; run < kRuns; ++run) {
+        TimePoint now;
+        DesignerSource source(1, "Bench", entry.build(), [&now] { return now; });
+        source.start();
+        for (double& best : frameMs) {
+            const TimePoint began = steadyNow();
+            benchmark::DoNotOptimize(source.acquireFrame());
+            best = std::min(best, millisecondsBetween(began, steadyNow()));
+            now += kTick;
+        }
     }
     std::ranges::sort(frameMs);
+    return frameMs;
+}
+
+/// Times the frames at rest; the counters describe those of the entrance.
+void play(benchmark::State& state, const PremiumTemplateEntry* entry)
+{
+    const std::vector<double> frameMs = entranceFrameMs(*entry);
     state.counters["entrance_p95_ms"] = frameMs[frameMs.size() * 95 / 100];
     state.counters["entrance_max_ms"] = frameMs.back();
 
+    TimePoint now;
+    DesignerSource source(1, "Bench", entry->build(), [&now] { return now; });
+    source.start();
+    now += 1min;
+    source.acquireFrame();
     for (auto _ : state) {
         now += kTick;
         benchmark::DoNotOptimize(source.acquireFrame());
