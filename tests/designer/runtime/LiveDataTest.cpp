@@ -6,9 +6,8 @@
 #include "support/Log.h"
 #include "support/Matchers.h"
 #include "support/Wait.h"
+#include "support/WebServer.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -19,32 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::waitFor;
+using test::WebServer;
 using testing::ElementsAre;
-
-/// Gives every request the same answer, and keeps the connection open.
-struct WebServer {
-    WebServer()
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            QTcpSocket* client = server.nextPendingConnection();
-            QObject::connect(client, &QTcpSocket::readyRead, [this, client] {
-                if (!client->peek(client->bytesAvailable()).endsWith("\r\n\r\n"))
-                    return;
-                lastRequest = client->readAll();
-                client->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                              "\r\n\r\n" + body);
-            });
-        });
-    }
-
-    QString address() const { return QString("127.0.0.1:%1").arg(server.serverPort()); }
-
-    QByteArray status = "200 OK";
-    QByteArray body;
-    QByteArray lastRequest;
-    QTcpServer server;
-};
 
 class LiveData : public testing::Test {
 protected:
