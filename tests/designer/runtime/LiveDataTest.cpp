@@ -152,7 +152,7 @@ TEST_F(LiveData, AWebSocketFeedComesBackWithItsServer)
     QWebSocketServer server("feed", QWebSocketServer::NonSecureMode);
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
     ASSERT_TRUE(waitFor([&] { return server.hasPendingConnections(); }));
-    QWebSocket* peer = server.nextPendingConnection();
+    std::unique_ptr<QWebSocket> peer(server.nextPendingConnection());
     for (const char* message : {"[1]", "nonsense", R"({"field": 7, "value": 1})", R"({"field": "away", "value": 1})",
                                 R"({"field": "score", "value": 3})", R"({"score": 3, "away": 0, "home": "OL"})"})
         peer->sendTextMessage(message);
@@ -162,7 +162,8 @@ TEST_F(LiveData, AWebSocketFeedComesBackWithItsServer)
     test::clearLog();
     peer->abort();
     ASSERT_TRUE(waitFor([&] { return server.hasPendingConnections(); }));
-    server.nextPendingConnection()->sendTextMessage(R"({"score": 4})");
+    peer.reset(server.nextPendingConnection());
+    peer->sendTextMessage(R"({"score": 4})");
     EXPECT_THAT(next(1), ElementsAre("score=4"));
     EXPECT_TRUE(test::logged("reconnecting (attempt 1)"));
 
