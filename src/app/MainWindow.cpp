@@ -106,6 +106,16 @@ void MainWindow::onShowInputSelect()
     m_inputFactory.showInputSelect();
 }
 
+void MainWindow::onInputGoClicked(int inputNumber)
+{
+    m_production.sendToPreview(inputNumber);
+}
+
+void MainWindow::onInputCutClicked(int inputNumber)
+{
+    m_production.cutToInput(inputNumber);
+}
+
 void MainWindow::onInputGearClicked(int inputNumber)
 {
     m_inputEditors.open(m_production.input(inputNumber));
@@ -303,17 +313,17 @@ void MainWindow::connectInputStrip()
 {
     InputStripPanel* strip = &m_view->inputStrip();
     InputActions* actions = &m_inputActions;
-    connect(strip, &InputStripPanel::inputGoClicked, &m_production, &Production::sendToPreview);
-    connect(strip, &InputStripPanel::inputCutClicked, &m_production, &Production::cutToInput);
+    connect(strip, &InputStripPanel::inputGoClicked, this, &MainWindow::onInputGoClicked);
+    connect(strip, &InputStripPanel::inputCutClicked, this, &MainWindow::onInputCutClicked);
     connect(strip, &InputStripPanel::inputGearClicked, this, &MainWindow::onInputGearClicked);
-    connect(strip, &InputStripPanel::inputCloseClicked, actions, &InputActions::remove);
-    connect(strip, &InputStripPanel::inputOverlayClicked, actions, &InputActions::toggleOverlay);
-    connect(strip, &InputStripPanel::inputPlayClicked, actions, &InputActions::togglePlayback);
-    connect(strip, &InputStripPanel::inputLoopToggled, actions, &InputActions::setLooping);
-    connect(strip, &InputStripPanel::inputAudioClicked, actions, &InputActions::toggleMute);
-    connect(strip, &InputStripPanel::inputMonitorClicked, actions, &InputActions::toggleSolo);
-    connect(strip, &InputStripPanel::inputLockToggled, actions, &InputActions::setLocked);
-    connect(strip, &InputStripPanel::inputContextActionRequested, actions, &InputActions::runContextAction);
+    connect(strip, &InputStripPanel::inputCloseClicked, actions, &InputActions::removeInput);
+    connect(strip, &InputStripPanel::inputOverlayClicked, actions, &InputActions::onInputOverlayClicked);
+    connect(strip, &InputStripPanel::inputPlayClicked, actions, &InputActions::onInputPlayClicked);
+    connect(strip, &InputStripPanel::inputLoopToggled, actions, &InputActions::onInputLoopToggled);
+    connect(strip, &InputStripPanel::inputAudioClicked, actions, &InputActions::onInputAudioClicked);
+    connect(strip, &InputStripPanel::inputMonitorClicked, actions, &InputActions::onInputMonitorClicked);
+    connect(strip, &InputStripPanel::inputLockToggled, actions, &InputActions::onInputLockToggled);
+    connect(strip, &InputStripPanel::inputContextActionRequested, actions, &InputActions::onInputContextAction);
     connect(actions, &InputActions::muteChanged, strip, &InputStripPanel::setInputMuted);
     connect(actions, &InputActions::propertiesRequested, strip, &InputStripPanel::inputGearClicked);
 }

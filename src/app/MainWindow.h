@@ -57,6 +57,8 @@ public:
 
 public slots:
     void onShowInputSelect();
+    void onInputGoClicked(int inputNumber);
+    void onInputCutClicked(int inputNumber);
     void onInputGearClicked(int inputNumber);
     void onAddTitleSource();
     void showTitleEditor(sorvane::TitleSource* title);

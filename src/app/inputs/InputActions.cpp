@@ -30,7 +30,7 @@ InputActions::InputActions(Production& production, AudioEngine& audio, QWidget& 
 {
 }
 
-void InputActions::remove(int inputNumber)
+void InputActions::removeInput(int inputNumber)
 {
     const std::shared_ptr<ISource> source = m_production.input(inputNumber);
     if (!source)
@@ -41,24 +41,24 @@ void InputActions::remove(int inputNumber)
         confirmAndRemove(*source);
 }
 
-void InputActions::toggleOverlay(int inputNumber, int channel)
+void InputActions::onInputOverlayClicked(int inputNumber, int channel)
 {
     m_production.toggleOverlay(m_production.registry().idForInput(inputNumber), channel - 1);
 }
 
-void InputActions::togglePlayback(int inputNumber)
+void InputActions::onInputPlayClicked(int inputNumber)
 {
     if (const auto media = mediaInput(inputNumber))
         media->setPaused(!media->isPaused());
 }
 
-void InputActions::setLooping(int inputNumber, bool looping)
+void InputActions::onInputLoopToggled(int inputNumber, bool looping)
 {
     if (const auto media = mediaInput(inputNumber))
         media->setLoop(looping);
 }
 
-void InputActions::toggleMute(int inputNumber)
+void InputActions::onInputAudioClicked(int inputNumber)
 {
     const SourceId id = m_production.registry().idForInput(inputNumber);
     if (const auto* channel = m_audio.preMixer().findChannel(id)) {
@@ -68,20 +68,20 @@ void InputActions::toggleMute(int inputNumber)
     }
 }
 
-void InputActions::toggleSolo(int inputNumber)
+void InputActions::onInputMonitorClicked(int inputNumber)
 {
     const SourceId id = m_production.registry().idForInput(inputNumber);
     if (const auto* channel = m_audio.preMixer().findChannel(id))
         m_audio.setSolo(id, !channel->solo);
 }
 
-void InputActions::setLocked(int inputNumber, bool locked)
+void InputActions::onInputLockToggled(int inputNumber, bool locked)
 {
     if (const auto source = m_production.input(inputNumber))
         source->setLocked(locked);
 }
 
-void InputActions::runContextAction(int inputNumber, const QString& action)
+void InputActions::onInputContextAction(int inputNumber, const QString& action)
 {
     const std::shared_ptr<ISource> source = m_production.input(inputNumber);
     if (!source)

@@ -23,18 +23,18 @@ public:
     InputActions(Production& production, AudioEngine& audio, QWidget& window);
 
     /// Asks first, and refuses a locked input.
-    void remove(int inputNumber);
+    void removeInput(int inputNumber);
 
     /// @p channel counts from 1, as on the card.
-    void toggleOverlay(int inputNumber, int channel);
-    void togglePlayback(int inputNumber);
-    void setLooping(int inputNumber, bool looping);
-    void toggleMute(int inputNumber);
-    void toggleSolo(int inputNumber);
-    void setLocked(int inputNumber, bool locked);
+    void onInputOverlayClicked(int inputNumber, int channel);
+    void onInputPlayClicked(int inputNumber);
+    void onInputLoopToggled(int inputNumber, bool looping);
+    void onInputAudioClicked(int inputNumber);   ///< Flips the mute.
+    void onInputMonitorClicked(int inputNumber); ///< Flips the solo.
+    void onInputLockToggled(int inputNumber, bool locked);
 
     /// @p action is one of the words of the card's menu.
-    void runContextAction(int inputNumber, const QString& action);
+    void onInputContextAction(int inputNumber, const QString& action);
 
 signals:
     void muteChanged(int inputNumber, bool muted);
