@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "core/OpenGLFormat.h"
+#include "sources/FFmpegMessages.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ void prepareProcess(const char* programPath)
 
     Logger::init("logs");
     Logger::get()->info("Sorvane {} starting", SORVANE_VERSION);
+    maskFFmpegMessages();
 
     requestOpenGLFormat();
 

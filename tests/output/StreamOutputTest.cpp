@@ -1,5 +1,6 @@
 #include "Pictures.h"
 #include "output/OutputManager.h"
+#include "sources/FFmpegMessages.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
 #include "support/RtmpServer.h"
@@ -100,6 +101,16 @@ TEST_F(NamedOutput, APeerThatNeverAnswersDoesNotHoldTheStart)
     startRtmp(0, 0);
     EXPECT_TRUE(manager.outputStatuses().empty());
     EXPECT_TRUE(logged("failed to open output URL 'rtmp://127.0.0.1:1935/live/****'"));
+}
+
+TEST_F(NamedOutput, TheLibrariesOwnMessagesShowNoPassphrase)
+{
+    maskFFmpegMessages();
+    testing::internal::CaptureStderr();
+    start({.protocol = Protocol::MpegTs, .url = "srt://127.0.0.1:9000?connect_timeout=50&passphrase=0123456789"});
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(printed, testing::HasSubstr("passphrase=****"));
+    EXPECT_THAT(printed, testing::Not(testing::HasSubstr("0123456789")));
 }
 
 TEST_F(NamedOutput, WritesPlayableSegmentedAndPlainFiles)

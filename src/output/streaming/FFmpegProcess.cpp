@@ -43,9 +43,15 @@ std::string systemError()
     return std::system_category().message(errno);
 }
 
-/// Runs between fork and exec, where another thread's lock may be held for ever: nothing here allocates or logs.
-[[noreturn]] void becomeChild(char* const* argv, int input, int errorOutput)
+/// Returns the child's id, or -1.
+[[gnu::noinline]] pid_t spawn(char* const* argv, int input, int errorOutput)
 {
+    // fork() would hold up the render loop while it copies the page tables of the replay buffer.
+    const pid_t child = vfork();
+    if (child != 0)
+        return child;
+
+    // The child runs in this process's memory until the exec: nothing here allocates or logs.
     if (dup2(input, STDIN_FILENO) >= 0 && dup2(errorOutput, STDERR_FILENO) >= 0) {
         if (const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC); nowhere >= 0)
             dup2(nowhere, STDOUT_FILENO);
@@ -78,11 +84,9 @@ std::optional<std::string> FFmpegProcess::launch(const std::vector<std::string>&
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    m_pid = fork();
+    m_pid = spawn(argv.data(), input.readEnd.get(), errors.writeEnd.get());
     if (m_pid < 0)
         return abandonLaunch("fork()", "fork()");
-    if (m_pid == 0)
-        becomeChild(argv.data(), input.readEnd.get(), errors.writeEnd.get());
 
     m_videoInput = std::move(input.writeEnd);
     m_errorOutput = std::move(errors.readEnd);
