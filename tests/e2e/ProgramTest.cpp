@@ -17,6 +17,9 @@ TEST(Program, TakesAnInputToAirAndQuitsCleanly)
     EXPECT_TRUE(program.shows(Qt::red, RunningProgram::kProgramMonitor));
     EXPECT_TRUE(program.shows(Qt::black, RunningProgram::kPreviewMonitor));
 
+    // Another open window must not keep the process alive.
+    program.press({"F11"});
+    ASSERT_TRUE(program.logs("External fullscreen output opened"));
     EXPECT_EQ(program.quit(), 0);
     EXPECT_TRUE(program.logs("MainWindow destroyed"));
 }
