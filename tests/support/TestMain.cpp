@@ -37,11 +37,3 @@ int main(int argc, char** argv)
     testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
     return RUN_ALL_TESTS();
 }
-
-#ifdef __SANITIZE_ADDRESS__
-// Once the OpenGL driver is unloaded, the leak checker takes what its globals point to for leaks.
-extern "C" int dlclose(void*) noexcept
-{
-    return 0;
-}
-#endif
