@@ -152,8 +152,10 @@ InputFactory::Next InputFactory::createTitle(const InputSelectDialog& dialog)
     document->setName(name);
 
     const SourceId id = nextId();
+    const auto title = std::make_shared<designer::DesignerSource>(id, name.toStdString(), std::move(document));
+    title->setCategory("Designer");
     Logger::get()->info("Title preset added (id={}, preset='{}', name='{}')", id, preset, name);
-    return add(std::make_shared<designer::DesignerSource>(id, name.toStdString(), std::move(document)));
+    return add(title);
 }
 
 InputFactory::Next InputFactory::createPlaylist(const InputSelectDialog& dialog)

@@ -14,16 +14,33 @@ void setPremiumMeta(DesignerTemplate& document, const QString& name, const QStri
 
 } // namespace
 
+EffectSpec makeShadowEffect(const QColor& color, double ox, double oy, double blur)
+{
+    return {DesignerEffectKind::Shadow, true, {{"ox", ox}, {"oy", oy}, {"blur", blur}, {"color", colorToText(color)}}};
+}
+
+void addShadowEffect(DesignerObject* object, const QColor& color, double oy, double blur)
+{
+    if (object)
+        object->effects.push_back(makeShadowEffect(color, 0, oy, blur));
+}
+
+void addGlowEffect(DesignerObject* object, const QColor& color, double radius)
+{
+    if (object)
+        object->effects.push_back(
+            {DesignerEffectKind::Glow, true, {{"radius", radius}, {"color", colorToText(color)}}});
+}
+
 const Placed& Placed::shadow(const QColor& color, double drop, double blur) const
 {
-    const QJsonObject params{{"ox", 0}, {"oy", drop}, {"blur", blur}, {"color", colorToText(color)}};
-    m_object.effects.push_back({DesignerEffectKind::Shadow, true, params});
+    addShadowEffect(&m_object, color, drop, blur);
     return *this;
 }
 
 const Placed& Placed::glow(const QColor& color, double radius) const
 {
-    m_object.effects.push_back({DesignerEffectKind::Glow, true, {{"radius", radius}, {"color", colorToText(color)}}});
+    addGlowEffect(&m_object, color, radius);
     return *this;
 }
 

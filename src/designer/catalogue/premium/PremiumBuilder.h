@@ -27,6 +27,12 @@ inline constexpr QColor kGreen{35, 162, 86};
 inline constexpr QColor kSky{120, 200, 255};
 inline constexpr QColor kIce{235, 245, 255};
 
+EffectSpec makeShadowEffect(const QColor& color, double ox, double oy, double blur);
+
+/// The shadows of the built-in templates fall straight down, or up for a negative @p oy. A null object is left alone.
+void addShadowEffect(DesignerObject* object, const QColor& color, double oy, double blur);
+void addGlowEffect(DesignerObject* object, const QColor& color, double radius);
+
 /// Hands out the timings of objects that enter one after another.
 class Stagger {
 public:
