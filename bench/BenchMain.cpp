@@ -1,6 +1,7 @@
 // Benchmarks are named "<Module>/<Case>". One named "<Module>/<Case>.floor" does the same work with nothing of
 // Sorvane in the way (bare OpenGL, memcpy, the ffmpeg program), so that the two compare on any machine.
 
+#include "FloorTable.h"
 #include "core/Logger.h"
 #include "support/TestApplication.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     sorvane::Logger::get()->set_level(spdlog::level::err);
 
     benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    sorvane::bench::FloorTable table;
+    benchmark::RunSpecifiedBenchmarks(&table);
     benchmark::Shutdown();
 }
