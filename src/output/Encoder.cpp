@@ -21,6 +21,8 @@ using HwAccel = EncoderConfig::HwAccel;
 using RateControl = EncoderConfig::RateControl;
 
 constexpr int kFrameAlignment = 32;
+/// Enough to keep the conversion of a 1080p picture well below the encoding itself.
+constexpr int kScalerThreads = 8;
 
 struct HardwareEncoder {
     HwAccel kind;
@@ -302,16 +304,29 @@ bool Encoder::prepareScaler(QSize source)
     if (m_scaler && source == m_scalerSource)
         return true;
     m_scalerSource = source;
-    m_scaler.reset(sws_getContext(source.width(), source.height(), AV_PIX_FMT_RGBA, m_codec->width, m_codec->height,
-                                  m_codec->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    // The conversion runs in slices on several threads, or it alone would hold the encoder back at 1080p.
+    m_scaler.reset(sws_alloc_context());
     if (!m_scaler)
         return false;
+    SwsContext* scaler = m_scaler.get();
+    av_opt_set_int(scaler, "srcw", source.width(), 0);
+    av_opt_set_int(scaler, "srch", source.height(), 0);
+    av_opt_set_int(scaler, "src_format", AV_PIX_FMT_RGBA, 0);
+    av_opt_set_int(scaler, "dstw", m_codec->width, 0);
+    av_opt_set_int(scaler, "dsth", m_codec->height, 0);
+    av_opt_set_int(scaler, "dst_format", m_codec->pix_fmt, 0);
+    av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
+    av_opt_set_int(scaler, "threads", kScalerThreads, 0);
+    if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+        m_scaler.reset();
+        return false;
+    }
     // Left alone, the scaler converts with the BT.601 matrix, which shifts the colours of an HD picture.
     constexpr int kFullRange = 1;
     constexpr int kVideoRange = 0;
     constexpr int kUnity = 1 << 16;
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(m_scaler.get(), bt709, kFullRange, bt709, kVideoRange, 0, kUnity, kUnity);
+    sws_setColorspaceDetails(scaler, bt709, kFullRange, bt709, kVideoRange, 0, kUnity, kUnity);
     return true;
 }
 
@@ -319,9 +334,16 @@ bool Encoder::encode(const uint8_t* topRow, int stride, QSize size, int64_t pts)
 {
     if (!m_codec || !prepareScaler(size) || av_frame_make_writable(m_frame.get()) < 0)
         return false;
-    const uint8_t* planes[4] = {topRow};
-    const int strides[4] = {stride};
-    sws_scale(m_scaler.get(), planes, strides, 0, size.height(), m_frame->data, m_frame->linesize);
+    ffmpeg::Frame source(av_frame_alloc());
+    if (!source)
+        return false;
+    source->format = AV_PIX_FMT_RGBA;
+    source->width = size.width();
+    source->height = size.height();
+    source->data[0] = const_cast<uint8_t*>(topRow);
+    source->linesize[0] = stride;
+    if (sws_scale_frame(m_scaler.get(), m_frame.get(), source.get()) < 0)
+        return false;
     m_frame->pts = pts;
     m_nextPts = pts + 1;
     return avcodec_send_frame(m_codec.get(), m_frame.get()) >= 0 && drainPackets();
