@@ -84,10 +84,19 @@ void SnapshotPanel::buildUi()
 
 QWidget* SnapshotPanel::buildHeader()
 {
-    QGridLayout* layout = grid(4);
-    const QString captions[] = {"#", "Name", "Saved", "", ""};
-    for (int column = 0; const QString& caption : captions)
-        layout->addWidget(plainLabel(caption), 0, column++);
+    // The same widths as the rows below, so that each caption stands over its column.
+    QGridLayout* layout = grid(3);
+    const std::pair<QString, int> captions[] = {
+        {"#", kNumberWidth}, {"Name", 0}, {"Saved", kTimeWidth}, {"", kSaveSize.width()}, {"", kRestoreSize.width()},
+    };
+    for (int column = 0; const auto& [caption, width] : captions) {
+        QLabel* label = plainLabel(caption);
+        if (width > 0)
+            label->setFixedWidth(width);
+        if (column == 2)
+            label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label, 0, column++);
+    }
     return panel(layout);
 }
 
