@@ -103,13 +103,15 @@ void ProjectFiles::openProject(const QString& path)
 {
     if (!m_project)
         return;
-    bool opened = false;
+    const QString chosen = path.isEmpty() ? m_project->askForOpenPath() : path;
+    if (chosen.isEmpty())
+        return;
     {
         const QSignalBlocker quiet(m_production);
-        opened = m_project->openProject(path);
+        m_project->openProject(chosen);
     }
-    if (opened)
-        announceChanges();
+    // Also after a failure: a transition may have ended while its message was shown.
+    announceChanges();
 }
 
 void ProjectFiles::saveProject()

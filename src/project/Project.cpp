@@ -76,13 +76,9 @@ void Project::newProject()
 
 bool Project::openProject(const QString& path)
 {
-    QString chosen = path;
-    if (chosen.isEmpty()) {
-        QDir().mkpath(defaultFolder());
-        chosen = prompt::openFile(m_links.window, "Ouvrir un projet", defaultFolder(), kFilter);
-        if (chosen.isEmpty())
-            return false;
-    }
+    const QString chosen = path.isEmpty() ? askForOpenPath() : path;
+    if (chosen.isEmpty())
+        return false;
 
     // Read it all before touching the production, so that a bad file changes nothing.
     ProjectData data;
@@ -97,6 +93,12 @@ bool Project::openProject(const QString& path)
     emit projectOpened(chosen);
     emit modifiedChanged(false);
     return true;
+}
+
+QString Project::askForOpenPath() const
+{
+    QDir().mkpath(defaultFolder());
+    return prompt::openFile(m_links.window, "Ouvrir un projet", defaultFolder(), kFilter);
 }
 
 bool Project::saveProject()

@@ -60,6 +60,9 @@ public:
     /// An empty path asks the operator for one. True when a file was read and applied.
     bool openProject(const QString& path = {});
 
+    /// Empty when the operator cancels.
+    QString askForOpenPath() const;
+
     /// Save As when there is no path yet.
     bool saveProject();
     bool saveProjectAs() { return saveAs() == SaveResult::Saved; }
