@@ -49,7 +49,8 @@ MainWindow::MainWindow(QWidget* parent)
       m_monitoringTools(m_engine, m_renderLoop, m_programFeed, *this, m_view->programMonitor().view()),
       m_hotkeyActions(m_production, m_engine.audio(),
                       {
-                          .autoTransition = [this] { onTransitionRequested(TransitionType::Fade, 500); },
+                          .autoTransition =
+                              [this] { onTransitionRequested(TransitionType::Fade, Production::kDefaultTransitionMs); },
                           .cut = [this] { onCutRequested(); },
                           .startStream = [this] { onStartStream(); },
                           .stopStream = [this] { onStopStream(); },

@@ -93,7 +93,7 @@ struct ProjectData {
     /// One listed input.
     struct SourceData {
         SourceId id = kNoSource; ///< The id it had when saved; a re-created input gets a new one.
-        QString kind;            ///< Chooses what is re-created; see InputRecords.
+        QString kind;            ///< Says what to make again; the window's hooks write and read it.
         QString type;
         QString name;
         QJsonObject properties; ///< The input's property schema, only carried.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/SnapshotManager.h"
+
 #include <QWidget>
 
 #include <array>
@@ -9,8 +11,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace sorvane {
-
-class SnapshotManager;
 
 /// A small tool window with a row per snapshot slot: its name, when it was saved, Save and Restore. It only asks;
 /// whoever holds it saves and restores. Ctrl+1 to Ctrl+9 and Ctrl+0 ask for slots 1 to 10 while it is the active
@@ -48,7 +48,7 @@ private:
     void addShortcuts();
 
     SnapshotManager* m_manager;
-    std::array<Row, 10> m_rows{};
+    std::array<Row, SnapshotManager::kSlotCount> m_rows{};
 };
 
 } // namespace sorvane
