@@ -22,6 +22,7 @@
 #include "ui/transitions/TransitionBar.h"
 #include "widgets/Prompts.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 
@@ -45,7 +46,18 @@ MainWindow::MainWindow(QWidget* parent)
       m_performanceBar(new PerformanceBar),
       m_streaming(m_engine, m_renderLoop, m_programFeed, m_view->outputPanel(), *this),
       m_recording(m_engine, m_programFeed, m_view->outputPanel(), *this),
-      m_monitoringTools(m_engine, m_renderLoop, m_programFeed, *this, m_view->programMonitor().view())
+      m_monitoringTools(m_engine, m_renderLoop, m_programFeed, *this, m_view->programMonitor().view()),
+      m_hotkeyActions(m_production, m_engine.audio(),
+                      {
+                          .autoTransition =
+                              [this] { onTransitionRequested(TransitionType::Fade, Production::kDefaultTransitionMs); },
+                          .cut = [this] { onCutRequested(); },
+                          .startStream = [this] { onStartStream(); },
+                          .stopStream = [this] { onStopStream(); },
+                          .startRecording = [this] { onStartRecording(); },
+                          .stopRecording = [this] { onStopRecording(); },
+                          .showMultiview = [this] { onShowMultiview(); },
+                      })
 {
     buildLayout();
     buildMenus();
@@ -77,6 +89,8 @@ void MainWindow::initEngine()
     m_view->inputStrip().setEngine(&m_engine.registry(), m_engine.compositor(), &m_engine.audio());
     m_view->audioMixer().setEngine(&m_engine.audio());
     m_production.start();
+    m_projectFiles.start();
+    m_toolBarMenus.setRecentProjectsProvider(&Project::recentFiles);
 
     Logger::get()->info("Engine initialised successfully");
 }
@@ -216,7 +230,13 @@ void MainWindow::buildLayout()
 
 void MainWindow::buildMenus()
 {
+    ProjectFiles* projects = &m_projectFiles;
     const MenuEntries file{
+        {"&New Project", [projects] { projects->newProject(); }, "Ctrl+N"},
+        {"&Open Project...", [projects] { projects->openProject(); }, "Ctrl+O"},
+        {"&Save Project", [projects] { projects->saveProject(); }, "Ctrl+S"},
+        {"Save Project &As...", [projects] { projects->saveProjectAs(); }, "Ctrl+Shift+S"},
+        kSeparator,
         {"E&xit", [this] { close(); }},
     };
     const MenuEntries sources{
@@ -239,6 +259,7 @@ void MainWindow::buildMenus()
         {"T&elestrator", [this] { m_monitoringTools.toggleTelestrator(); }},
         {"Settin&gs...", [this] { onShowSettings(); }},
         {"&Data Sources...", [this] { onShowDataSources(); }},
+        {"&Snapshots", [this] { onShowSnapshots(); }, "Ctrl+Shift+A"},
     };
     const MenuEntries help{
         {"&About Sorvane", [this] { m_toolBarMenus.showAboutBox(); }},
@@ -258,6 +279,7 @@ void MainWindow::buildToolBar()
     m_toolBar->addPopupButton("Plein écran ▼", [this] { return m_toolBarMenus.fullscreenOutputMenu(); });
     m_toolBar->addPopupButton("Paramètres ▼", [this] { return m_toolBarMenus.settingsMenu(); });
     connect(&m_toolBarMenus, &ToolBarMenus::settingsRequested, this, &MainWindow::onShowSettings);
+    connect(&m_toolBarMenus, &ToolBarMenus::openProjectRequested, &m_projectFiles, &ProjectFiles::openProject);
 }
 
 void MainWindow::registerInputEditors()
@@ -275,6 +297,14 @@ void MainWindow::connectSignals()
     connectInputStrip();
     connectAudioMixer();
     connectOutputPanel();
+    connectHotkeys();
+}
+
+void MainWindow::connectHotkeys()
+{
+    m_hotkeys.registerGlobalHotkeys();
+    qApp->installNativeEventFilter(&m_hotkeys);
+    connect(&m_hotkeys, &HotkeyManager::hotkeyTriggered, this, &MainWindow::onHotkeyTriggered);
 }
 
 void MainWindow::connectRenderLoop()

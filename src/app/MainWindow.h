@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/Engine.h"
+#include "app/HotkeyActions.h"
 #include "app/Production.h"
 #include "app/ProgramFeed.h"
+#include "app/ProjectFiles.h"
 #include "app/RenderLoop.h"
 #include "app/ToolBarMenus.h"
 #include "app/inputs/InputActions.h"
@@ -49,6 +51,8 @@ public:
     RenderLoop& renderLoop() { return m_renderLoop; }
     ExternalOutput& externalOutput() { return m_externalOutput; }
     StreamingController& streaming() { return m_streaming; }
+    ProjectFiles& projectFiles() { return m_projectFiles; }
+    HotkeyManager& hotkeys() { return m_hotkeys; }
     MainView& view() const { return *m_view; }
 
     // For the remote control. The start answers whether any channel runs afterwards; the stop asks no question.
@@ -82,6 +86,10 @@ public slots:
     void onStopSecondRecording() { m_recording.stopSecondRecording(); }
     void onStartVirtualCamera() { m_recording.startVirtualCamera(); }
     void onStopVirtualCamera() { m_recording.stopVirtualCamera(); }
+    void onHotkeyTriggered(sorvane::HotkeyAction action) { m_hotkeyActions.run(action); }
+    void onShowSnapshots() { m_projectFiles.showSnapshots(); }
+    void onSnapshotSave(int slot) { m_projectFiles.saveSnapshot(slot); }
+    void onSnapshotRestore(int slot) { m_projectFiles.restoreSnapshot(slot); }
 
 signals:
     /// The process should end now, whatever other windows are open.
@@ -103,6 +111,7 @@ private:
     void connectInputStrip();
     void connectAudioMixer();
     void connectOutputPanel();
+    void connectHotkeys();
 
     void onRenderTick();
     void refreshMixerChannels();
@@ -129,6 +138,9 @@ private:
     InputActions m_inputActions{m_production, m_engine.audio(), *this};
     InputEditors m_inputEditors;
     DataSourceManager m_dataSources;
+    HotkeyManager m_hotkeys;
+    HotkeyActions m_hotkeyActions;
+    ProjectFiles m_projectFiles{m_production, m_engine, m_hotkeys, *this};
 
     QTimer m_renderTimer;
     bool m_engineTried = false;

@@ -54,6 +54,10 @@ public:
     int previewIndex() const { return m_previewIndex; }
     int programIndex() const { return m_programIndex; }
 
+    /// For the snapshots, which write them and then call followCompositor().
+    int* previewIndexSlot() { return &m_previewIndex; }
+    int* programIndexSlot() { return &m_programIndex; }
+
     /// The first scene with a layer that shows the input, or kNoScene.
     int sceneForSource(SourceId id) const;
 

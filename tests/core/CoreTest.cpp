@@ -2,6 +2,7 @@
 #include "core/Logger.h"
 #include "core/Painting.h"
 #include "core/Secrets.h"
+#include "support/FullDisk.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
 
@@ -10,10 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 namespace sorvane {
 namespace {
 
@@ -21,15 +18,14 @@ TEST(Files, FailedWriteKeepsTheOldContents)
 {
     ASSERT_TRUE(writeFileAtomically("show.json", "old"));
 
-    rlimit original{};
-    getrlimit(RLIMIT_FSIZE, &original);
-    const rlimit fullDisk{8, original.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &fullDisk);
     QString error;
-    const bool wroteSmall = writeFileAtomically("show.json", QByteArray(100, 'x'), &error);
-    const bool wroteLarge = writeFileAtomically("show.json", QByteArray(100'000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &original);
+    bool wroteSmall = true;
+    bool wroteLarge = true;
+    {
+        const test::FullDisk full;
+        wroteSmall = writeFileAtomically("show.json", QByteArray(100, 'x'), &error);
+        wroteLarge = writeFileAtomically("show.json", QByteArray(100'000, 'x'));
+    }
 
     EXPECT_FALSE(wroteSmall);
     EXPECT_FALSE(wroteLarge);
