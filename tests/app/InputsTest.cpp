@@ -21,14 +21,6 @@ using testing::ElementsAre;
 
 class Inputs : public WindowFixture {
 protected:
-    QStringList names()
-    {
-        QStringList listed;
-        for (const auto& source : production().registry().listedSources())
-            listed.append(source->displayName());
-        return listed;
-    }
-
     template <typename Kind>
     std::shared_ptr<Kind> input(int number)
     {

@@ -31,14 +31,6 @@ constexpr LayerTransform kCorner{
 
 class ProjectFiles : public WindowFixture {
 protected:
-    QStringList names()
-    {
-        QStringList listed;
-        for (const auto& source : production().registry().listedSources())
-            listed.append(source->displayName());
-        return listed;
-    }
-
     QString overlayName(int channel)
     {
         const auto source = production().registry().source(compositor().overlayChannelSource(channel));

@@ -40,6 +40,14 @@ void WindowFixture::SetUp()
     ASSERT_TRUE(waitFor([this] { return window.programFeed().latestFrame() != nullptr; }));
 }
 
+QStringList WindowFixture::names()
+{
+    QStringList listed;
+    for (const auto& source : production().registry().listedSources())
+        listed.append(source->displayName());
+    return listed;
+}
+
 std::shared_ptr<ISource> WindowFixture::addColor(const QColor& color)
 {
     const SourceId id = production().registry().nextId();

@@ -46,6 +46,9 @@ protected:
     Production& production() { return window.production(); }
     SceneCompositor& compositor() { return *window.engine().compositor(); }
 
+    /// The listed inputs' names, in input-number order.
+    QStringList names();
+
     /// Adds an input of one colour, which lands on preview.
     std::shared_ptr<ISource> addColor(const QColor& color);
 
