@@ -6,6 +6,7 @@
 #include "virtualsets/VirtualSetGeometry.h"
 
 #include <QPainter>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,59 @@ struct KeyColour {
         return qRgba(channel(r), channel(std::max(r, b)), channel(b), alpha);
     }
 };
+
+/// Premultiplies a row of straight RGBA and keys it, in a form that the compiler vectorises: the same arithmetic
+/// as KeyColour::key() after qPremultiply(), without a branch.
+[[gnu::always_inline]] inline void keyPixels(const uint8_t* bytes, QRgb* __restrict out, int count,
+                                             const KeyColour& key)
+{
+    const auto* __restrict in = reinterpret_cast<const uint32_t*>(bytes);
+    const float red = key.red;
+    const float green = key.green;
+    const float blue = key.blue;
+    const float threshold = key.threshold;
+    const int spillOn = key.spill ? 1 : 0;
+    for (int x = 0; x < count; ++x) {
+        const uint32_t pixel = qFromLittleEndian(in[x]);
+        const int alpha = int(pixel >> 24);
+        const auto premultiply = [alpha](int channel) {
+            const int t = channel * alpha;
+            return (t + (t >> 8) + 0x80) >> 8;
+        };
+        const int pr = premultiply(int(pixel & 0xff));
+        const int pg = premultiply(int((pixel >> 8) & 0xff));
+        const int pb = premultiply(int((pixel >> 16) & 0xff));
+        const float divisor = float(std::max(alpha, 1));
+        const float r = float(pr) / divisor;
+        const float g = float(pg) / divisor;
+        const float b = float(pb) / divisor;
+        const float distance = (r - red) * (r - red) + (g - green) * (g - green) + (b - blue) * (b - blue);
+        const float a = float(alpha);
+        const auto rounded = [a](float value) { return std::min(int(value * a + 0.5f), 255); };
+        // Both results are computed, and one is chosen by masks, so the loop has no branch to vectorise around.
+        const uint32_t unspilled = uint32_t(alpha << 24 | rounded(r) << 16 | rounded(std::max(r, b)) << 8 | rounded(b));
+        const uint32_t kept = uint32_t(alpha << 24 | pr << 16 | pg << 8 | pb);
+        const uint32_t spill = 0u - uint32_t(spillOn & int(g > r) & int(g > b));
+        const uint32_t shown = 0u - uint32_t(!(distance < threshold));
+        out[x] = ((unspilled & spill) | (kept & ~spill)) & shown;
+    }
+}
+
+#ifdef __x86_64__
+[[gnu::target("avx2")]] void keyPixelsWithAvx2(const uint8_t* in, QRgb* out, int count, const KeyColour& key)
+{
+    keyPixels(in, out, count, key);
+}
+#endif
+
+void keyRow(const uint8_t* in, QRgb* out, int count, const KeyColour& key)
+{
+#ifdef __x86_64__
+    if (__builtin_cpu_supports("avx2"))
+        return keyPixelsWithAvx2(in, out, count, key);
+#endif
+    keyPixels(in, out, count, key);
+}
 
 /// The straight colour of a picture pixel, whichever of the three formats the picture has.
 QRgb straightPixel(const uchar* bits, int32_t offset, QImage::Format format)
@@ -266,12 +320,8 @@ const QImage& VirtualSetRenderer::keyed(size_t index, const VirtualSetLayer& lay
 
     // Premultiplies and keys in one pass over the frame's rows, which stay bottom first.
     const KeyColour key(layer);
-    for (int y = 0; y < frame->height; ++y) {
-        const uint8_t* in = frame->row(y);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < frame->width; ++x, in += 4)
-            out[x] = key.key(qPremultiply(qRgba(in[0], in[1], in[2], in[3])));
-    }
+    for (int y = 0; y < frame->height; ++y)
+        keyRow(frame->row(y), reinterpret_cast<QRgb*>(image.scanLine(y)), frame->width, key);
     return image;
 }
 
