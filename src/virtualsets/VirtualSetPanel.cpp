@@ -110,6 +110,11 @@ VirtualSetPanel::VirtualSetPanel(VirtualSetSource* source, SourceRegistry* regis
     tabs->addTab(buildCameraTab(), "Caméra");
     tabs->addTab(buildConfigurationTab(), "Configuration");
     setLayout(column({grow(tabs)}, {.spacing = 4, .margins = 4}));
+    // The numbers take their size from the style sheet, which reaches them only now that they are in the dialog.
+    for (QLabel* number : m_numbers) {
+        number->ensurePolished();
+        number->adjustSize();
+    }
 
     m_styleTimer.setTimerType(Qt::CoarseTimer);
     connect(&m_styleTimer, &QTimer::timeout, this, &VirtualSetPanel::styleCell);
@@ -194,9 +199,9 @@ QWidget* VirtualSetPanel::buildPresetGrid()
         QLabel* number = plainLabel(QString::number(i + 1));
         number->setObjectName("presetNumber");
         number->setParent(cell);
-        number->adjustSize();
         number->move(2, 2);
         number->raise();
+        m_numbers[size_t(i)] = number;
 
         auto* thumb = new ClickableThumb(i, cell);
         thumb->setGeometry(cell->rect());

@@ -85,6 +85,7 @@ private:
     std::array<QFrame*, kPresetCells> m_cells{};
     std::array<VirtualSetPreviewWidget*, kPresetCells> m_previews{};
     std::array<ClickableThumb*, kPresetCells> m_thumbs{};
+    std::array<QLabel*, kPresetCells> m_numbers{};
     QComboBox* m_layers = nullptr;
     QComboBox* m_inputs = nullptr;
     QCheckBox* m_visible = nullptr;

@@ -129,6 +129,7 @@ void VirtualSetZoomEditor::addFieldRow(QGridLayout* grid, Row row)
     slider->setValue(sliderPosition(spec.defaultValue));
 
     QPushButton* reset = button("↺");
+    reset->setObjectName("resetButton");
     reset->setFixedSize(22, 22);
     reset->setFocusPolicy(Qt::NoFocus);
     reset->setToolTip(QString("Réinitialiser %1 à %2").arg(spec.label, QString::number(spec.defaultValue)));
