@@ -8,7 +8,7 @@ namespace {
 
 using L = VirtualSetLayer;
 
-constexpr LayerFieldSpec kLayerFields[] = {
+constexpr LayerFieldEntry kLayerFields[] = {
     {LayerField::Visible, "visible", nullptr, &L::visible},
     {LayerField::X, "x", &L::x, nullptr, kPanRange},
     {LayerField::Y, "y", &L::y, nullptr, kPanRange},
@@ -26,7 +26,7 @@ constexpr LayerFieldSpec kLayerFields[] = {
 
 using C = VirtualSetCamera;
 
-constexpr CameraFieldSpec kCameraFields[] = {
+constexpr CameraFieldEntry kCameraFields[] = {
     {CameraField::X, &C::x, kPanRange},
     {CameraField::Y, &C::y, kPanRange},
     {CameraField::ZoomX, &C::zoomX, kZoomRange},
@@ -59,34 +59,34 @@ float Range::apply(float value) const
     return clamped ? std::clamp(value, min, max) : value;
 }
 
-std::span<const LayerFieldSpec> layerFields()
+std::span<const LayerFieldEntry> layerFields()
 {
     return kLayerFields;
 }
 
-const LayerFieldSpec& layerField(LayerField field)
+const LayerFieldEntry& layerField(LayerField field)
 {
     return kLayerFields[size_t(field)];
 }
 
 void setLayerField(VirtualSetLayer& layer, LayerField field, double value)
 {
-    const LayerFieldSpec& spec = layerField(field);
-    if (spec.flag)
-        layer.*spec.flag = value != 0;
+    const LayerFieldEntry& entry = layerField(field);
+    if (entry.flag)
+        layer.*entry.flag = value != 0;
     else
-        layer.*spec.number = spec.range.apply(float(value));
+        layer.*entry.number = entry.range.apply(float(value));
 }
 
-const CameraFieldSpec& cameraField(CameraField field)
+const CameraFieldEntry& cameraField(CameraField field)
 {
     return kCameraFields[size_t(field)];
 }
 
 void setCameraField(VirtualSetCamera& camera, CameraField field, double value)
 {
-    const CameraFieldSpec& spec = cameraField(field);
-    camera.*spec.member = spec.range.apply(float(value));
+    const CameraFieldEntry& entry = cameraField(field);
+    camera.*entry.member = entry.range.apply(float(value));
 }
 
 std::span<const CameraKey> cameraKeys()
@@ -115,9 +115,9 @@ QJsonObject propertySchema(int layerCount)
             schema.insert(key.key, numberEntry(key.range));
     }
     for (int index = 0; index < layerCount; ++index) {
-        for (const LayerFieldSpec& spec : kLayerFields) {
-            const QString key = QString("layer.%1.%2").arg(QString::number(index), QString(spec.key));
-            schema.insert(key, spec.flag ? QJsonObject{{"type", "bool"}} : numberEntry(spec.range));
+        for (const LayerFieldEntry& entry : kLayerFields) {
+            const QString key = QString("layer.%1.%2").arg(QString::number(index), QString(entry.key));
+            schema.insert(key, entry.flag ? QJsonObject{{"type", "bool"}} : numberEntry(entry.range));
         }
     }
     return schema;

@@ -45,7 +45,7 @@ enum class LayerField {
 };
 
 /// A number or a switch of a layer.
-struct LayerFieldSpec {
+struct LayerFieldEntry {
     LayerField field;
     const char* key;
     float VirtualSetLayer::*number = nullptr;
@@ -53,21 +53,21 @@ struct LayerFieldSpec {
     Range range{0, 0, false};
 };
 
-std::span<const LayerFieldSpec> layerFields();
-const LayerFieldSpec& layerField(LayerField field);
+std::span<const LayerFieldEntry> layerFields();
+const LayerFieldEntry& layerField(LayerField field);
 
 /// Writes one field, clamped to its range. A switch takes whether @p value is not 0.
 void setLayerField(VirtualSetLayer& layer, LayerField field, double value);
 
 enum class CameraField { X, Y, ZoomX, ZoomY, RotateX, RotateY, RotateZ };
 
-struct CameraFieldSpec {
+struct CameraFieldEntry {
     CameraField field;
     float VirtualSetCamera::*member;
     Range range;
 };
 
-const CameraFieldSpec& cameraField(CameraField field);
+const CameraFieldEntry& cameraField(CameraField field);
 
 /// Writes one value, clamped to its range. A zoom along one axis leaves the mean zoom alone.
 void setCameraField(VirtualSetCamera& camera, CameraField field, double value);

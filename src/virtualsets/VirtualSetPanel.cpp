@@ -381,9 +381,13 @@ QGroupBox* VirtualSetPanel::buildLayerGroup()
 QGroupBox* VirtualSetPanel::buildTransformGroup()
 {
     for (size_t i = 0; i < m_transform.size(); ++i) {
-        const TransformField& spec = kTransformFields[i];
-        QDoubleSpinBox* field = doubleSpinBox(
-            {.min = spec.min, .max = spec.max, .value = 0, .step = spec.step, .suffix = spec.suffix}, spec.decimals);
+        const TransformField& described = kTransformFields[i];
+        QDoubleSpinBox* field = doubleSpinBox({.min = described.min,
+                                               .max = described.max,
+                                               .value = 0,
+                                               .step = described.step,
+                                               .suffix = described.suffix},
+                                              described.decimals);
         field->setFixedWidth(84);
         field->setKeyboardTracking(false);
         connect(field, &QDoubleSpinBox::valueChanged, this, [this, i] { applyTransformField(int(i)); });
@@ -498,8 +502,8 @@ void VirtualSetPanel::showTransform(int index)
     const VirtualSetLayer& layer = m_source->config().layers[size_t(index)];
     m_loading = true;
     for (size_t i = 0; i < m_transform.size(); ++i) {
-        const vset::LayerFieldSpec& spec = vset::layerField(kTransformFields[i].field);
-        const double value = layer.*spec.number;
+        const vset::LayerFieldEntry& described = vset::layerField(kTransformFields[i].field);
+        const double value = layer.*described.number;
         const QSignalBlocker quiet(m_transform[i]);
         m_transform[i]->setValue(i == kRotationField ? value * kDegreesPerRadian : value);
     }

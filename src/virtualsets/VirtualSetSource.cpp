@@ -151,10 +151,10 @@ void VirtualSetSource::setLayerProperty(const QString& key, const QJsonValue& va
     const std::optional<vset::LayerKey> parsed = vset::parseLayerKey(key);
     if (!parsed)
         return;
-    for (const vset::LayerFieldSpec& spec : vset::layerFields()) {
-        if (parsed->field == spec.key) {
-            const double number = spec.flag ? (value.isBool() && value.toBool() ? 1 : 0) : numberOf(value);
-            setLayerField(parsed->index, spec.field, number);
+    for (const vset::LayerFieldEntry& entry : vset::layerFields()) {
+        if (parsed->field == entry.key) {
+            const double number = entry.flag ? (value.isBool() && value.toBool() ? 1 : 0) : numberOf(value);
+            setLayerField(parsed->index, entry.field, number);
             return;
         }
     }

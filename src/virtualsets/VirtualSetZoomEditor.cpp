@@ -114,28 +114,31 @@ void VirtualSetZoomEditor::buildUi()
 
 void VirtualSetZoomEditor::addFieldRow(QGridLayout* grid, Row row)
 {
-    const FieldRow& spec = kRows[row];
-    QLabel* label = plainLabel(spec.label);
+    const FieldRow& rowInfo = kRows[row];
+    QLabel* label = plainLabel(rowInfo.label);
     label->setObjectName("fieldLabel");
     label->setFixedWidth(84);
 
-    QSlider* slider = sorvane::slider(sliderPosition(spec.min), sliderPosition(spec.max), 0);
-    slider->setSingleStep(sliderPosition(spec.step));
-    QDoubleSpinBox* field = doubleSpinBox(
-        {.min = spec.min, .max = spec.max, .value = spec.defaultValue, .step = spec.step, .suffix = spec.suffix},
-        spec.decimals);
+    QSlider* slider = sorvane::slider(sliderPosition(rowInfo.min), sliderPosition(rowInfo.max), 0);
+    slider->setSingleStep(sliderPosition(rowInfo.step));
+    QDoubleSpinBox* field = doubleSpinBox({.min = rowInfo.min,
+                                           .max = rowInfo.max,
+                                           .value = rowInfo.defaultValue,
+                                           .step = rowInfo.step,
+                                           .suffix = rowInfo.suffix},
+                                          rowInfo.decimals);
     field->setFixedWidth(86);
     field->setKeyboardTracking(false);
-    slider->setValue(sliderPosition(spec.defaultValue));
+    slider->setValue(sliderPosition(rowInfo.defaultValue));
 
     QPushButton* reset = button("↺");
     reset->setObjectName("resetButton");
     reset->setFixedSize(22, 22);
     reset->setFocusPolicy(Qt::NoFocus);
-    reset->setToolTip(QString("Réinitialiser %1 à %2").arg(spec.label, QString::number(spec.defaultValue)));
-    connect(reset, &QPushButton::clicked, field, [field, value = spec.defaultValue] { field->setValue(value); });
+    reset->setToolTip(QString("Réinitialiser %1 à %2").arg(rowInfo.label, QString::number(rowInfo.defaultValue)));
+    connect(reset, &QPushButton::clicked, field, [field, value = rowInfo.defaultValue] { field->setValue(value); });
 
-    connect(slider, &QSlider::valueChanged, this, [this, field, slot = spec.slot](int position) {
+    connect(slider, &QSlider::valueChanged, this, [this, field, slot = rowInfo.slot](int position) {
         if (m_updating)
             return;
         const double value = position / kSliderUnits;
@@ -144,7 +147,7 @@ void VirtualSetZoomEditor::addFieldRow(QGridLayout* grid, Row row)
         m_updating = false;
         (this->*slot)(value);
     });
-    connect(field, &QDoubleSpinBox::valueChanged, this, [this, slider, slot = spec.slot](double value) {
+    connect(field, &QDoubleSpinBox::valueChanged, this, [this, slider, slot = rowInfo.slot](double value) {
         if (m_updating)
             return;
         m_updating = true;
