@@ -47,7 +47,7 @@ struct Studio {
         VirtualSetLayer window = layer(picture({16, 9}, Qt::gray), 0.1f, -0.05f, 0.55f, 0.55f);
         window.dynamic = true;
         window.boundSourceId = camera->id();
-        window.chromaKeyEnabled = !qEnvironmentVariableIsSet("NOKEY");
+        window.chromaKeyEnabled = true;
         config.layers = {
             layer(picture({1920, 1080}, QColor(30, 40, 90)), 0, 0, 1, 1),
             window,
