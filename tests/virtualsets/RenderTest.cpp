@@ -79,6 +79,29 @@ TEST_F(Rendering, FlatThroughAUvMapAndInPerspectiveAWindowShowsItsInputUprightAn
     }
 }
 
+TEST_F(Rendering, ABarelyTurnedLayerLooksTheSameInPerspectiveAsFlat)
+{
+    // Below the threshold the flat path draws, above it the perspective path: the two must meet.
+    const auto drawn = [this](float rotateZ) {
+        config.layers[2].rotateZ = rotateZ;
+        auto set = std::make_shared<VirtualSetSource>(12, "Turned", config, &registry);
+        set->start();
+        return imageFromFrame(*set->acquireFrame());
+    };
+    const QImage flat = drawn(0.00005f);
+    const QImage turned = drawn(0.0002f);
+    int differing = 0;
+    for (int y = 0; y < flat.height(); y += 4) {
+        for (int x = 0; x < flat.width(); x += 4) {
+            const QColor a = flat.pixelColor(x, y);
+            const QColor b = turned.pixelColor(x, y);
+            differing += std::abs(a.red() - b.red()) + std::abs(a.alpha() - b.alpha()) > 16;
+        }
+    }
+    EXPECT_LT(differing, flat.width() * flat.height() / 16 / 100); // fewer than one in a hundred
+    EXPECT_EQ(flat.pixelColor(960, 756), turned.pixelColor(960, 756));
+}
+
 TEST_F(Rendering, AWindowWithoutALiveInputShowsItsStill)
 {
     config.layers[1].boundSourceId = camera->id();
