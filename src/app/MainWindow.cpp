@@ -7,6 +7,7 @@
 #include "app/SettingsDialog.h"
 #include "app/inputs/TickerAndClockEditors.h"
 #include "app/inputs/TitleInputs.h"
+#include "app/inputs/VirtualSetBrowser.h"
 #include "app/monitors/MonitorPanel.h"
 #include "app/monitors/TextureView.h"
 #include "app/outputs/OutputMenus.h"
@@ -20,6 +21,8 @@
 #include "titles/data/DataSourceDialog.h"
 #include "ui/strip/InputStripPanel.h"
 #include "ui/transitions/TransitionBar.h"
+#include "virtualsets/VirtualSetPanel.h"
+#include "virtualsets/VirtualSetSource.h"
 #include "widgets/Prompts.h"
 
 #include <QApplication>
@@ -140,6 +143,14 @@ void MainWindow::onAddTitleSource()
     addTitleInput(m_production, this);
 }
 
+void MainWindow::showVirtualSetBrowser()
+{
+    if (!m_production.isRunning())
+        return;
+    if (const QString folder = VirtualSetBrowser::chooseSet(this); !folder.isEmpty())
+        m_inputFactory.addVirtualSet(folder, InputFactory::SetPicker::Browser);
+}
+
 void MainWindow::showTitleEditor(TitleSource* title)
 {
     if (title)
@@ -244,6 +255,7 @@ void MainWindow::buildMenus()
         kSeparator,
         {"Add &Ticker", [this] { m_inputFactory.addTicker(); }},
         {"Add &Clock", [this] { m_inputFactory.addClock(); }},
+        {"Add &Virtual Set...", [this] { showVirtualSetBrowser(); }},
     };
     const MenuEntries view{
         {"&Fullscreen Output", [this] { onToggleFullscreen(); }, "F11"},
@@ -287,6 +299,8 @@ void MainWindow::registerInputEditors()
     m_inputEditors.add<TickerSource>([this](TickerSource& ticker) { showTickerEditor(ticker, this); });
     m_inputEditors.add<ClockSource>([this](ClockSource& clock) { showClockEditor(clock, this); });
     m_inputEditors.add<TitleSource>([this](TitleSource& title) { showTitleEditor(&title); });
+    m_inputEditors.add<VirtualSetSource>(
+        [this](VirtualSetSource& set) { VirtualSetPanel(&set, &m_engine.registry(), this).exec(); });
 }
 
 void MainWindow::connectSignals()

@@ -65,6 +65,7 @@ public slots:
     void onInputCutClicked(int inputNumber);
     void onInputGearClicked(int inputNumber);
     void onAddTitleSource();
+    void showVirtualSetBrowser();
     void showTitleEditor(sorvane::TitleSource* title);
     void onShowDataSources();
     void onCutRequested();

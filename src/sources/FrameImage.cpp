@@ -13,12 +13,17 @@ constexpr uint32_t argbToRgba(QRgb pixel)
     return qToLittleEndian((pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16));
 }
 
-/// Unlike qUnpremultiply() it has no branch and no table, so a loop over it vectorises.
+/// Unlike qUnpremultiply() it has no branch and no table, so a loop over it vectorises. It rounds exactly as
+/// (channel × 255 + alpha / 2) / alpha does in integers: a true division of such small whole numbers never lands
+/// close enough to a whole number to truncate the wrong way.
 [[gnu::always_inline]] inline uint32_t premultipliedToRgba(QRgb pixel)
 {
-    constexpr float kAlmostZero = 1e-4f; // Spares a test for clear pixels.
-    const float scale = 255.0f / (float(qAlpha(pixel)) + kAlmostZero);
-    const auto straight = [scale](int channel) { return uint32_t(std::min(int(float(channel) * scale + 0.5f), 255)); };
+    const int alpha = int(qAlpha(pixel));
+    const float divisor = float(std::max(alpha, 1)); // A clear pixel has no colour to divide.
+    const float half = float(alpha >> 1);
+    const auto straight = [divisor, half](int channel) {
+        return uint32_t(std::min(int((float(channel * 255) + half) / divisor), 255));
+    };
     return qToLittleEndian(straight(qRed(pixel)) | straight(qGreen(pixel)) << 8 | straight(qBlue(pixel)) << 16 |
                            (pixel & 0xff000000u));
 }

@@ -13,6 +13,7 @@
 #include "sources/ScreenCaptureSource.h"
 #include "sources/TickerSource.h"
 #include "ui/inputs/InputSelectDialog.h"
+#include "virtualsets/VirtualSetSource.h"
 #include "widgets/Prompts.h"
 
 #include <QFileInfo>
@@ -35,6 +36,7 @@ InputFactory::InputFactory(Production& production, QWidget& window)
           {InputType::Color, std::bind_front(&InputFactory::createColor, this)},
           {InputType::Title, std::bind_front(&InputFactory::createTitle, this)},
           {InputType::Playlist, std::bind_front(&InputFactory::createPlaylist, this)},
+          {InputType::VirtualSet, std::bind_front(&InputFactory::createVirtualSet, this)},
       }
 {
 }
@@ -173,6 +175,38 @@ InputFactory::Next InputFactory::createPlaylist(const InputSelectDialog& dialog)
     playlist->setCategory("Liste");
     Logger::get()->info("PlaylistSource added via InputSelect (id={}, files={})", id, files.size());
     return add(playlist);
+}
+
+InputFactory::Next InputFactory::createVirtualSet(const InputSelectDialog& dialog)
+{
+    const QString folder = dialog.virtualSetFolder();
+    return folder.isEmpty() ? Next::Stop : addVirtualSet(folder, SetPicker::InputDialog);
+}
+
+InputFactory::Next InputFactory::addVirtualSet(const QString& folder, SetPicker picker)
+{
+    VirtualSetConfig config;
+    if (!config.load(folder)) {
+        const QString reason = picker == SetPicker::InputDialog
+                                   ? QString("Impossible de charger le virtual set.\nVérifiez que config.xml est "
+                                             "présent dans :\n%1")
+                                         .arg(folder)
+                                   : QString("Impossible de charger le virtual set.\nVérifiez que config.xml est "
+                                             "présent.");
+        prompt::warning(&m_window, "Virtual Set", reason);
+        return Next::Stop;
+    }
+
+    const SourceId id = nextId();
+    const QString name = config.name.isEmpty() ? QString("Virtual Set %1").arg(id) : config.name;
+    const auto set = std::make_shared<VirtualSetSource>(id, name.toStdString(), config, &m_production.registry());
+    set->setCategory("Virtual Set");
+    if (picker == SetPicker::InputDialog)
+        Logger::get()->info("VirtualSetSource added via InputSelect (id={}, name={}, layers={})", id, name,
+                            config.layers.size());
+    else
+        Logger::get()->info("VirtualSetSource added (id={}, name={}, layers={})", id, name, config.layers.size());
+    return add(set);
 }
 
 } // namespace sorvane

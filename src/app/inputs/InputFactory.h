@@ -35,6 +35,12 @@ public:
     /// Asks the operator what to add, and adds it.
     void showInputSelect();
 
+    /// Where a virtual set was picked, which decides how a failure is told.
+    enum class SetPicker { InputDialog, Browser };
+
+    /// Loads the set in @p folder and adds it; a folder without a readable description is refused with a warning.
+    Next addVirtualSet(const QString& folder, SetPicker picker);
+
     void addTicker();
     void addClock();
 
@@ -53,6 +59,7 @@ private:
     Next createColor(const InputSelectDialog& dialog);
     Next createTitle(const InputSelectDialog& dialog);
     Next createPlaylist(const InputSelectDialog& dialog);
+    Next createVirtualSet(const InputSelectDialog& dialog);
 
     Production& m_production;
     QWidget& m_window;

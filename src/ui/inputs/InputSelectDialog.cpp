@@ -7,6 +7,7 @@
 #include "ui/inputs/PlaylistPage.h"
 #include "ui/inputs/TitlePage.h"
 #include "ui/inputs/VirtualSetPage.h"
+#include "virtualsets/VirtualSetFolders.h"
 #include "widgets/ColorButton.h"
 #include "widgets/Controls.h"
 #include "widgets/Prompts.h"
@@ -230,6 +231,11 @@ int InputSelectDialog::templateId() const
 bool InputSelectDialog::wantsFullDesigner() const
 {
     return templateId() == TitlePresets::kFullDesignerId;
+}
+
+QStringList InputSelectDialog::virtualSetRoots()
+{
+    return vset::virtualSetRoots();
 }
 
 QString InputSelectDialog::virtualSetFolder() const

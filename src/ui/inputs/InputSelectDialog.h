@@ -31,6 +31,9 @@ public:
     /// The production's media files, which a playlist may take over. @p names may be shorter than @p paths.
     void setInputMedia(const QStringList& paths, const QStringList& names);
 
+    /// The folders in which the Virtual Set page looks for sets.
+    static QStringList virtualSetRoots();
+
     InputType selectedType() const { return m_selectedType; }
     int quantity() const;
 

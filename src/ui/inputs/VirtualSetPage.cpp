@@ -2,6 +2,7 @@
 
 #include "ui/inputs/FileField.h"
 #include "ui/inputs/PageParts.h"
+#include "virtualsets/VirtualSetFolders.h"
 #include "widgets/Controls.h"
 #include "widgets/Prompts.h"
 
@@ -25,7 +26,7 @@ VirtualSetPage::VirtualSetPage(QWidget* parent)
         if (choose(entry))
             emit setConfirmed();
     });
-    showSets({});
+    showSets(vset::findVirtualSets(vset::virtualSetRoots()));
 }
 
 void VirtualSetPage::showSets(const QStringList& folders)
@@ -44,8 +45,13 @@ QString VirtualSetPage::folder() const
 
 QString VirtualSetPage::pickFolder(const QString& current)
 {
-    const QString start = current.isEmpty() ? QDir::homePath() : current;
-    return prompt::directory(this, "Sélectionner un dossier Virtual Set", start);
+    QString start = current;
+    if (start.isEmpty()) {
+        const QStringList roots = vset::virtualSetRoots();
+        start = roots.isEmpty() ? QDir::homePath() : roots.first();
+    }
+    const QString chosen = prompt::directory(this, "Sélectionner un dossier Virtual Set", start);
+    return chosen.isEmpty() ? chosen : QDir::toNativeSeparators(chosen);
 }
 
 bool VirtualSetPage::choose(const QListWidgetItem* entry)

@@ -16,9 +16,10 @@ class VirtualSetPage : public QWidget {
     Q_OBJECT
 
 public:
+    /// Offers the sets found in the usual places.
     explicit VirtualSetPage(QWidget* parent = nullptr);
 
-    /// Offers these folders in the list.
+    /// Offers these folders in the list instead.
     void showSets(const QStringList& folders);
 
     /// Trimmed.

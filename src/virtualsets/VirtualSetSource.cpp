@@ -1,0 +1,403 @@
+#include "virtualsets/VirtualSetSource.h"
+
+#include "core/Logger.h"
+#include "sources/FrameImage.h"
+#include "virtualsets/VirtualSetGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sorvane {
+namespace {
+
+const VirtualSetZoomPreset kNoPreset{};
+
+float numberOf(const QJsonValue& value)
+{
+    return value.isDouble() ? float(value.toDouble()) : 0.0f;
+}
+
+float eased(float t)
+{
+    return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
+}
+
+VirtualSetCamera interpolated(const VirtualSetCamera& from, const VirtualSetCamera& to, float e)
+{
+    const auto mix = [e](float a, float b) { return a + (b - a) * e; };
+    return {mix(from.x, to.x),
+            mix(from.y, to.y),
+            mix(from.zoom, to.zoom),
+            mix(from.zoomX, to.zoomX),
+            mix(from.zoomY, to.zoomY),
+            mix(from.rotateX, to.rotateX),
+            mix(from.rotateY, to.rotateY),
+            mix(from.rotateZ, to.rotateZ)};
+}
+
+void updateMeanZoom(VirtualSetCamera& camera)
+{
+    camera.zoom = (camera.zoomX + camera.zoomY) / 2;
+}
+
+} // namespace
+
+VirtualSetSource::VirtualSetSource(SourceId id, std::string name, const VirtualSetConfig& config,
+                                   const SourceRegistry* registry)
+    : ISource(id, std::move(name)),
+      m_registry(registry),
+      m_config(config),
+      m_camera(config.zoomPresets[0].camera),
+      m_moveFrom{0, 0, 1, 1, 1, 0, 0, 0},
+      m_renderer(registry)
+{
+}
+
+VirtualSetSource::~VirtualSetSource()
+{
+    stop();
+}
+
+bool VirtualSetSource::start()
+{
+    const Lock lock(m_mutex);
+    m_state = SourceState::Active;
+    return true;
+}
+
+void VirtualSetSource::stop()
+{
+    const Lock lock(m_mutex);
+    m_state = SourceState::Idle;
+}
+
+SourceInfo VirtualSetSource::info() const
+{
+    return {id(), name(), vset::kFrameSize.width(), vset::kFrameSize.height(), 30.0, PixelFormat::Rgba8};
+}
+
+FramePtr VirtualSetSource::acquireFrame()
+{
+    const Lock lock(m_mutex);
+    if (m_state != SourceState::Active)
+        return nullptr;
+    advanceMove();
+    const RenderStack rendering(id());
+    composeFrame();
+    return m_lastFrame;
+}
+
+void VirtualSetSource::composeFrame()
+{
+    QImage& canvas = m_renderer.frameCanvas();
+    QRect changed;
+    if (m_moveProgress < 1 && vset::isPictureTransition(m_moveStyle)) {
+        m_renderer.renderLayers(canvas, m_config.layers, m_moveFrom);
+        m_renderer.renderLayers(m_targetView, m_config.layers, m_config.zoomPresets[size_t(m_targetPreset)].camera);
+        vset::blendViews(canvas, m_targetView, m_moveStyle, m_moveProgress);
+        // The canvas no longer shows what the renderer remembers.
+        m_renderer.invalidate();
+        changed = canvas.rect();
+    } else {
+        changed = m_renderer.updateFrame(m_config.layers, m_camera, m_layersVersion);
+    }
+    if (changed.isEmpty() && m_lastFrame)
+        return;
+
+    const std::shared_ptr<AVFrameBundle> frame = m_pool.acquireFrame(canvas.width(), canvas.height());
+    if (m_lastFrame && changed != canvas.rect())
+        std::memcpy(frame->data.get(), m_lastFrame->data.get(), size_t(frame->bytesPerRow()) * size_t(frame->height));
+    copyImageToFrame(canvas, m_lastFrame ? changed : canvas.rect(), *frame);
+    frame->sequence = ++m_frameCount;
+    m_lastFrame = frame;
+}
+
+QJsonObject VirtualSetSource::propertySchema() const
+{
+    return vset::propertySchema(int(m_config.layers.size()));
+}
+
+void VirtualSetSource::setProperty(const QString& name, const QJsonValue& value)
+{
+    if (name == "cameraPosition") {
+        const double number = value.toDouble();
+        const bool whole = value.isDouble() && std::trunc(number) == number && std::abs(number) < 1e9;
+        selectZoom(whole ? int(number) : 1, kDefaultMoveMs);
+        return;
+    }
+    for (const vset::CameraKey& key : vset::cameraKeys()) {
+        if (name == key.key) {
+            setCameraProperty(key, numberOf(value));
+            return;
+        }
+    }
+    setLayerProperty(name, value);
+}
+
+void VirtualSetSource::setCameraProperty(const vset::CameraKey& key, double value)
+{
+    const Lock lock(m_mutex);
+    if (key.field) {
+        vset::setCameraField(m_camera, *key.field, value);
+    } else {
+        m_camera.zoom = m_camera.zoomX = m_camera.zoomY = key.range.apply(float(value));
+    }
+    m_moveProgress = 1;
+}
+
+void VirtualSetSource::setLayerProperty(const QString& key, const QJsonValue& value)
+{
+    const std::optional<vset::LayerKey> parsed = vset::parseLayerKey(key);
+    if (!parsed)
+        return;
+    for (const vset::LayerFieldEntry& entry : vset::layerFields()) {
+        if (parsed->field == entry.key) {
+            const double number = entry.flag ? (value.isBool() && value.toBool() ? 1 : 0) : numberOf(value);
+            setLayerField(parsed->index, entry.field, number);
+            return;
+        }
+    }
+}
+
+void VirtualSetSource::selectZoom(int number, int durationMs)
+{
+    const Lock lock(m_mutex);
+    const int index = std::clamp(number - 1, 0, VirtualSetConfig::kPresetCount - 1);
+    if (index == m_currentPreset && m_moveProgress == 1)
+        return;
+    m_targetPreset = index;
+    m_moveFrom = m_camera;
+    if (durationMs > 0) {
+        m_moveDurationMs = durationMs;
+        m_moveProgress = 0;
+        m_moveStart = m_clock();
+        return;
+    }
+    m_currentPreset = index;
+    m_moveDurationMs = 0;
+    m_camera = m_config.zoomPresets[size_t(index)].camera;
+    m_moveProgress = 1;
+}
+
+void VirtualSetSource::advanceMove()
+{
+    if (m_moveProgress >= 1)
+        return;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(m_clock() - m_moveStart).count();
+    const float t = std::clamp(float(elapsed) / 1000000.0f / float(m_moveDurationMs), 0.0f, 1.0f);
+    const VirtualSetCamera& target = m_config.zoomPresets[size_t(m_targetPreset)].camera;
+    m_moveProgress = t;
+    m_camera = interpolated(m_moveFrom, target, eased(t));
+    if (t >= 1) {
+        m_moveProgress = 1;
+        m_currentPreset = m_targetPreset;
+        m_camera = target;
+    }
+}
+
+VirtualSetCamera VirtualSetSource::cameraState() const
+{
+    const Lock lock(m_mutex);
+    return m_camera;
+}
+
+VirtualSetZoomPreset VirtualSetSource::zoomPreset(int number) const
+{
+    const Lock lock(m_mutex);
+    if (number < 1 || number > VirtualSetConfig::kPresetCount)
+        return kNoPreset;
+    return m_config.zoomPresets[size_t(number - 1)];
+}
+
+template <typename Change>
+void VirtualSetSource::editPreset(int number, Change change)
+{
+    const Lock lock(m_mutex);
+    if (number < 1 || number > VirtualSetConfig::kPresetCount)
+        return;
+    change(m_config.zoomPresets[size_t(number - 1)]);
+    followRestingPreset(number - 1);
+}
+
+void VirtualSetSource::followRestingPreset(int index)
+{
+    if (index == m_currentPreset && m_moveProgress == 1)
+        m_camera = m_config.zoomPresets[size_t(index)].camera;
+}
+
+void VirtualSetSource::setZoomPreset(int number, const VirtualSetZoomPreset& preset)
+{
+    editPreset(number, [&preset](VirtualSetZoomPreset& stored) {
+        if (!preset.name.isEmpty())
+            stored.name = preset.name;
+        const VirtualSetCamera& from = preset.camera;
+        VirtualSetCamera& to = stored.camera;
+        to.x = vset::kPanRange.apply(from.x);
+        to.y = vset::kPanRange.apply(from.y);
+        to.zoomX = vset::kZoomRange.apply(from.zoomX);
+        to.zoomY = vset::kZoomRange.apply(from.zoomY);
+        updateMeanZoom(to);
+        to.rotateX = from.rotateX;
+        to.rotateY = from.rotateY;
+        to.rotateZ = from.rotateZ;
+    });
+}
+
+void VirtualSetSource::setZoomPresetField(int number, vset::CameraField field, double value)
+{
+    editPreset(number, [field, value](VirtualSetZoomPreset& stored) {
+        vset::setCameraField(stored.camera, field, value);
+        if (field == vset::CameraField::ZoomX || field == vset::CameraField::ZoomY)
+            updateMeanZoom(stored.camera);
+    });
+}
+
+void VirtualSetSource::restoreZoomPresets(
+    const std::array<VirtualSetZoomPreset, VirtualSetConfig::kPresetCount>& presets)
+{
+    const Lock lock(m_mutex);
+    m_config.zoomPresets = presets;
+    followRestingPreset(m_currentPreset);
+}
+
+void VirtualSetSource::setZoomPosition(int number, float x, float y)
+{
+    editPreset(number, [x, y](VirtualSetZoomPreset& stored) {
+        stored.camera.x = vset::kPanRange.apply(x);
+        stored.camera.y = vset::kPanRange.apply(y);
+    });
+}
+
+void VirtualSetSource::setZoomScale(int number, float zoom)
+{
+    editPreset(number, [zoom](VirtualSetZoomPreset& stored) {
+        stored.camera.zoom = stored.camera.zoomX = stored.camera.zoomY = vset::kZoomRange.apply(zoom);
+    });
+}
+
+void VirtualSetSource::setZoomRotation(int number, float rotateX, float rotateY, float rotateZ)
+{
+    editPreset(number, [=](VirtualSetZoomPreset& stored) {
+        stored.camera.rotateX = rotateX;
+        stored.camera.rotateY = rotateY;
+        stored.camera.rotateZ = rotateZ;
+    });
+}
+
+void VirtualSetSource::setMoveStyle(int style)
+{
+    const Lock lock(m_mutex);
+    m_moveStyle = style;
+}
+
+VirtualSetLayer* VirtualSetSource::layer(int index)
+{
+    if (index < 0 || index >= int(m_config.layers.size()))
+        return nullptr;
+    return &m_config.layers[size_t(index)];
+}
+
+template <typename Change>
+void VirtualSetSource::editLayer(int index, Change change)
+{
+    const Lock lock(m_mutex);
+    if (VirtualSetLayer* edited = layer(index)) {
+        change(*edited);
+        ++m_layersVersion;
+    }
+}
+
+void VirtualSetSource::setLayerField(int index, vset::LayerField field, double value)
+{
+    editLayer(index, [field, value](VirtualSetLayer& layer) { vset::setLayerField(layer, field, value); });
+}
+
+void VirtualSetSource::setLayerVisible(int index, bool visible)
+{
+    editLayer(index, [visible](VirtualSetLayer& layer) { layer.visible = visible; });
+}
+
+void VirtualSetSource::setLayerPosition(int index, float x, float y)
+{
+    editLayer(index, [x, y](VirtualSetLayer& layer) {
+        layer.x = vset::kPanRange.apply(x);
+        layer.y = vset::kPanRange.apply(y);
+    });
+}
+
+void VirtualSetSource::setLayerZoom(int index, float zoomX, float zoomY)
+{
+    editLayer(index, [zoomX, zoomY](VirtualSetLayer& layer) {
+        layer.zoomX = vset::kZoomRange.apply(zoomX);
+        layer.zoomY = vset::kZoomRange.apply(zoomY);
+    });
+}
+
+void VirtualSetSource::setLayerRotation(int index, float radians)
+{
+    editLayer(index, [radians](VirtualSetLayer& layer) { layer.rotateZ = radians; });
+}
+
+void VirtualSetSource::setLayerCrop(int index, float x1, float y1, float x2, float y2)
+{
+    editLayer(index, [=](VirtualSetLayer& layer) {
+        layer.cropX1 = vset::kCropRange.apply(std::min(x1, x2));
+        layer.cropX2 = vset::kCropRange.apply(std::max(x1, x2));
+        layer.cropY1 = vset::kCropRange.apply(std::min(y1, y2));
+        layer.cropY2 = vset::kCropRange.apply(std::max(y1, y2));
+    });
+}
+
+void VirtualSetSource::setLayerChromaKeyEnabled(int index, bool enabled)
+{
+    editLayer(index, [enabled](VirtualSetLayer& layer) { layer.chromaKeyEnabled = enabled; });
+}
+
+void VirtualSetSource::setLayerChromaColor(int index, const QColor& color)
+{
+    editLayer(index, [&color](VirtualSetLayer& layer) { layer.chromaKeyColor = color; });
+}
+
+void VirtualSetSource::setLayerChromaTolerance(int index, float tolerance)
+{
+    editLayer(index, [tolerance](VirtualSetLayer& layer) {
+        layer.chromaKeyTolerance = vset::kToleranceRange.apply(tolerance);
+    });
+}
+
+void VirtualSetSource::setLayerChromaSpill(int index, bool spill)
+{
+    editLayer(index, [spill](VirtualSetLayer& layer) { layer.chromaKeySpill = spill; });
+}
+
+void VirtualSetSource::bindLayer(int index, SourceId id)
+{
+    if (id == this->id()) {
+        Logger::get()->warn("VirtualSetSource: refusing to bind layer {} to its own set (id={})", index, id);
+        return;
+    }
+    editLayer(index, [id](VirtualSetLayer& layer) { layer.boundSourceId = id; });
+}
+
+bool VirtualSetSource::saveConfig()
+{
+    const Lock lock(m_mutex);
+    return m_config.saveToDirectory();
+}
+
+QImage VirtualSetSource::renderPreview(int number, QSize size)
+{
+    const Lock lock(m_mutex);
+    if (m_config.layers.empty())
+        return {};
+    const RenderStack rendering(id());
+    const int index = std::clamp(number, 1, VirtualSetConfig::kPresetCount) - 1;
+    QImage view;
+    m_renderer.renderLayers(view, m_config.layers, m_config.zoomPresets[size_t(index)].camera);
+    if (size.width() < 1 || size.height() < 1 || size == view.size())
+        return view;
+    return view.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace sorvane

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "sources/FramePool.h"
+#include "sources/ISource.h"
+#include "virtualsets/VirtualSetConfig.h"
+#include "virtualsets/VirtualSetFields.h"
+#include "virtualsets/VirtualSetMoveStyles.h"
+#include "virtualsets/VirtualSetRenderer.h"
+
+#include "core/Time.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+namespace sorvane {
+
+class SourceRegistry;
+
+/// The input that plays a virtual set: its layers, with live inputs in its dynamic windows, seen through a camera
+/// that rests on one of eight zoom presets or moves between them. A frame is drawn only when the camera, a layer or
+/// a bound input's picture changed; otherwise the last one is handed out again.
+///
+/// Every operation takes the set's lock, held for a whole frame including the requests to the bound inputs.
+/// state(), frameCount(), info(), category() and propertySchema() do not. The dialogs read config() and the move
+/// fields directly; they and all writers live on the GUI thread.
+class VirtualSetSource : public ISource {
+public:
+    static constexpr int kDefaultMoveMs = 500;
+
+    VirtualSetSource(SourceId id, std::string name, const VirtualSetConfig& config, const SourceRegistry* registry);
+    ~VirtualSetSource() override;
+
+    /// Where moves read the time; the steady clock unless a test says otherwise.
+    void setClock(TimeSource clock) { m_clock = std::move(clock); }
+
+    bool start() override;
+    void stop() override;
+    FramePtr acquireFrame() override;
+    uint64_t frameCount() const override { return m_frameCount; }
+    SourceState state() const override { return m_state; }
+    SourceInfo info() const override;
+    QJsonObject propertySchema() const override;
+    void setProperty(const QString& name, const QJsonValue& value) override;
+    QString category() const override { return "Virtual Set"; }
+
+    const VirtualSetConfig& config() const { return m_config; }
+    int currentPreset() const { return m_currentPreset; }
+    int targetPreset() const { return m_targetPreset; }
+    float moveProgress() const { return m_moveProgress; }
+
+    // Presets are numbered 1 to 8.
+
+    /// Moves the camera to preset @p number over @p durationMs; at once when that is 0 or less.
+    void selectZoom(int number, int durationMs);
+    void selectZoomNow(int number) { selectZoom(number, 0); }
+    VirtualSetCamera cameraState() const;
+
+    /// A copy; outside 1..8 a preset without a name at the identity.
+    VirtualSetZoomPreset zoomPreset(int number) const;
+    /// Takes every value of @p preset within its range, and keeps the old name when the new one is empty.
+    void setZoomPreset(int number, const VirtualSetZoomPreset& preset);
+    /// Changes one value of a preset and leaves the others exactly as they are.
+    void setZoomPresetField(int number, vset::CameraField field, double value);
+    /// Puts back presets taken from zoomPreset() before, exactly as they were.
+    void restoreZoomPresets(const std::array<VirtualSetZoomPreset, VirtualSetConfig::kPresetCount>& presets);
+    void setZoomPosition(int number, float x, float y);
+    void setZoomScale(int number, float zoom);
+    void setZoomRotation(int number, float rotateX, float rotateY, float rotateZ);
+    void setMoveStyle(int style);
+
+    // Layers are numbered from 0; other indices are ignored.
+
+    /// Changes one value of a layer, within its range, and leaves the others exactly as they are.
+    void setLayerField(int index, vset::LayerField field, double value);
+    void setLayerVisible(int index, bool visible);
+    void setLayerPosition(int index, float x, float y);
+    void setLayerZoom(int index, float zoomX, float zoomY);
+    void setLayerRotation(int index, float radians);
+    /// Orders the corners, then holds each to 0..1.
+    void setLayerCrop(int index, float x1, float y1, float x2, float y2);
+    void setLayerChromaKeyEnabled(int index, bool enabled);
+    void setLayerChromaColor(int index, const QColor& color);
+    void setLayerChromaTolerance(int index, float tolerance);
+    void setLayerChromaSpill(int index, bool spill);
+    /// Shows input @p id in the layer; kNoSource shows its still. The set's own id is refused.
+    void bindLayer(int index, SourceId id);
+
+    /// Writes the description back into the folder it came from.
+    bool saveConfig();
+
+    /// The set seen from preset @p number, scaled to fit @p size unless that is empty; null without layers.
+    QImage renderPreview(int number, QSize size);
+
+private:
+    using Lock = std::lock_guard<std::mutex>;
+
+    VirtualSetLayer* layer(int index);
+    template <typename Change>
+    void editLayer(int index, Change change);
+    template <typename Change>
+    void editPreset(int number, Change change);
+    void followRestingPreset(int index);
+    void advanceMove();
+    void composeFrame();
+    void setCameraProperty(const vset::CameraKey& key, double value);
+    void setLayerProperty(const QString& key, const QJsonValue& value);
+
+    const SourceRegistry* m_registry;
+    VirtualSetConfig m_config;
+    std::atomic<SourceState> m_state{SourceState::Idle};
+    std::atomic<uint64_t> m_frameCount{0};
+    int m_currentPreset = 0;
+    int m_targetPreset = 0;
+    float m_moveProgress = 1;
+    VirtualSetCamera m_camera;
+    VirtualSetCamera m_moveFrom;
+    TimePoint m_moveStart;
+    TimeSource m_clock = steadyNow;
+    int m_moveDurationMs = kDefaultMoveMs;
+    int m_moveStyle = int(vset::MoveStyle::CameraMove);
+    uint64_t m_layersVersion = 0; ///< Changes with every layer edit, so the renderer knows to redraw.
+    std::shared_ptr<AVFrameBundle> m_lastFrame;
+    FramePool m_pool;
+    VirtualSetRenderer m_renderer;
+    QImage m_targetView;
+    mutable std::mutex m_mutex;
+};
+
+} // namespace sorvane

@@ -1,0 +1,254 @@
+#include "SetFixture.h"
+#include "core/Files.h"
+#include "sources/FrameImage.h"
+#include "support/Matchers.h"
+#include "virtualsets/VirtualSetMoveStyles.h"
+
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace sorvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+QColor at(const FramePtr& frame, int x, int y)
+{
+    return imageFromFrame(*frame).pixelColor(x, y);
+}
+
+/// What the set shows from its resting preset when everything is drawn afresh.
+QImage uncached(VirtualSetSource& set)
+{
+    return imageFromFrame(*frameFromImage(set.renderPreview(set.currentPreset() + 1, {})));
+}
+
+/// An identity UV map: each pixel samples the picture at its own place.
+QImage identityMap(QSize size)
+{
+    QImage map(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            map.setPixel(x, y, qRgba(x * 255 / (size.width() - 1), y * 255 / (size.height() - 1), 0, 255));
+    return map;
+}
+
+struct Rendering : testing::Test, test::SetFixture {};
+
+TEST_F(Rendering, FlatThroughAUvMapAndInPerspectiveAWindowShowsItsInputUprightAndRedrawsOnlyWhatChanged)
+{
+    enum class Path { Flat, UvMap, Perspective };
+    for (const Path path : {Path::Flat, Path::UvMap, Path::Perspective}) {
+        SCOPED_TRACE(int(path));
+        VirtualSetConfig variant = config;
+        variant.layers[1].boundSourceId = camera->id();
+        if (path == Path::UvMap)
+            variant.layers[1].uvMap = identityMap({64, 36});
+        if (path == Path::Perspective)
+            variant.zoomPresets[0].camera.rotateY = 0.2f;
+        camera->show(test::halves({64, 36}, Qt::red, Qt::yellow));
+        auto set = std::make_shared<VirtualSetSource>(10, "Studio", variant, &registry);
+        set->start();
+
+        const FramePtr first = set->acquireFrame();
+        ASSERT_TRUE(first && first->hasPicture());
+        EXPECT_EQ(first->width, 1920);
+        EXPECT_EQ(first->stride, 1920 * 4);
+        EXPECT_EQ(imageFromFrame(*first), uncached(*set));
+        // The window spans 96..1056 by 270..810; the band crosses its lower part from 648.
+        EXPECT_THAT(at(first, 576, 330), test::ColorNear(Qt::red, 8));
+        EXPECT_THAT(at(first, 576, 600), test::ColorNear(Qt::yellow, 8));
+        EXPECT_THAT(at(first, 1500, 300), test::ColorNear(Qt::blue, 8));
+        EXPECT_THAT(at(first, 576, 750), test::ColorNear(QColor(255, 255, 128), 8));
+
+        EXPECT_EQ(set->acquireFrame(), first); // nothing changed: the same frame again
+
+        camera->show(test::halves({64, 36}, Qt::green, Qt::magenta));
+        const FramePtr second = set->acquireFrame();
+        ASSERT_NE(second, first);
+        EXPECT_EQ(second->sequence, first->sequence + 1);
+        EXPECT_NE(second->data, first->data);
+        EXPECT_EQ(imageFromFrame(*second), uncached(*set));
+        EXPECT_THAT(at(second, 576, 330), test::ColorNear(Qt::green, 8));
+        EXPECT_THAT(at(second, 576, 750), test::ColorNear(QColor(255, 128, 255), 8));
+        EXPECT_THAT(at(first, 576, 330), test::ColorNear(Qt::red, 8)); // a frame never changes once out
+    }
+}
+
+TEST_F(Rendering, ABarelyTurnedLayerLooksTheSameInPerspectiveAsFlat)
+{
+    // Below the threshold the flat path draws, above it the perspective path: the two must meet.
+    const auto drawn = [this](float rotateZ) {
+        config.layers[2].rotateZ = rotateZ;
+        auto set = std::make_shared<VirtualSetSource>(12, "Turned", config, &registry);
+        set->start();
+        return imageFromFrame(*set->acquireFrame());
+    };
+    const QImage flat = drawn(0.00005f);
+    const QImage turned = drawn(0.0002f);
+    int differing = 0;
+    for (int y = 0; y < flat.height(); y += 4) {
+        for (int x = 0; x < flat.width(); x += 4) {
+            const QColor a = flat.pixelColor(x, y);
+            const QColor b = turned.pixelColor(x, y);
+            differing += std::abs(a.red() - b.red()) + std::abs(a.alpha() - b.alpha()) > 16;
+        }
+    }
+    EXPECT_LT(differing, flat.width() * flat.height() / 16 / 100); // fewer than one in a hundred
+    EXPECT_EQ(flat.pixelColor(960, 756), turned.pixelColor(960, 756));
+}
+
+TEST_F(Rendering, AWindowWithoutALiveInputShowsItsStill)
+{
+    config.layers[1].boundSourceId = camera->id();
+    camera->stop();
+    auto set = makeSet();
+    EXPECT_THAT(at(set->acquireFrame(), 576, 330), test::ColorNear(Qt::gray, 8));
+    set->bindLayer(1, 99);
+    EXPECT_THAT(at(set->acquireFrame(), 576, 330), test::ColorNear(Qt::gray, 8));
+
+    VirtualSetConfig empty;
+    auto nothing = std::make_shared<VirtualSetSource>(12, "Empty", empty, &registry);
+    nothing->start();
+    EXPECT_EQ(at(nothing->acquireFrame(), 960, 540), QColor(0, 0, 0, 0));
+    EXPECT_TRUE(nothing->renderPreview(1, {}).isNull());
+}
+
+TEST_F(Rendering, LayersThatCannotBeDrawnAreLeftOut)
+{
+    QTemporaryDir folder;
+    QImage picture = test::solid({8, 8}, Qt::white);
+    picture.save(folder.path() + "/white.png");
+    // Each of these would otherwise become the bounds of a pixel loop, or draw the back of a layer.
+    ASSERT_TRUE(writeFileAtomically(folder.path() + "/config.xml", R"(<virtualSet>
+        <input name="Back">white.png</input>
+        <input x="nan">white.png</input>
+        <input zoom="inf" uvmap="white.png">white.png</input>
+        <input zoomX="1e30" zoomY="1e30" uvmap="white.png">white.png</input>
+        <input cropping="0,0,1e30,1">white.png</input>
+        <input cropping="0,nan,1,1" rotateY="0.3">white.png</input>
+        <input cropping="0.5,0,0.5,1">white.png</input>
+        <input rotateY="3.14159">white.png</input>
+        </virtualSet>)"));
+    VirtualSetConfig broken;
+    ASSERT_TRUE(broken.load(folder.path()));
+    ASSERT_EQ(broken.layers.size(), 8u);
+    broken.layers[0].image = test::solid({8, 8}, Qt::blue);
+
+    auto set = std::make_shared<VirtualSetSource>(12, "Broken", broken, &registry);
+    set->start();
+    const FramePtr frame = set->acquireFrame();
+    ASSERT_TRUE(frame);
+    const QImage shown = imageFromFrame(*frame);
+    // The huge UV layer covers the frame; the others draw nothing.
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::white));
+    for (int index : {1, 2, 4, 5, 6, 7})
+        set->setLayerVisible(index, false);
+    set->setLayerVisible(3, false);
+    EXPECT_THAT(at(set->acquireFrame(), 960, 540), test::ColorNear(Qt::blue, 0));
+    set->setLayerVisible(7, true); // turned away
+    set->setLayerVisible(6, true); // no width
+    set->setLayerVisible(4, true); // crop of a huge width: drawn, clipped
+    EXPECT_EQ(set->acquireFrame()->sequence, 3u);
+}
+
+TEST_F(Rendering, TheKeyRemovesItsColourAndTakesOutTheSpill)
+{
+    camera->show(test::solid({16, 16}, Qt::green));
+    config.layers[1].boundSourceId = camera->id();
+    config.layers[1].chromaKeyEnabled = true;
+    auto set = makeSet();
+    EXPECT_THAT(at(set->acquireFrame(), 576, 540), test::ColorNear(Qt::blue, 0));
+
+    // A greenish grey is kept, and loses its green cast.
+    camera->show(test::solid({16, 16}, QColor(100, 180, 120)));
+    set->setLayerChromaTolerance(1, 0.1f);
+    EXPECT_THAT(at(set->acquireFrame(), 576, 540), test::ColorNear(QColor(100, 120, 120), 1));
+    set->setLayerChromaSpill(1, false);
+    EXPECT_THAT(at(set->acquireFrame(), 576, 540), test::ColorNear(QColor(100, 180, 120), 1));
+
+    QImage premultiplied(1, 1, QImage::Format_ARGB32_Premultiplied);
+    premultiplied.setPixel(0, 0, qRgba(0, 2, 0, 2)); // nearly clear pure green: within the smallest threshold
+    VirtualSetLayer layer;
+    layer.chromaKeyTolerance = 0;
+    VirtualSetRenderer::applyChromaKey(premultiplied, layer);
+    EXPECT_EQ(premultiplied.pixel(0, 0), 0u);
+}
+
+TEST_F(Rendering, TranslucentPixelsComeOutStraightAndRounded)
+{
+    // Red 64 at alpha 128, premultiplied, is red 128 straight.
+    config.layers = {test::stillLayer([] {
+        QImage picture(2, 2, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(qRgba(64, 0, 0, 128));
+        return picture;
+    }())};
+    EXPECT_EQ(at(makeSet()->acquireFrame(), 960, 540), QColor(128, 0, 0, 128));
+}
+
+TEST_F(Rendering, AKeyedPictureThroughAUvMapKeepsItsStraightColour)
+{
+    camera->show(test::solid({16, 16}, QColor(200, 0, 0, 128)));
+    config.layers = {config.layers[1]};
+    config.layers[0].boundSourceId = camera->id();
+    config.layers[0].uvMap = identityMap({16, 16});
+    config.layers[0].chromaKeyEnabled = true;
+    auto set = makeSet();
+    EXPECT_THAT(at(set->acquireFrame(), 576, 540), test::ColorNear(QColor(200, 0, 0, 128), 4));
+    set->setLayerChromaKeyEnabled(0, false);
+    EXPECT_THAT(at(set->acquireFrame(), 576, 540), test::ColorNear(QColor(200, 0, 0, 128), 4));
+}
+
+TEST_F(Rendering, PreviewsShowAPresetAtTheSizeAsked)
+{
+    config.zoomPresets[0].camera = {0.5f, 0, 1, 1, 1, 0, 0, 0};
+    config.zoomPresets[7].camera = {-0.5f, 0, 1, 1, 1, 0, 0, 0};
+    auto set = makeSet();
+    EXPECT_EQ(set->renderPreview(0, {}), set->renderPreview(1, {}));
+    EXPECT_EQ(set->renderPreview(12, {}), set->renderPreview(8, {}));
+    const QImage small = set->renderPreview(2, {480, 270});
+    EXPECT_EQ(small.size(), QSize(480, 270));
+    set->stop();
+    EXPECT_FALSE(set->renderPreview(1, {}).isNull()); // whatever the state
+}
+
+TEST_F(Rendering, PictureTransitionsBlendTheTwoViews)
+{
+    config.layers = {test::stillLayer(test::halves({2, 2}, Qt::red, Qt::red))};
+    config.zoomPresets[0].camera = {2, 0, 1, 1, 1, 0, 0, 0}; // looks at nothing
+    struct Case {
+        vset::MoveStyle style;
+        std::chrono::milliseconds after;
+        QPoint where;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {vset::MoveStyle::Dissolve, 250ms, {960, 540}, QColor(255, 0, 0, 64)},
+        {vset::MoveStyle::Wipe, 500ms, {100, 540}, Qt::red},
+        {vset::MoveStyle::Wipe, 500ms, {1800, 540}, QColor(0, 0, 0, 0)},
+        {vset::MoveStyle::DipToBlack, 500ms, {960, 540}, Qt::black},
+        {vset::MoveStyle::DipToBlack, 1000ms, {960, 540}, Qt::red},
+        {vset::MoveStyle(7), 250ms, {960, 540}, QColor(0, 0, 0, 0)},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(int(step.style));
+        auto set = makeSet();
+        set->setMoveStyle(int(step.style));
+        set->selectZoom(2, 1000);
+        time.advance(step.after);
+        EXPECT_THAT(at(set->acquireFrame(), step.where.x(), step.where.y()), test::ColorNear(step.expected, 2));
+    }
+
+    QImage canvas(200, 100, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    vset::drawTurnedPlane(canvas, test::solid({200, 100}, Qt::white), 0, 0);
+    EXPECT_EQ(canvas.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(canvas.pixelColor(199, 99), QColor(Qt::white));
+}
+
+} // namespace
+} // namespace sorvane
