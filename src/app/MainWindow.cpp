@@ -5,6 +5,7 @@
 #include "app/Menus.h"
 #include "app/PerformanceBar.h"
 #include "app/SettingsDialog.h"
+#include "app/inputs/DesignerInputs.h"
 #include "app/inputs/TickerAndClockEditors.h"
 #include "app/inputs/TitleInputs.h"
 #include "app/inputs/VirtualSetBrowser.h"
@@ -13,6 +14,7 @@
 #include "app/outputs/OutputMenus.h"
 #include "audio/mixer/AudioMixerPanel.h"
 #include "core/Logger.h"
+#include "designer/runtime/DesignerSource.h"
 #include "engine/SceneCompositor.h"
 #include "output/OutputPanel.h"
 #include "sources/ClockSource.h"
@@ -157,6 +159,16 @@ void MainWindow::showTitleEditor(TitleSource* title)
         editTitleInput(*title, this);
 }
 
+void MainWindow::onAddDesignerTemplate()
+{
+    addDesignerInput(m_production, this);
+}
+
+void MainWindow::showDesignerEditor(SourceId sid)
+{
+    editDesignerInput(m_production, sid, this);
+}
+
 void MainWindow::onShowDataSources()
 {
     DataSourceDialog(&m_dataSources, this).exec();
@@ -256,6 +268,7 @@ void MainWindow::buildMenus()
         {"Add &Ticker", [this] { m_inputFactory.addTicker(); }},
         {"Add &Clock", [this] { m_inputFactory.addClock(); }},
         {"Add &Virtual Set...", [this] { showVirtualSetBrowser(); }},
+        {"Add &Designer Template...", [this] { onAddDesignerTemplate(); }, "Ctrl+Shift+D"},
     };
     const MenuEntries view{
         {"&Fullscreen Output", [this] { onToggleFullscreen(); }, "F11"},
@@ -301,6 +314,8 @@ void MainWindow::registerInputEditors()
     m_inputEditors.add<TitleSource>([this](TitleSource& title) { showTitleEditor(&title); });
     m_inputEditors.add<VirtualSetSource>(
         [this](VirtualSetSource& set) { VirtualSetPanel(&set, &m_engine.registry(), this).exec(); });
+    m_inputEditors.add<designer::DesignerSource>(
+        [this](designer::DesignerSource& input) { showDesignerEditor(input.id()); });
 }
 
 void MainWindow::connectSignals()

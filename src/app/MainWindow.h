@@ -67,6 +67,8 @@ public slots:
     void onAddTitleSource();
     void showVirtualSetBrowser();
     void showTitleEditor(sorvane::TitleSource* title);
+    void onAddDesignerTemplate();
+    void showDesignerEditor(sorvane::SourceId sid);
     void onShowDataSources();
     void onCutRequested();
     void onTransitionRequested(sorvane::TransitionType type, int durationMs);

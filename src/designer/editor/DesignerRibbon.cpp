@@ -1,0 +1,87 @@
+#include "designer/editor/DesignerRibbon.h"
+
+#include "widgets/Controls.h"
+#include "widgets/Layout.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QPainter>
+#include <QToolButton>
+
+namespace sorvane::designer {
+namespace {
+
+QIcon glyphIcon(const QString& glyph)
+{
+    QPixmap pixmap(64, 64);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    QFont font = QApplication::font();
+    font.setPixelSize(23);
+    painter.setFont(font);
+    painter.setPen(QColor("#e8e8f2"));
+    painter.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, glyph);
+    return QIcon(pixmap);
+}
+
+QFrame* makeRibbonGroup(const RibbonGroup& group)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(4);
+    auto* frame = new QFrame;
+    QLabel* caption = plainLabel(escapeMnemonics(group.caption));
+    caption->setObjectName("ribbonCaption");
+    caption->setAlignment(Qt::AlignCenter);
+    frame->setLayout(column({caption, buttons}, {.spacing = 2, .margins = Margins(6, 0, 6, 0)}));
+    for (const RibbonButton& spec : group.buttons) {
+        QToolButton* button = makeRibbonButton(frame, spec.glyph, spec.text, spec.tooltip);
+        QObject::connect(button, &QToolButton::clicked, frame, spec.action);
+        buttons->addWidget(button);
+    }
+    return frame;
+}
+
+} // namespace
+
+QToolButton* makeRibbonButton(QWidget* parent, const QString& glyph, const QString& text, const QString& tooltip)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setIcon(glyphIcon(glyph));
+    button->setIconSize({32, 32});
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setToolTip(tooltip);
+    button->setMinimumSize(80, 76);
+    button->setObjectName("ribbonBtn");
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::ClickFocus);
+    return button;
+}
+
+QFrame* buildRibbon(const std::vector<RibbonGroup>& groups)
+{
+    auto* ribbon = new QFrame;
+    ribbon->setObjectName("ribbon");
+    ribbon->setFixedHeight(110);
+    auto* layout = new QHBoxLayout(ribbon);
+    layout->setContentsMargins(14, 8, 14, 8);
+    layout->setSpacing(4);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        layout->addWidget(makeRibbonGroup(groups[i]));
+        if (i + 1 < groups.size()) {
+            auto* separator = new QFrame;
+            separator->setObjectName("ribbonSeparator");
+            separator->setFrameShape(QFrame::VLine);
+            separator->setFrameShadow(QFrame::Plain);
+            separator->setFixedWidth(1);
+            layout->addWidget(separator);
+        }
+    }
+    layout->addStretch();
+    return ribbon;
+}
+
+} // namespace sorvane::designer
