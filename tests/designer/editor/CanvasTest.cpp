@@ -116,7 +116,8 @@ TEST_F(Canvas, ObjectsOfHiddenLayersStayOffTheCanvasEvenWhenEdited)
     DesignerObject& box = addRect({100, 100, 100, 100});
     document().root->findLayerOfObject(box.id)->visible = false;
     emit state.layerTreeChanged();
-    EXPECT_TRUE(test::logged(QString("DesignerScene::rebuild() selection id=%1 not found in m_objectItems").arg(box.id)));
+    EXPECT_TRUE(
+        test::logged(QString("DesignerScene::rebuild() selection id=%1 not found in m_objectItems").arg(box.id)));
     box.transform.x = 300;
     emit state.objectMutated(box.id);
     EXPECT_EQ(scene().itemOf(box.id), nullptr);
@@ -134,7 +135,8 @@ TEST_F(Canvas, EffectsWidenTheItemAndItsFrame)
 TEST_F(Canvas, APreviewMovesTheItemsAndEndsOnItsOwn)
 {
     DesignerObject& box = addRect({800, 400, 200, 100});
-    document().storyboard(StoryboardKind::TransitionIn)
+    document()
+        .storyboard(StoryboardKind::TransitionIn)
         ->transitions.push_back(
             {.targetObjectId = box.id, .duration = 300, .kind = AnimationKind::Fly, .direction = Direction8::W});
     QSignalSpy stopped(&scene(), &DesignerScene::previewStopped);
@@ -151,7 +153,8 @@ TEST_F(Canvas, APreviewMovesTheItemsAndEndsOnItsOwn)
 TEST_F(Canvas, ReplacingTheTemplateStopsThePreview)
 {
     DesignerObject& box = addRect({100, 100, 200, 100});
-    document().storyboard(StoryboardKind::Continuous)
+    document()
+        .storyboard(StoryboardKind::Continuous)
         ->transitions.push_back({.targetObjectId = box.id, .kind = AnimationKind::Scroll});
     scene().startPreview(StoryboardKind::Continuous);
     ASSERT_TRUE(scene().isPreviewing());

@@ -42,7 +42,10 @@ protected:
         return added;
     }
 
-    DesignerObject& addRect(const QRectF& box = {100, 100, 200, 80}) { return add(std::make_unique<RectObject>(), box); }
+    DesignerObject& addRect(const QRectF& box = {100, 100, 200, 80})
+    {
+        return add(std::make_unique<RectObject>(), box);
+    }
 
     QPushButton* buttonReading(const QString& text) { return sorvane::test::findByText<QPushButton>(panel, text); }
 
@@ -158,9 +161,9 @@ TEST_F(Inspector, TransitionsAreLimitedPerStoryboardAndAnUpdateKeepsWhatIsNotSho
         clickButton(tab.addButton());
     EXPECT_EQ(tab.transitionList()->count(), 3);
     EXPECT_EQ(tab.countLabel()->text(), "3/3");
-    EXPECT_EQ(sorvane::test::logCount(QString("InspectorPanel: transition limit reached (3/3) for object %1")
-                                          .arg(box.id)),
-              1);
+    EXPECT_EQ(
+        sorvane::test::logCount(QString("InspectorPanel: transition limit reached (3/3) for object %1").arg(box.id)),
+        1);
     std::vector<Transition>& stored = state.currentTemplate()->storyboard(StoryboardKind::TransitionIn)->transitions;
     EXPECT_EQ(stored[0].kind, AnimationKind::Fade);
     stored[1].distance = 640;
