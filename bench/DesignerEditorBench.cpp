@@ -1,0 +1,59 @@
+#include "designer/catalogue/PremiumCatalogue.h"
+#include "designer/editor/DesignerCanvas.h"
+#include "designer/editor/DesignerScene.h"
+#include "designer/editor/HandleGeometry.h"
+#include "designer/model/DesignerState.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+namespace sorvane::designer {
+namespace {
+
+/// One mouse move while the largest object of a full built-in template is dragged by its body or by a corner
+/// handle, with the repaint of the canvas that it causes, as the operator sees it.
+void dragStep(benchmark::State& state, SelectionHandle grip)
+{
+    DesignerState document;
+    document.replaceTemplate(findPremiumTemplate("weather-forecast")->build());
+    DesignerCanvas canvas(&document);
+    canvas.resize(1100, 700);
+    canvas.show();
+    QApplication::processEvents();
+    canvas.zoomToFit();
+
+    const DesignerObject* largest = nullptr;
+    for (const DesignerObject* object : document.currentTemplate()->visibleObjects()) {
+        if (!largest || object->transform.w * object->transform.h > largest->transform.w * largest->transform.h)
+            largest = object;
+    }
+    document.setSelectedObject(largest->id);
+    QApplication::processEvents();
+    const QRectF frame = *canvas.designerScene()->selectionFrame(largest->id);
+    const QPoint corner = canvas.mapFromScene(grip == SelectionHandle::None
+                                                  ? largest->transform.rect().center()
+                                                  : HandleGeometry(frame, 1 / canvas.transform().m11()).centre(grip));
+
+    QWidget* viewport = canvas.viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, corner, viewport->mapToGlobal(corner), Qt::LeftButton, Qt::LeftButton,
+                      {});
+    QApplication::sendEvent(viewport, &press);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const QPoint at = corner - QPoint(step % 40, step % 30);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        viewport->repaint();
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, corner, viewport->mapToGlobal(corner), Qt::LeftButton, Qt::NoButton,
+                        {});
+    QApplication::sendEvent(viewport, &release);
+}
+BENCHMARK_CAPTURE(dragStep, body, SelectionHandle::None)->Name("DesignerEditor/DragStep");
+BENCHMARK_CAPTURE(dragStep, corner, SelectionHandle::BottomRight)->Name("DesignerEditor/ResizeStep");
+
+} // namespace
+} // namespace sorvane::designer
