@@ -1,6 +1,7 @@
 #include "designer/catalogue/PremiumCatalogue.h"
 #include "designer/editor/DesignerCanvas.h"
 #include "designer/editor/DesignerScene.h"
+#include "designer/editor/DesignerWindow.h"
 #include "designer/editor/HandleGeometry.h"
 #include "designer/model/DesignerState.h"
 
@@ -13,14 +14,14 @@ namespace sorvane::designer {
 namespace {
 
 /// One mouse move while the largest object of a full built-in template is dragged by its body or by a corner
-/// handle, with the repaint of the canvas that it causes, as the operator sees it.
+/// handle in the designer window, with the repaint of the canvas that it causes, as the operator sees it.
 void dragStep(benchmark::State& state, SelectionHandle grip)
 {
-    DesignerState document;
+    DesignerWindow window;
+    DesignerState& document = *window.state();
     document.replaceTemplate(findPremiumTemplate("weather-forecast")->build());
-    DesignerCanvas canvas(&document);
-    canvas.resize(1100, 700);
-    canvas.show();
+    DesignerCanvas& canvas = *window.canvas();
+    window.show();
     QApplication::processEvents();
     canvas.zoomToFit();
 

@@ -164,6 +164,19 @@ std::optional<QRectF> DesignerScene::selectionFrame(int objectId) const
     return item->sceneBoundingRect();
 }
 
+void DesignerScene::beginLiveResize(int objectId)
+{
+    const DesignerObject* object = m_state ? m_state->currentTemplate()->findObject(objectId) : nullptr;
+    if (GraphicsDesignerItem* item = m_objectItems.value(objectId); item && object)
+        item->setResizeStart(object->clone());
+}
+
+void DesignerScene::endLiveResize(int objectId)
+{
+    if (GraphicsDesignerItem* item = m_objectItems.value(objectId))
+        item->setResizeStart(nullptr);
+}
+
 void DesignerScene::onSceneSelectionChanged()
 {
     if (m_destroying || m_applyingStateSelection || m_rebuilding || !m_state)

@@ -42,6 +42,10 @@ public:
     /// The frame drawn around the object when it is selected, in scene units; none when it has no item.
     std::optional<QRectF> selectionFrame(int objectId) const;
 
+    /// A handle drag resizes the object until endLiveResize().
+    void beginLiveResize(int objectId);
+    void endLiveResize(int objectId);
+
     void startPreview(StoryboardKind kind);
     void stopPreview();
     bool isPreviewing() const { return m_previewTimer.isActive(); }

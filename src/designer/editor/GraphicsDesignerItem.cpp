@@ -23,6 +23,14 @@ GraphicsDesignerItem::GraphicsDesignerItem(const DesignerObject* object, QGraphi
 {
 }
 
+GraphicsDesignerItem::~GraphicsDesignerItem() = default;
+
+void GraphicsDesignerItem::setResizeStart(std::unique_ptr<DesignerObject> atStart)
+{
+    m_resizeStart = std::move(atStart);
+    update();
+}
+
 QRectF GraphicsDesignerItem::boundingRect() const
 {
     if (!m_object)
@@ -65,8 +73,19 @@ QRectF GraphicsDesignerItem::boundingRect() const
 
 void GraphicsDesignerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (painter && m_object)
+    if (!painter || !m_object)
+        return;
+    if (!m_resizeStart) {
         paintItem(*painter, *m_object, m_renderState, m_cache);
+        return;
+    }
+    // The copy has the object's id, so the cache still holds its picture at the start size.
+    const Transform& now = m_object->transform;
+    const Transform& start = m_resizeStart->transform;
+    painter->save();
+    painter->scale(std::max(now.w, 1.0) / std::max(start.w, 1.0), std::max(now.h, 1.0) / std::max(start.h, 1.0));
+    paintItem(*painter, *m_resizeStart, m_renderState, m_cache);
+    painter->restore();
 }
 
 void GraphicsDesignerItem::syncFromObject()

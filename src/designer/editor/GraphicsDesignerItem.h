@@ -2,6 +2,8 @@
 
 #include <QGraphicsItem>
 
+#include <memory>
+
 namespace sorvane::designer {
 
 class DesignerObject;
@@ -13,6 +15,7 @@ struct RenderState;
 class GraphicsDesignerItem : public QGraphicsItem {
 public:
     GraphicsDesignerItem(const DesignerObject* object, QGraphicsItem* parent = nullptr);
+    ~GraphicsDesignerItem() override;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -26,10 +29,15 @@ public:
     /// Takes the object's placement, animated values included, and repaints.
     void syncFromObject();
 
+    /// While a handle drag resizes the object, it is shown as @p atStart stretched to the new box: painting it
+    /// afresh at every step would cost its effects each time. An empty pointer ends that.
+    void setResizeStart(std::unique_ptr<DesignerObject> atStart);
+
 private:
     const DesignerObject* m_object;
     const RenderState* m_renderState = nullptr;
     ObjectCache* m_cache = nullptr;
+    std::unique_ptr<DesignerObject> m_resizeStart;
 };
 
 } // namespace sorvane::designer

@@ -74,6 +74,8 @@ bool SelectionController::handleMousePress(QPointF scenePos, Qt::KeyboardModifie
     m_objectId = object->id;
     m_startRect = rect;
     m_startRotation = object->transform.rotation;
+    if (hit != SelectionHandle::Rotation)
+        m_scene->beginLiveResize(m_objectId);
     Logger::get()->debug("SelectionController: handle {} hit on object {}", int(hit), m_objectId);
     return true;
 }
@@ -141,10 +143,12 @@ bool SelectionController::handleMouseRelease(QPointF, Qt::KeyboardModifiers)
 {
     if (m_mode == SelectionHandle::None || m_objectId < 0)
         return false;
-    if (m_mode == SelectionHandle::Rotation)
+    if (m_mode == SelectionHandle::Rotation) {
         finishRotation();
-    else
+    } else {
+        m_scene->endLiveResize(m_objectId);
         finishResize();
+    }
     Logger::get()->debug("SelectionController: drag finished handle={} object={}", int(m_mode), m_objectId);
     m_mode = SelectionHandle::None;
     m_objectId = -1;

@@ -67,9 +67,11 @@ AnimationTab::AnimationTab(InspectorContext& context, QWidget* parent)
     m_count->setAlignment(Qt::AlignCenter);
     QPushButton* remove = button("−", this, &AnimationTab::removeSelectedTransition);
     remove->setToolTip("Supprimer la transition sélectionnée");
+    remove->setObjectName("compact");
     remove->setFixedSize(24, 24);
     QPushButton* copy = button("↳", this, &AnimationTab::showCopyMenu);
     copy->setToolTip("Copier vers un autre storyboard");
+    copy->setObjectName("compact");
     copy->setFixedSize(24, 24);
 
     auto* grid = new QGridLayout;

@@ -73,6 +73,7 @@ HomeTab::HomeTab(InspectorContext& context, std::function<void(int)> moveLayer, 
         const QuickButton& spec = kAlignButtons[i];
         QPushButton* b = button(spec.text, this, [this, spec] { alignSelected(spec.vertical, spec.mode); });
         b->setToolTip(spec.tooltip);
+        b->setObjectName("compact");
         b->setFixedSize(34, 24);
         align->addWidget(b);
         if (i == 2)
@@ -83,6 +84,7 @@ HomeTab::HomeTab(InspectorContext& context, std::function<void(int)> moveLayer, 
     for (const QuickButton& spec : kDockButtons) {
         QPushButton* b = button(spec.text, this, [this, spec] { dockSelected(spec.mode); });
         b->setToolTip(spec.tooltip);
+        b->setObjectName("compact");
         b->setFixedSize(34, 24);
         dock->addWidget(b);
     }
