@@ -4,14 +4,19 @@
 #include "designer/editor/DesignerWindow.h"
 #include "designer/editor/HandleGeometry.h"
 #include "designer/model/DesignerState.h"
+#include "designer/runtime/TemplateRenderer.h"
 
 #include <QApplication>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsView>
 #include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
 
 namespace sorvane::designer {
 namespace {
+
+constexpr QSize kCanvasSize{1040, 760}; ///< About what the designer window leaves to its canvas.
 
 /// One mouse move while the largest object of a full built-in template is dragged by its body or by a corner
 /// handle in the designer window, with the repaint of the canvas that it causes, as the operator sees it.
@@ -22,6 +27,8 @@ void dragStep(benchmark::State& state, SelectionHandle grip)
     document.replaceTemplate(findPremiumTemplate("weather-forecast")->build());
     DesignerCanvas& canvas = *window.canvas();
     window.show();
+    QApplication::processEvents();
+    canvas.setFixedSize(kCanvasSize);
     QApplication::processEvents();
     canvas.zoomToFit();
 
@@ -53,6 +60,35 @@ void dragStep(benchmark::State& state, SelectionHandle grip)
                         {});
     QApplication::sendEvent(viewport, &release);
 }
+/// The same canvas as plain pixmaps, one per object with its finished picture, one of them moved at each step.
+void dragStepFloor(benchmark::State& state)
+{
+    const std::unique_ptr<DesignerTemplate> document = findPremiumTemplate("weather-forecast")->build();
+    QGraphicsScene scene(0, 0, document->meta.canvasWidth, document->meta.canvasHeight);
+    QGraphicsPixmapItem* largest = nullptr;
+    for (const Sprite& sprite : templateSprites(*document, nullptr, nullptr)) {
+        auto* item = scene.addPixmap(QPixmap::fromImage(sprite.image));
+        item->setTransform(sprite.transform);
+        if (!largest ||
+            sprite.image.width() * sprite.image.height() > largest->pixmap().width() * largest->pixmap().height())
+            largest = item;
+    }
+    QGraphicsView view(&scene);
+    view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    view.resize(kCanvasSize);
+    view.show();
+    QApplication::processEvents();
+    view.fitInView(scene.sceneRect(), Qt::KeepAspectRatio);
+    const QPointF start = largest->pos();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        largest->setPos(start - QPointF(step % 40, step % 30));
+        view.viewport()->repaint();
+    }
+}
+BENCHMARK(dragStepFloor)->Name("DesignerEditor/DragStep.floor");
+
 BENCHMARK_CAPTURE(dragStep, body, SelectionHandle::None)->Name("DesignerEditor/DragStep");
 BENCHMARK_CAPTURE(dragStep, corner, SelectionHandle::BottomRight)->Name("DesignerEditor/ResizeStep");
 

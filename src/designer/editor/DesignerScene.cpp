@@ -116,6 +116,7 @@ void DesignerScene::addBackground(const DesignerTemplate& document)
     background->setData(kIdKey, kBackgroundId);
     background->setPen(QPen(QColor(0x3c, 0x3c, 0x46), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     background->setBrush(document.meta.transparent ? checkerboard() : QBrush(Qt::black));
+    background->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     addItem(background);
 }
 
@@ -130,8 +131,8 @@ void DesignerScene::syncItem(const DesignerObject* object)
     item->setFlag(QGraphicsItem::ItemIsMovable, !object->locked);
     item->setFlag(QGraphicsItem::ItemSendsGeometryChanges);
     item->setData(kIdKey, object->id);
-    if (isPreviewing())
-        item->setCacheMode(QGraphicsItem::NoCache);
+    // Outside a preview each item keeps its picture at screen resolution, so that moving one repaints little.
+    item->setCacheMode(isPreviewing() ? QGraphicsItem::NoCache : QGraphicsItem::DeviceCoordinateCache);
     item->syncFromObject();
     if (GraphicsDesignerItem* previous = m_objectItems.value(object->id))
         delete previous;
