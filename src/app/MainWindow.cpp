@@ -316,6 +316,7 @@ void MainWindow::registerInputEditors()
         [this](VirtualSetSource& set) { VirtualSetPanel(&set, &m_engine.registry(), this).exec(); });
     m_inputEditors.add<designer::DesignerSource>(
         [this](designer::DesignerSource& input) { showDesignerEditor(input.id()); });
+    m_inputFactory.setDesignerOpener([this] { onAddDesignerTemplate(); });
 }
 
 void MainWindow::connectSignals()
