@@ -36,9 +36,9 @@ QFrame* makeRibbonGroup(const RibbonGroup& group)
     caption->setObjectName("ribbonCaption");
     caption->setAlignment(Qt::AlignCenter);
     frame->setLayout(column({caption, buttons}, {.spacing = 2, .margins = Margins(6, 0, 6, 0)}));
-    for (const RibbonButton& spec : group.buttons) {
-        QToolButton* button = makeRibbonButton(frame, spec.glyph, spec.text, spec.tooltip);
-        QObject::connect(button, &QToolButton::clicked, frame, spec.action);
+    for (const RibbonButton& entry : group.buttons) {
+        QToolButton* button = makeRibbonButton(frame, entry.glyph, entry.text, entry.tooltip);
+        QObject::connect(button, &QToolButton::clicked, frame, entry.action);
         buttons->addWidget(button);
     }
     return frame;

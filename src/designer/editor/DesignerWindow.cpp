@@ -145,17 +145,17 @@ QWidget* DesignerWindow::buildHeaderBar()
     layout->setSpacing(16);
     layout->addLayout(column({m_titleLabel, m_subtitleLabel}, {.spacing = 0, .margins = 0}));
     layout->addStretch();
-    for (const HeaderButton& spec : kHeaderButtons) {
-        if (spec.slot == &DesignerWindow::onUserRequestClose) {
+    for (const HeaderButton& entry : kHeaderButtons) {
+        if (entry.slot == &DesignerWindow::onUserRequestClose) {
             auto* line = new QFrame;
             line->setFrameShape(QFrame::VLine);
             line->setStyleSheet("color: #2c2c36;");
             layout->addWidget(line);
         }
-        QPushButton* b = button(spec.text, this, spec.slot);
-        b->setObjectName(spec.objectName);
-        if (spec.tooltip)
-            b->setToolTip(spec.tooltip);
+        QPushButton* b = button(entry.text, this, entry.slot);
+        b->setObjectName(entry.objectName);
+        if (entry.tooltip)
+            b->setToolTip(entry.tooltip);
         b->setDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(b);

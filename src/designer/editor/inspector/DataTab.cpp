@@ -50,12 +50,12 @@ DataTab::DataTab(InspectorContext& context, QWidget* parent)
     m_fields->setMinimumHeight(140);
 
     auto* bindings = form({}, {.spacing = 4, .margins = Margins(8, 16, 8, 8)});
-    for (const BindingRow& spec : kBindingRows) {
+    for (const BindingRow& entry : kBindingRows) {
         auto* field = new QLineEdit;
-        field->setPlaceholderText(spec.placeholder);
-        bindings->addRow(spec.label, field);
-        m_bindings.emplace_back(spec.key, field);
-        connect(field, &QLineEdit::editingFinished, this, [this, key = QString(spec.key)] { onBindingEdited(key); });
+        field->setPlaceholderText(entry.placeholder);
+        bindings->addRow(entry.label, field);
+        m_bindings.emplace_back(entry.key, field);
+        connect(field, &QLineEdit::editingFinished, this, [this, key = QString(entry.key)] { onBindingEdited(key); });
     }
     QLabel* hint = new QLabel("<span style='color:#8a8a95;font-size:10px;'>Modifier la valeur par défaut d'un champ "
                               "ci-dessus pour voir le rendu mis à jour. La valeur sera sérialisée dans le "

@@ -70,9 +70,9 @@ HomeTab::HomeTab(InspectorContext& context, std::function<void(int)> moveLayer, 
 
     auto* align = new QHBoxLayout;
     for (size_t i = 0; i < std::size(kAlignButtons); ++i) {
-        const QuickButton& spec = kAlignButtons[i];
-        QPushButton* b = button(spec.text, this, [this, spec] { alignSelected(spec.vertical, spec.mode); });
-        b->setToolTip(spec.tooltip);
+        const QuickButton& entry = kAlignButtons[i];
+        QPushButton* b = button(entry.text, this, [this, entry] { alignSelected(entry.vertical, entry.mode); });
+        b->setToolTip(entry.tooltip);
         b->setObjectName("compact");
         b->setFixedSize(34, 24);
         align->addWidget(b);
@@ -81,17 +81,17 @@ HomeTab::HomeTab(InspectorContext& context, std::function<void(int)> moveLayer, 
     }
     align->addStretch();
     auto* dock = new QHBoxLayout;
-    for (const QuickButton& spec : kDockButtons) {
-        QPushButton* b = button(spec.text, this, [this, spec] { dockSelected(spec.mode); });
-        b->setToolTip(spec.tooltip);
+    for (const QuickButton& entry : kDockButtons) {
+        QPushButton* b = button(entry.text, this, [this, entry] { dockSelected(entry.mode); });
+        b->setToolTip(entry.tooltip);
         b->setObjectName("compact");
         b->setFixedSize(34, 24);
         dock->addWidget(b);
     }
     dock->addStretch();
     auto* order = new QHBoxLayout;
-    for (const OrderButton& spec : kOrderButtons)
-        order->addWidget(button(spec.text, this, [moveLayer, step = spec.step] { moveLayer(step); }));
+    for (const OrderButton& entry : kOrderButtons)
+        order->addWidget(button(entry.text, this, [moveLayer, step = entry.step] { moveLayer(step); }));
     order->addStretch();
 
     setLayout(form({{"Texte", m_text},
