@@ -176,7 +176,7 @@ TEST_F(Window, DeleteAndDuplicateHaveKeysOfTheirOwn)
     EXPECT_EQ(box.transform.x, x - 11);
 }
 
-TEST_F(Window, ArrowKeysStepAFocusedFieldRatherThanTheObject)
+TEST_F(Window, KeysGoToAFocusedFieldRatherThanTheObject)
 {
     window.onAddRectangle();
     const DesignerObject& box = *document().allObjects()[0];
@@ -187,6 +187,16 @@ TEST_F(Window, ArrowKeysStepAFocusedFieldRatherThanTheObject)
     EXPECT_EQ(field->value(), y + 1);
     EXPECT_EQ(box.transform.y, y + 1) << "the field's step, written by its commit";
     EXPECT_EQ(state().undoStack().count(), 1u) << "no nudge was recorded";
+
+    window.onAddText();
+    QLineEdit* text = window.inspector()->homeTab().textField();
+    text->setFocus();
+    text->setText("Bonsoir");
+    press(QKeySequence(Qt::Key_Backspace));
+    press(QKeySequence(Qt::Key_Left));
+    EXPECT_EQ(text->text(), "Bonsoi");
+    EXPECT_EQ(text->cursorPosition(), 5);
+    EXPECT_EQ(document().allObjects().size(), 2u);
 }
 
 TEST_F(Window, PastedObjectsGetNewIdsAndAShift)
