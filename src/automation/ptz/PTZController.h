@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <cstdint>
+
+namespace sorvane {
+
+/// The protocol setting of a camera. Only VISCA over IP carries camera commands.
+enum class PTZProtocol { ViscaOverIp = 0, Onvif = 1, NdiPtz = 2 };
+
+/// Pan/tilt drive payload: pan positive to the right, tilt positive upwards, magnitude 1 for full speed.
+QByteArray buildViscaPanTilt(float pan, float tilt);
+
+/// Zoom payload: positive towards tele, negative towards wide, 0 stops.
+QByteArray buildViscaZoom(float speed);
+
+/// Drives one PTZ camera with VISCA over IP: one command per UDP datagram behind an 8-byte header. Commands are sent
+/// at once and never retried; the camera's replies only become signals. GUI thread only.
+///
+/// "Connected" means that the socket is bound: nothing is exchanged to learn whether a camera answers.
+class PTZController : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultPort = 52381;
+    static constexpr int kPresetCount = 16;
+
+    explicit PTZController(QObject* parent = nullptr);
+
+    /// A connected camera is told to stop first.
+    ~PTZController() override;
+
+    /// @p host must be a literal IPv4 or IPv6 address.
+    bool connectToCamera(const QString& host, int port, int protocol);
+    void disconnectFromCamera();
+    bool isConnected() const { return m_connected; }
+
+    void panTiltDrive(float pan, float tilt);
+    void zoom(float speed);
+    void stopAll();
+    void home();
+
+    /// Presets 0 to 15.
+    void recallPreset(int index);
+    void savePreset(int index);
+
+signals:
+    void connectionChanged(bool connected);
+    void viscaAck();
+    void viscaCompletion();
+    void viscaError(uint8_t errorCode);
+
+private slots:
+    void onReadyRead();
+    void onHeartbeatTimer();
+
+private:
+    bool sendsVisca() const { return m_connected && m_protocol == int(PTZProtocol::ViscaOverIp); }
+    bool presetInRange(int index) const;
+    void sendCommand(const QByteArray& payload);
+
+    QUdpSocket m_socket;
+    QString m_host;
+    QHostAddress m_address;
+    int m_port = kDefaultPort;
+    int m_protocol = int(PTZProtocol::ViscaOverIp);
+    bool m_connected = false;
+    QTimer m_heartbeat;
+    uint32_t m_sequence = 1;
+};
+
+} // namespace sorvane
