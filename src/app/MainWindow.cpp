@@ -96,6 +96,7 @@ void MainWindow::initEngine()
     m_production.start();
     m_projectFiles.start();
     m_toolBarMenus.setRecentProjectsProvider(&Project::recentFiles);
+    m_automation.engineStarted();
 
     Logger::get()->info("Engine initialised successfully");
 }
@@ -285,6 +286,10 @@ void MainWindow::buildMenus()
         {"Settin&gs...", [this] { onShowSettings(); }},
         {"&Data Sources...", [this] { onShowDataSources(); }},
         {"&Snapshots", [this] { onShowSnapshots(); }, "Ctrl+Shift+A"},
+        kSeparator,
+        {"&Script Editor...", [this] { m_automation.showScriptEditor(); }, "Ctrl+Shift+E"},
+        {"&Grille des programmes…", [this] { m_automation.showProgramGrid(); }, "Ctrl+G"},
+        {"&PTZ Control", [this] { m_automation.togglePtzPanel(); }},
     };
     const MenuEntries help{
         {"&About Sorvane", [this] { m_toolBarMenus.showAboutBox(); }},
@@ -423,6 +428,7 @@ void MainWindow::connectOutputPanel()
     connect(panel, &OutputPanel::startVirtualCameraRequested, this, &MainWindow::onStartVirtualCamera);
     connect(panel, &OutputPanel::stopVirtualCameraRequested, this, &MainWindow::onStopVirtualCamera);
     connect(panel, &OutputPanel::multicorderClicked, &m_recording, &RecordingController::toggleMultiRecorder);
+    connect(panel, &OutputPanel::playlistClicked, &m_automation, &AutomationTools::showPlaylist);
     connect(&m_streaming, &StreamingController::streamingChanged, m_toolBar, &MainToolBar::setLive);
     connect(&m_externalOutput, &ExternalOutput::openChanged, panel,
             [panel](bool open) { panel->setExternalOutputState(open); });

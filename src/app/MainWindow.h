@@ -7,6 +7,7 @@
 #include "app/ProjectFiles.h"
 #include "app/RenderLoop.h"
 #include "app/ToolBarMenus.h"
+#include "app/automation/AutomationTools.h"
 #include "app/inputs/InputActions.h"
 #include "app/inputs/InputEditors.h"
 #include "app/inputs/InputFactory.h"
@@ -53,6 +54,7 @@ public:
     StreamingController& streaming() { return m_streaming; }
     ProjectFiles& projectFiles() { return m_projectFiles; }
     HotkeyManager& hotkeys() { return m_hotkeys; }
+    AutomationTools& automation() { return m_automation; }
     MainView& view() const { return *m_view; }
 
     // For the remote control. The start answers whether any channel runs afterwards; the stop asks no question.
@@ -144,6 +146,7 @@ private:
     HotkeyManager m_hotkeys;
     HotkeyActions m_hotkeyActions;
     ProjectFiles m_projectFiles{m_production, m_engine, m_hotkeys, *this};
+    AutomationTools m_automation{m_engine, m_production, *this, [this] { initEngine(); }};
 
     QTimer m_renderTimer;
     bool m_engineTried = false;
