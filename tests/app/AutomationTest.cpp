@@ -46,7 +46,10 @@ protected:
         });
     }
 
-    bool recordLit() { return findByText<QPushButton>(window.view().outputPanel(), "Enregistrer")->property("running").toBool(); }
+    bool recordLit()
+    {
+        return findByText<QPushButton>(window.view().outputPanel(), "Enregistrer")->property("running").toBool();
+    }
 
     QList<Tally> tallies;
 };
@@ -131,7 +134,8 @@ TEST_F(Automation, APlaylistPlaysThroughItsClipsAndSkipsADamagedOne)
     EXPECT_TRUE(programShows(Qt::red));
     EXPECT_TRUE(programShows(Qt::blue));
     const auto* status = dialog->findChild<QLabel*>("status");
-    EXPECT_TRUE(waitFor([&] { return status->text().endsWith("Élément 3/3  —  blue.mp4"); })) << status->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return status->text().endsWith("Élément 3/3  —  blue.mp4"); }))
+        << status->text().toStdString();
 
     production().removeSource(playlist->id());
     EXPECT_EQ(dialog->source(), nullptr);

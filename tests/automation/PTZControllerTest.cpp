@@ -1,5 +1,5 @@
-#include "automation/LoopbackCamera.h"
 #include "automation/ptz/PTZController.h"
+#include "automation/LoopbackCamera.h"
 #include "support/Log.h"
 #include "support/Wait.h"
 
@@ -17,8 +17,8 @@ using testing::ElementsAre;
 TEST(VISCA, PayloadsScaleAndRoundTheSpeeds)
 {
     const std::tuple<float, float, const char*> drives[] = {
-        {1, 0, "81010601180102 03FF"},   {-0.5f, 0.25f, "810106010C050101FF"}, {0.01f, 0, "8101060101010203FF"},
-        {2, -2, "8101060118140202FF"},   {0, 0, "8101060101010303FF"},
+        {1, 0, "81010601180102 03FF"}, {-0.5f, 0.25f, "810106010C050101FF"}, {0.01f, 0, "8101060101010203FF"},
+        {2, -2, "8101060118140202FF"}, {0, 0, "8101060101010303FF"},
     };
     for (const auto& [pan, tilt, payload] : drives)
         EXPECT_EQ(buildViscaPanTilt(pan, tilt).toHex(), hex(payload).toHex()) << pan << ", " << tilt;
@@ -50,8 +50,8 @@ TEST(PTZController, TheCameraReceivesNumberedCommandsAndTheStopOnDisconnection)
     EXPECT_EQ(logCount("PTZController: preset index"), 2);
 
     ASSERT_TRUE(controller.connectToCamera("127.0.0.1", camera.port(), 0));
-    EXPECT_THAT(camera.receive(2), ElementsAre(hex("0100000900000007 8101060101010303FF"),
-                                               hex("0100000600000008 8101040700FF")));
+    EXPECT_THAT(camera.receive(2),
+                ElementsAre(hex("0100000900000007 8101060101010303FF"), hex("0100000600000008 8101040700FF")));
     controller.zoom(-1);
     EXPECT_THAT(camera.receive(1), ElementsAre(hex("0100000600000001 8101040737FF")));
 }

@@ -1,7 +1,7 @@
+#include "automation/ptz/PTZPanel.h"
 #include "automation/LoopbackCamera.h"
 #include "automation/ptz/JoystickWidget.h"
 #include "automation/ptz/PTZController.h"
-#include "automation/ptz/PTZPanel.h"
 #include "support/Log.h"
 #include "support/Widgets.h"
 

@@ -95,8 +95,12 @@ TEST_F(ProgramGrid, TheGridSurvivesARestartAndEveryChangeIsSavedFirst)
         QSignalSpy changes(scheduler.get(), &ProgramGridScheduler::gridChanged);
         QObject::connect(scheduler.get(), &ProgramGridScheduler::gridChanged,
                          [] { EXPECT_TRUE(QFile::exists(ProgramGridScheduler::gridFilePath())); });
-        scheduler->addSlot({.dayOfWeek = 5, .startTime = QTime(20, 45), .label = "film", .action = 1,
-                            .target = "/media/film.mkv", .enabled = false});
+        scheduler->addSlot({.dayOfWeek = 5,
+                            .startTime = QTime(20, 45),
+                            .label = "film",
+                            .action = 1,
+                            .target = "/media/film.mkv",
+                            .enabled = false});
         scheduler->setArmed(true);
         scheduler->setArmed(true);
         scheduler->removeSlot(-1);
@@ -107,9 +111,12 @@ TEST_F(ProgramGrid, TheGridSurvivesARestartAndEveryChangeIsSavedFirst)
     }
     const auto reloaded = makeScheduler();
     EXPECT_TRUE(reloaded->isArmed());
-    EXPECT_THAT(reloaded->slotList(), ElementsAre(ProgramSlot{.dayOfWeek = 5, .startTime = QTime(20, 45),
-                                                              .label = "film", .action = 1,
-                                                              .target = "/media/film.mkv", .enabled = false}));
+    EXPECT_THAT(reloaded->slotList(), ElementsAre(ProgramSlot{.dayOfWeek = 5,
+                                                              .startTime = QTime(20, 45),
+                                                              .label = "film",
+                                                              .action = 1,
+                                                              .target = "/media/film.mkv",
+                                                              .enabled = false}));
     const QJsonObject saved = QJsonDocument::fromJson(*readFile(ProgramGridScheduler::gridFilePath())).object();
     EXPECT_EQ(saved["slots"][0]["action"], "media");
     EXPECT_EQ(saved["slots"][0]["startTime"], "20:45");
@@ -124,9 +131,8 @@ TEST_F(ProgramGrid, AFileIsReadLeniently)
     ]})");
     const auto scheduler = makeScheduler();
     EXPECT_TRUE(scheduler->isArmed());
-    EXPECT_THAT(scheduler->slotList(),
-                ElementsAre(ProgramSlot{.startTime = QTime(7, 30), .label = "defaults"},
-                            ProgramSlot{.startTime = QTime(8, 0)}));
+    EXPECT_THAT(scheduler->slotList(), ElementsAre(ProgramSlot{.startTime = QTime(7, 30), .label = "defaults"},
+                                                   ProgramSlot{.startTime = QTime(8, 0)}));
 
     for (const QByteArray text : {"[1, 2]", "not json"}) {
         writeGrid(text);

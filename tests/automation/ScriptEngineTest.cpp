@@ -1,5 +1,5 @@
-#include "audio/AudioEngine.h"
 #include "automation/script/ScriptEngine.h"
+#include "audio/AudioEngine.h"
 #include "engine/SourceRegistry.h"
 #include "output/OutputManager.h"
 #include "output/recording/RecordingEngine.h"
@@ -106,7 +106,8 @@ TEST_F(Script, NotANumberAndInfinityAreNoVolume)
 {
     audio.setVolumeDb(kInput, -12.0f);
     for (const char* value : {"nan", "NaN", "inf", "+inf"}) {
-        EXPECT_EQ(result(QString("AUDIO 3 VOLUME %1").arg(value)), QString("! AUDIO VOLUME: invalid dB '%1'").arg(value));
+        EXPECT_EQ(result(QString("AUDIO 3 VOLUME %1").arg(value)),
+                  QString("! AUDIO VOLUME: invalid dB '%1'").arg(value));
         EXPECT_EQ(volumeDb(), -12.0f) << value;
     }
 }

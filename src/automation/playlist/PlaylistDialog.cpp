@@ -122,9 +122,8 @@ void PlaylistDialog::buildUi()
     setLayout(column(
         {
             row({named(plainLabel("PlayList"), "title"), stretch(), m_count}, {.spacing = 10}),
-            grow(row({grow(m_list),
-                      column({add, m_remove, gap(6), m_moveUp, m_moveDown, gap(6), m_clear, stretch()},
-                             {.spacing = 8})},
+            grow(row({grow(m_list), column({add, m_remove, gap(6), m_moveUp, m_moveDown, gap(6), m_clear, stretch()},
+                                           {.spacing = 8})},
                      {.spacing = 10})),
             row({m_loop, m_shuffle, m_manual, stretch()}, {.spacing = 18}),
             row({m_start, m_stop, gap(8), m_previous, m_next, stretch(), close}, {.spacing = 10}),
@@ -320,8 +319,8 @@ void PlaylistDialog::onStart()
         }
         m_markedPosition = -1;
     }
-    Logger::get()->info("[PlaylistDialog] onStart -> {} items, loop={} shuffle={}", m_files.size(),
-                        m_loop->isChecked(), m_shuffle->isChecked());
+    Logger::get()->info("[PlaylistDialog] onStart -> {} items, loop={} shuffle={}", m_files.size(), m_loop->isChecked(),
+                        m_shuffle->isChecked());
     emit playlistStarted(m_source);
     refreshStatus();
     updateButtons();

@@ -56,10 +56,12 @@ private slots:
     void onItemDoubleClicked(QListWidgetItem* item);
     void onRowsMoved();
 
+    /// Every second while an input is attached, and after each action.
+    void refreshStatus();
+
 private:
     void buildUi();
     void rebuildList();
-    void refreshStatus();
     void updateButtons();
     void move(int from, int to);
 

@@ -37,9 +37,8 @@ PTZPanel::PTZPanel(QWidget* parent) : QWidget(parent), m_controller(std::make_un
     updateConnectionUi(false);
     setStyleSheet(theme::styleSheet("ptz-panel"));
     connect(m_controller.get(), &PTZController::connectionChanged, this, &PTZPanel::onConnectionChanged);
-    connect(m_controller.get(), &PTZController::viscaError, this, [this](uint8_t code) {
-        setStatus(QString("Error: 0x%1").arg(code, 2, 16, QChar('0')), "error");
-    });
+    connect(m_controller.get(), &PTZController::viscaError, this,
+            [this](uint8_t code) { setStatus(QString("Error: 0x%1").arg(code, 2, 16, QChar('0')), "error"); });
     Logger::get()->info("PTZPanel: created");
 }
 
@@ -58,9 +57,8 @@ void PTZPanel::buildUi()
     m_speed->setFixedHeight(20);
     m_speedLabel = plainLabel("50%");
     m_speedLabel->setFixedWidth(34);
-    connect(m_speed, &QSlider::valueChanged, m_speedLabel, [this](int value) {
-        m_speedLabel->setText(QString("%1%").arg(value));
-    });
+    connect(m_speed, &QSlider::valueChanged, m_speedLabel,
+            [this](int value) { m_speedLabel->setText(QString("%1%").arg(value)); });
 
     m_home = tall(button("Home", this, &PTZPanel::onHomeClicked));
     m_stop = tall(button("STOP", this, &PTZPanel::onStopMovement));
@@ -193,8 +191,8 @@ void PTZPanel::updateConnectionUi(bool connected)
 {
     m_connect->setText(connected ? "Disconnect" : "Connect");
     setStatus(connected ? "Connected" : "Disconnected", connected ? "connected" : "disconnected");
-    for (QWidget* control : std::initializer_list<QWidget*>{m_joystick, m_zoomSlider, m_zoomIn, m_zoomOut, m_home,
-                                                            m_stop})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_joystick, m_zoomSlider, m_zoomIn, m_zoomOut, m_home, m_stop})
         control->setEnabled(connected);
     for (const Preset& preset : m_presets)
         preset.button->setEnabled(connected);

@@ -135,10 +135,12 @@ bool ProgramGridDialog::editSlot(QWidget* parent, ProgramSlot& slot, const QStri
     auto* time = new QTimeEdit(slot.startTime);
     time->setDisplayFormat("HH:mm");
     auto* label = new QLineEdit(slot.label);
+    label->setObjectName("label");
     label->setPlaceholderText("ex : JT de 13h");
-    QComboBox* action = comboBox({"Entrée → PGM (numéro 1-8)", "Média → PGM (fichier)"},
-                                 slot.action == ProgramSlot::Media ? 1 : 0);
+    QComboBox* action =
+        comboBox({"Entrée → PGM (numéro 1-8)", "Média → PGM (fichier)"}, slot.action == ProgramSlot::Media ? 1 : 0);
     auto* target = new QLineEdit(slot.target);
+    target->setObjectName("target");
     QPushButton* browse = button("Parcourir…");
     auto* enabled = new QCheckBox("Slot actif");
     enabled->setChecked(slot.enabled);

@@ -19,12 +19,9 @@ const QString kTimeFormat = "HH:mm";
 QJsonObject toJson(const ProgramSlot& slot)
 {
     return {
-        {"dayOfWeek", slot.dayOfWeek},
-        {"startTime", slot.startTime.toString(kTimeFormat)},
-        {"label", slot.label},
-        {"action", slot.action == ProgramSlot::Media ? "media" : "input"},
-        {"target", slot.target},
-        {"enabled", slot.enabled},
+        {"dayOfWeek", slot.dayOfWeek}, {"startTime", slot.startTime.toString(kTimeFormat)},
+        {"label", slot.label},         {"action", slot.action == ProgramSlot::Media ? "media" : "input"},
+        {"target", slot.target},       {"enabled", slot.enabled},
     };
 }
 
@@ -151,8 +148,9 @@ void ProgramGridScheduler::checkSlots()
     }
 
     for (const ProgramSlot& slot : m_slots) {
-        const bool due = slot.enabled && (slot.dayOfWeek == ProgramSlot::kEveryDay || slot.dayOfWeek == today.dayOfWeek())
-                         && slot.startTime.hour() == time.hour() && slot.startTime.minute() == time.minute();
+        const bool due = slot.enabled &&
+                         (slot.dayOfWeek == ProgramSlot::kEveryDay || slot.dayOfWeek == today.dayOfWeek()) &&
+                         slot.startTime.hour() == time.hour() && slot.startTime.minute() == time.minute();
         const QString key = slotKey(slot, today);
         if (!due || m_firedKeys.contains(key))
             continue;

@@ -99,10 +99,12 @@ void ScriptEditor::buildUi()
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(group("Script", column({m_editor}, {.margins = Margins(2, 10, 2, 2)})));
     QPushButton* clear = fixedWidth(button("Clear Output", this, &ScriptEditor::onClearOutput), 100);
-    splitter->addWidget(group("Output", column({m_output, row({stretch(), clear})}, {.margins = Margins(2, 10, 2, 2)})));
+    splitter->addWidget(
+        group("Output", column({m_output, row({stretch(), clear})}, {.margins = Margins(2, 10, 2, 2)})));
     splitter->setSizes({340, 180});
 
-    QLabel* tip = plainLabel("Tip: Use SLEEP to add delays between commands. Variables: SET MYVAR 500  then  FADE $MYVAR");
+    QLabel* tip =
+        plainLabel("Tip: Use SLEEP to add delays between commands. Variables: SET MYVAR 500  then  FADE $MYVAR");
     tip->setObjectName("tip");
     QPushButton* close = fixedWidth(button("Close", this, &QDialog::accept), kButtonWidth);
 
@@ -135,8 +137,8 @@ QLayout* ScriptEditor::quickCommands()
 
 void ScriptEditor::appendOutput(const QString& text, bool isError)
 {
-    m_output->append(QString("<span style=\"color:%1;\">%2</span>")
-                         .arg(isError ? kErrorColor : kNormalColor, text.toHtmlEscaped()));
+    m_output->append(
+        QString("<span style=\"color:%1;\">%2</span>").arg(isError ? kErrorColor : kNormalColor, text.toHtmlEscaped()));
     m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
 }
 

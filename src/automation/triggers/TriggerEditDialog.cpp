@@ -67,12 +67,17 @@ void TriggerEditDialog::buildUi(const TriggerRule& rule)
     const ActionParams& params = rule.actionParams;
     m_method = comboBox({"GET", "POST", "PUT", "DELETE"});
     m_method->setCurrentText(QString::fromStdString(params.httpMethod));
-    m_fields = {lineEdit(std::to_string(params.sceneId)), lineEdit(params.streamName), lineEdit(params.recordPath),
-                lineEdit(params.overlayName),           lineEdit(params.mediaPath),  lineEdit(params.httpUrl),
-                m_method,                               lineEdit(params.httpBody)};
+    m_fields = {lineEdit(std::to_string(params.sceneId)),
+                lineEdit(params.streamName),
+                lineEdit(params.recordPath),
+                lineEdit(params.overlayName),
+                lineEdit(params.mediaPath),
+                lineEdit(params.httpUrl),
+                m_method,
+                lineEdit(params.httpBody)};
     auto* parameterForm = new QFormLayout;
-    const char* labels[] = {"Scene ID:", "Stream Name:", "Record Path:", "Overlay Name:",
-                            "Media Path:", "HTTP URL:", "HTTP Method:", "HTTP Body:"};
+    const char* labels[] = {"Scene ID:",   "Stream Name:", "Record Path:", "Overlay Name:",
+                            "Media Path:", "HTTP URL:",    "HTTP Method:", "HTTP Body:"};
     for (int index = 0; index < Count; ++index)
         parameterForm->addRow(labels[index], m_fields[index]);
     m_parameters = group("Parameters", parameterForm);

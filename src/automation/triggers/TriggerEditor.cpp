@@ -86,9 +86,8 @@ void TriggerEditor::onToggleEnabled(QListWidgetItem* item)
 
 void TriggerEditor::onAddRule()
 {
-    const TriggerRule fresh{.name = "New Rule",
-                            .eventType = TriggerEventType::SceneChanged,
-                            .actionType = TriggerActionType::SwitchScene};
+    const TriggerRule fresh{
+        .name = "New Rule", .eventType = TriggerEventType::SceneChanged, .actionType = TriggerActionType::SwitchScene};
     TriggerEditDialog dialog(fresh, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
