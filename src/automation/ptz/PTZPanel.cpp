@@ -21,6 +21,7 @@ constexpr int kZoomSteps = 7;
 constexpr int kRecallFlashMs = 200;
 constexpr int kSaveFlashMs = 500;
 constexpr int kControlHeight = 30;
+constexpr int kZoomGroupWidth = 64;
 
 QPushButton* tall(QPushButton* button)
 {
@@ -124,7 +125,10 @@ QWidget* PTZPanel::zoomGroup()
                                   aligned(m_zoomOut, Qt::AlignHCenter)},
                                  {.spacing = 4, .margins = Margins(6, 12, 6, 6)});
     layout->setStretch(1, 1);
-    return group("Zoom", layout);
+    QGroupBox* zoom = group("Zoom", layout);
+    // Wide enough for its title, which the buttons alone would clip.
+    zoom->setMinimumWidth(kZoomGroupWidth);
+    return zoom;
 }
 
 QWidget* PTZPanel::presetGroup()

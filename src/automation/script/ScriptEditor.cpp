@@ -118,6 +118,7 @@ void ScriptEditor::buildUi()
             row({grow(tip), close}),
         },
         {.spacing = 6, .margins = Margins(8)}));
+    m_editor->setFocus();
 }
 
 QLayout* ScriptEditor::quickCommands()
