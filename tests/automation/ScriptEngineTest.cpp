@@ -173,6 +173,18 @@ TEST_F(Script, RecordStartsOnceAndStops)
     EXPECT_TRUE(QFile::exists("recording.mkv"));
 }
 
+TEST_F(Script, StreamStartsOnlyAnOutputThatRuns)
+{
+    const EncoderConfig small{.width = 64, .height = 36, .hwAccel = EncoderConfig::HwAccel::Software};
+    outputs.addOutput("local", {.protocol = StreamConfig::Protocol::MpegTs, .url = "local.ts", .encoder = small});
+    outputs.addOutput("nowhere", {.protocol = StreamConfig::Protocol::MpegTs, .url = "/missing/x.ts", .encoder = small});
+    EXPECT_EQ(result("STREAM START local"), "STREAM START 'local'");
+    EXPECT_TRUE(outputs.hasActiveOutputs());
+    EXPECT_EQ(result("STREAM START nowhere"), "! STREAM START failed");
+    EXPECT_EQ(result("STREAM STOP local"), "STREAM STOP 'local'");
+    EXPECT_FALSE(outputs.hasActiveOutputs());
+}
+
 TEST(ScriptWithoutEngines, EveryEngineCommandSaysWhatIsMissing)
 {
     ScriptEngine engine;
