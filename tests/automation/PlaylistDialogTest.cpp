@@ -69,6 +69,20 @@ TEST_F(Playlist, TheListIsEditedInPlace)
     EXPECT_EQ(label("status"), "État : inactif");
 }
 
+TEST_F(Playlist, ARowMovesStepByStepWhileTheListPlays)
+{
+    const QStringList clips{makeClip("a.mp4"), makeClip("b.mp4"), makeClip("c.mp4")};
+    add(clips);
+    click(dialog, "▶  Démarrer");
+    ASSERT_TRUE(waitFor([&] { return dialog.source()->state() == SourceState::Active; }));
+    list().setCurrentRow(2);
+    click(dialog, "↑ Monter");
+    click(dialog, "↑ Monter");
+    EXPECT_THAT(dialog.fileList(), ElementsAre(clips[2], clips[0], clips[1]));
+    EXPECT_EQ(list().currentRow(), 0);
+    EXPECT_EQ(dialog.source()->files(), dialog.fileList());
+}
+
 TEST_F(Playlist, AStopKeepsTheInputThatTheNextStartPlaysAgain)
 {
     int registered = 0;

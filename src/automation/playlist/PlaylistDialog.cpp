@@ -252,6 +252,9 @@ void PlaylistDialog::move(int from, int to)
         m_source->moveItem(from, to);
     rebuildList();
     m_list->setCurrentRow(to);
+    // The moved row stays the current one, so that the next click moves it further.
+    if (m_source)
+        m_markedPosition = m_source->currentIndex();
     refreshStatus();
 }
 
