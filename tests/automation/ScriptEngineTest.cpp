@@ -177,7 +177,8 @@ TEST_F(Script, StreamStartsOnlyAnOutputThatRuns)
 {
     const EncoderConfig small{.width = 64, .height = 36, .hwAccel = EncoderConfig::HwAccel::Software};
     outputs.addOutput("local", {.protocol = StreamConfig::Protocol::MpegTs, .url = "local.ts", .encoder = small});
-    outputs.addOutput("nowhere", {.protocol = StreamConfig::Protocol::MpegTs, .url = "/missing/x.ts", .encoder = small});
+    outputs.addOutput("nowhere",
+                      {.protocol = StreamConfig::Protocol::MpegTs, .url = "/missing/x.ts", .encoder = small});
     EXPECT_EQ(result("STREAM START local"), "STREAM START 'local'");
     EXPECT_TRUE(outputs.hasActiveOutputs());
     EXPECT_EQ(result("STREAM START nowhere"), "! STREAM START failed");
