@@ -21,8 +21,8 @@ struct HttpReply {
     QByteArray header(const QByteArray& name) const
     {
         for (const QByteArray& line : headerLines) {
-            if (line.startsWith(name + ": "))
-                return line.mid(name.size() + 2);
+            if (line.startsWith(name + ':'))
+                return line.mid(name.size() + 1).trimmed();
         }
         return {};
     }
