@@ -73,6 +73,7 @@ void RemoteControl::startHttp(quint16 port)
         emit m_production.tallyChanged();
         emit m_production.overlaysChanged();
     });
+    connect(m_http, &HttpServer::overlaysChanged, &m_production, &Production::overlaysChanged);
     if (m_http->start(port))
         Logger::get()->info("HTTP API started on port {}", m_http->serverPort());
 }

@@ -29,8 +29,11 @@ struct ApiContext {
     /// The guest-call server's port, written into the guest page.
     quint16 callPort = 8090;
 
-    /// Called after a route has added an input to the registry.
+    /// Called after a route has added an input to the registry, which it also put on an overlay channel.
     std::function<void()> inputAdded;
+
+    /// Called after a route has put another input on an overlay channel, or none.
+    std::function<void()> overlaysChanged;
 };
 
 } // namespace sorvane

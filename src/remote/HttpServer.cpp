@@ -18,6 +18,7 @@ namespace sorvane {
 HttpServer::HttpServer(QObject* parent) : QObject(parent), m_listener(new QTcpServer(this))
 {
     m_api.inputAdded = [this] { emit inputAdded(); };
+    m_api.overlaysChanged = [this] { emit overlaysChanged(); };
     connect(m_listener, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
 }
 

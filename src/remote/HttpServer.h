@@ -57,6 +57,9 @@ signals:
     /// A route has added an input, for an overlay channel: the input list and its indicators should follow.
     void inputAdded();
 
+    /// A route has bound an input that was there already to an overlay channel, or cleared one.
+    void overlaysChanged();
+
 private slots:
     void onNewConnection();
     void onSocketReadyRead();

@@ -148,8 +148,9 @@ HttpResponse bind(const ApiContext& api, const JsonBody& body)
     }
 
     api.compositor->setOverlayChannelSource(channel, id);
-    if (api.inputAdded && added)
-        api.inputAdded();
+    const auto& changed = added ? api.inputAdded : api.overlaysChanged;
+    if (changed)
+        changed();
     Logger::get()->info("HttpServer: /api/overlay/bind ch={} sid={}", channel, id);
     return HttpResponse::ok({{"channel", channel}, {"ok", true}, {"sourceId", id}});
 }
@@ -162,6 +163,8 @@ HttpResponse clear(const ApiContext& api, const JsonBody& body)
         return failure;
     const SourceId previous = api.compositor->overlayChannelSource(channel);
     api.compositor->setOverlayChannelSource(channel, kNoSource);
+    if (api.overlaysChanged)
+        api.overlaysChanged();
     Logger::get()->info("HttpServer: /api/overlay/clear ch={} (was sid={})", channel, previous);
     return HttpResponse::ok({{"channel", channel}, {"ok", true}, {"previousSource", previous}});
 }

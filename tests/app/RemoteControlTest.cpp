@@ -91,6 +91,13 @@ TEST_F(RemoteControlled, AnOverlayAddedOverHttpGetsItsCard)
     EXPECT_TRUE(card(2).isOverlayActive(3)); // Cards count channels from 1.
     EXPECT_FALSE(card(1).isOverlayActive(3));
 
+    const QByteArray first = QByteArray::number(production().input(1)->id());
+    EXPECT_EQ(http("POST", "/api/overlay/bind", R"({"channel": 2, "sourceId": )" + first + "}").status, 200);
+    EXPECT_TRUE(card(1).isOverlayActive(3));
+    EXPECT_FALSE(card(2).isOverlayActive(3));
+    EXPECT_EQ(http("POST", "/api/overlay/clear", R"({"channel": 2})").status, 200);
+    EXPECT_FALSE(card(1).isOverlayActive(3));
+
     // The cards act on the inputs that they show.
     addColor(Qt::green);
     EXPECT_EQ(card(3).inputNumber(), 3);

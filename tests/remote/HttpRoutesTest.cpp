@@ -279,6 +279,21 @@ TEST_F(Api, PeersCannotOverwriteFilesOfOtherKinds)
     EXPECT_TRUE(mayWriteTo("rtmp://127.0.0.1/live/x", ".flv"));
 }
 
+TEST_F(Api, AStreamIsStartedOnlyWhenThatOneRuns)
+{
+    const QByteArray small = R"(, "width": 320, "height": 180, "fps": 30, "bitrate": 500})";
+    EXPECT_EQ(call("POST", "/api/stream/start", R"({"name": "local", "url": "local.flv")" + small).body,
+              R"({"name":"local","started":true})");
+    EXPECT_EQ(call("POST", "/api/stream/start", R"({"name": "lost", "url": "/no/such/folder/lost.flv")" + small).body,
+              R"({"name":"lost","started":false})");
+    EXPECT_EQ(jsonObject(call("GET", "/api/status").body)["activeStreams"], QJsonArray({"local"}));
+
+    call("POST", "/api/stream/stop", R"({"name": "local"})");
+    EXPECT_FALSE(outputs.hasActiveOutputs());
+    EXPECT_EQ(call("POST", "/api/stream/start", R"({"name": "local"})").body, R"({"name":"local","started":true})");
+    outputs.stopAllOutputs();
+}
+
 TEST_F(Api, ASecondRecordingIsRefusedWhileTheFirstGoesOn)
 {
     EXPECT_EQ(call("POST", "/api/record/start", "").body, R"({"path":"output.mkv","started":true})");
