@@ -115,6 +115,8 @@ void HttpServer::onSocketReadyRead()
     const RequestReader::Result result = RequestReader::read(connection->received, request);
     if (result == RequestReader::Result::Incomplete)
         return;
+    // The idle limit is for peers, not for routes: one may wait on the operator.
+    connection->idle->stop();
     m_connections.erase(connection);
     if (result == RequestReader::Result::Refused) {
         socket->abort();

@@ -4,6 +4,7 @@
 #include "support/Matchers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -331,6 +332,20 @@ TEST_F(Api, TheDebugRoutesReachTheirHooks)
     EXPECT_EQ(takes, 1);
     EXPECT_EQ(call("POST", "/api/debug/startStream").body, R"({"started":false})");
     EXPECT_EQ(call("POST", "/api/debug/stopStream").body, R"({"stopped":true})");
+}
+
+TEST_F(Api, ARouteThatWaitsOnTheOperatorStillAnswers)
+{
+    server.setIdleLimit(std::chrono::milliseconds(20));
+    server.setDebugCallbacks({}, {},
+                             [] {
+                                 QElapsedTimer dialog;
+                                 dialog.start();
+                                 EXPECT_TRUE(waitFor([&] { return dialog.elapsed() > 200; }));
+                                 return true;
+                             },
+                             {});
+    EXPECT_EQ(call("POST", "/api/debug/startStream").body, R"({"started":true})");
 }
 
 TEST_F(Api, AClientThatLeavesDuringADialogGetsNoReplyAndHarmsNothing)
