@@ -94,7 +94,7 @@ void MainWindow::initEngine()
     m_view->inputStrip().setEngine(&m_engine.registry(), m_engine.compositor(), &m_engine.audio());
     m_view->audioMixer().setEngine(&m_engine.audio());
     m_production.start();
-    m_remote.start({});
+    m_remote.start();
     m_projectFiles.start();
     m_toolBarMenus.setRecentProjectsProvider(&Project::recentFiles);
 

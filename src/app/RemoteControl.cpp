@@ -40,14 +40,14 @@ RemoteControl::RemoteControl(Engine& engine, Production& production, InputFactor
 
 RemoteControl::~RemoteControl() = default;
 
-void RemoteControl::start(Ports ports)
+void RemoteControl::start()
 {
     if (m_http)
         return;
-    startHttp(ports.http);
+    startHttp();
 
     m_webSocket = new WebSocketServer(this);
-    if (m_webSocket->start(ports.webSocket))
+    if (m_webSocket->start(kWebSocketPort))
         Logger::get()->info("WebSocket server started on port {}", m_webSocket->serverPort());
 
     m_tcp = new TcpApiServer(this);
@@ -55,11 +55,11 @@ void RemoteControl::start(Ports ports)
         return handleTcpApiFunction(name, parameters);
     };
     m_tcp->tallyProvider = [this] { return tallyString(); };
-    if (m_tcp->start(ports.tcp))
+    if (m_tcp->start(kTcpPort))
         Logger::get()->info("TCP API started on port {}", m_tcp->serverPort());
 }
 
-void RemoteControl::startHttp(quint16 port)
+void RemoteControl::startHttp()
 {
     m_http = new HttpServer(this);
     m_http->setEngines(&m_engine.registry(), &m_engine.audio(), m_engine.outputs(), m_engine.recording(),
@@ -74,7 +74,7 @@ void RemoteControl::startHttp(quint16 port)
         emit m_production.overlaysChanged();
     });
     connect(m_http, &HttpServer::overlaysChanged, &m_production, &Production::overlaysChanged);
-    if (m_http->start(port))
+    if (m_http->start(kHttpPort))
         Logger::get()->info("HTTP API started on port {}", m_http->serverPort());
 }
 

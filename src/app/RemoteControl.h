@@ -21,21 +21,18 @@ class RemoteControl : public QObject {
     Q_OBJECT
 
 public:
-    struct Ports {
-        quint16 http = 9088;
-        quint16 webSocket = 8089;
-        quint16 tcp = 8099;
-    };
+    static constexpr quint16 kHttpPort = 9088;
+    static constexpr quint16 kWebSocketPort = 8089;
+    static constexpr quint16 kTcpPort = 8099;
 
     RemoteControl(Engine& engine, Production& production, InputFactory& inputs, MainWindow& window);
     ~RemoteControl() override;
 
     /// Creates the three servers. Call once, when the engine runs; a server that cannot listen is only logged.
-    void start(Ports ports);
+    void start();
 
-    /// Null before start().
+    /// Null before start(). The guest-call server hands its port to the HTTP server's guest page.
     HttpServer* httpServer() const { return m_http; }
-    WebSocketServer* webSocketServer() const { return m_webSocket; }
     TcpApiServer* tcpServer() const { return m_tcp; }
 
     /// A new input for a file that plays, on preview; false, and no input, for one that does not.
@@ -48,7 +45,7 @@ public:
     QByteArray tallyString() const;
 
 private:
-    void startHttp(quint16 port);
+    void startHttp();
 
     Engine& m_engine;
     Production& m_production;

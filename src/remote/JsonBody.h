@@ -19,8 +19,8 @@ public:
 /// A JSON number as a float; one beyond the float's range becomes an infinity. Throws for another type.
 float jsonToFloat(const Json& value);
 
-/// A request body as every route reads it. An empty or unparsable body is null, and null is no body at all: every
-/// key takes its default and every required key is missing.
+/// A request body as every route reads it, on any thread. An empty or unparsable body is null, and null is no body at
+/// all: every key takes its default and every required key is missing.
 ///
 /// Defaults: an absent key gives the default; a present one must have the default's type (any number, or a boolean, for
 /// an integer; a fraction is cut toward zero). A wrong type, or a body that is JSON but not an object, throws.
