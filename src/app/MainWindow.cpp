@@ -94,9 +94,10 @@ void MainWindow::initEngine()
     m_view->inputStrip().setEngine(&m_engine.registry(), m_engine.compositor(), &m_engine.audio());
     m_view->audioMixer().setEngine(&m_engine.audio());
     m_production.start();
+    m_remote.start();
+    m_automation.engineStarted();
     m_projectFiles.start();
     m_toolBarMenus.setRecentProjectsProvider(&Project::recentFiles);
-    m_automation.engineStarted();
 
     Logger::get()->info("Engine initialised successfully");
 }

@@ -5,6 +5,7 @@
 #include "app/Production.h"
 #include "app/ProgramFeed.h"
 #include "app/ProjectFiles.h"
+#include "app/RemoteControl.h"
 #include "app/RenderLoop.h"
 #include "app/ToolBarMenus.h"
 #include "app/automation/AutomationTools.h"
@@ -55,6 +56,7 @@ public:
     ProjectFiles& projectFiles() { return m_projectFiles; }
     HotkeyManager& hotkeys() { return m_hotkeys; }
     AutomationTools& automation() { return m_automation; }
+    RemoteControl& remote() { return m_remote; }
     MainView& view() const { return *m_view; }
 
     // For the remote control. The start answers whether any channel runs afterwards; the stop asks no question.
@@ -142,6 +144,7 @@ private:
     InputFactory m_inputFactory{m_production, *this};
     InputActions m_inputActions{m_production, m_engine.audio(), *this};
     InputEditors m_inputEditors;
+    RemoteControl m_remote{m_engine, m_production, m_inputFactory, *this};
     DataSourceManager m_dataSources;
     HotkeyManager m_hotkeys;
     HotkeyActions m_hotkeyActions;

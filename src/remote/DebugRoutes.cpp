@@ -1,0 +1,69 @@
+#include "remote/DebugRoutes.h"
+
+#include "core/Logger.h"
+#include "remote/JsonBody.h"
+
+namespace sorvane {
+namespace {
+
+HttpResponse loadMedia(const ApiContext& api, const HttpRequest& request)
+{
+    const JsonBody body = JsonBody::parse(request.body);
+    if (!body.find("path"))
+        return HttpResponse::error(400, "Missing 'path'");
+    const std::string path = body.text("path", "");
+    if (path.empty())
+        return HttpResponse::error(400, "'path' must not be empty");
+    const bool loaded = api.loadMedia(QString::fromStdString(path));
+    Logger::get()->info("HttpServer: /api/debug/loadMedia '{}' -> ok={}", path, loaded);
+    return HttpResponse::ok({{"loaded", loaded}, {"path", path}});
+}
+
+HttpResponse take(const ApiContext& api, const HttpRequest&)
+{
+    api.take();
+    Logger::get()->info("HttpServer: /api/debug/take executed");
+    return HttpResponse::ok({{"taken", true}});
+}
+
+HttpResponse startStream(const ApiContext& api, const HttpRequest&)
+{
+    const bool started = api.startStream();
+    Logger::get()->info("HttpServer: /api/debug/startStream -> ok={}", started);
+    return HttpResponse::ok({{"started", started}});
+}
+
+HttpResponse stopStream(const ApiContext& api, const HttpRequest&)
+{
+    api.stopStream();
+    Logger::get()->info("HttpServer: /api/debug/stopStream executed");
+    return HttpResponse::ok({{"stopped", true}});
+}
+
+template <typename Hook>
+HttpHandler through(const ApiContext& api, const Hook ApiContext::*hook, const char* missing,
+                    HttpResponse (*route)(const ApiContext&, const HttpRequest&))
+{
+    return [&api, hook, missing, route](const HttpRequest& request) {
+        if (!(api.*hook))
+            return HttpResponse::error(503, missing);
+        return route(api, request);
+    };
+}
+
+} // namespace
+
+std::vector<HttpRoute> debugRoutes(const ApiContext& api)
+{
+    return {
+        {"POST", "/api/debug/loadMedia",
+         through(api, &ApiContext::loadMedia, "debug loadMedia callback not installed", loadMedia)},
+        {"POST", "/api/debug/take", through(api, &ApiContext::take, "debug take callback not installed", take)},
+        {"POST", "/api/debug/startStream",
+         through(api, &ApiContext::startStream, "debug startStream callback not installed", startStream)},
+        {"POST", "/api/debug/stopStream",
+         through(api, &ApiContext::stopStream, "debug stopStream callback not installed", stopStream)},
+    };
+}
+
+} // namespace sorvane

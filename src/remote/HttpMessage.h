@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace sorvane {
+
+using Json = nlohmann::json;
+
+/// Compact UTF-8 with the keys of every object in ascending order. Text that is not UTF-8 is replaced, never thrown.
+QByteArray toJsonText(const Json& value);
+
+/// One parsed request. Header names are lower case; the path stops before any query.
+struct HttpRequest {
+    QString method;
+    QString path;
+    QMap<QString, QString> headers;
+    QByteArray body;
+};
+
+/// One reply. Headers are written in ascending order of their names, after Content-Length.
+struct HttpResponse {
+    int status = 200;
+    QString reason = "OK";
+    QMap<QString, QString> headers;
+    QByteArray body;
+
+    /// A JSON reply with open cross-origin headers.
+    static HttpResponse json(int status, const Json& value);
+    static HttpResponse ok(const Json& value) { return json(200, value); }
+    static HttpResponse error(int status, const std::string& message);
+
+    /// The reason phrases that the API uses; any other status reads "Unknown".
+    static QString reasonFor(int status);
+
+    QByteArray toBytes() const;
+};
+
+using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+
+struct HttpRoute {
+    QString method;
+    QString path;
+    HttpHandler handler;
+};
+
+} // namespace sorvane

@@ -1,0 +1,153 @@
+#include "remote/HttpServer.h"
+
+#include "core/Logger.h"
+#include "remote/DebugRoutes.h"
+#include "remote/JsonBody.h"
+#include "remote/OutputRoutes.h"
+#include "remote/OverlayRoutes.h"
+#include "remote/PageRoutes.h"
+#include "remote/RequestReader.h"
+#include "remote/StatusRoutes.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace sorvane {
+
+HttpServer::HttpServer(QObject* parent) : QObject(parent), m_listener(new QTcpServer(this))
+{
+    m_api.inputAdded = [this] { emit inputAdded(); };
+    m_api.overlaysChanged = [this] { emit overlaysChanged(); };
+    connect(m_listener, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
+}
+
+HttpServer::~HttpServer()
+{
+    m_listener->close();
+}
+
+void HttpServer::setEngines(SourceRegistry* registry, AudioEngine* audio, OutputManager* outputs,
+                            RecordingEngine* recording, SceneCompositor* compositor)
+{
+    m_api.registry = registry;
+    m_api.audio = audio;
+    m_api.outputs = outputs;
+    m_api.recording = recording;
+    m_api.compositor = compositor;
+    registerDefaultRoutes();
+}
+
+void HttpServer::setDebugCallbacks(std::function<bool(const QString&)> loadMedia, std::function<void()> take,
+                                   std::function<bool()> startStream, std::function<void()> stopStream)
+{
+    m_api.loadMedia = std::move(loadMedia);
+    m_api.take = std::move(take);
+    m_api.startStream = std::move(startStream);
+    m_api.stopStream = std::move(stopStream);
+}
+
+bool HttpServer::start(quint16 port)
+{
+    m_port = port;
+    if (!m_listener->listen(QHostAddress::Any, port)) {
+        Logger::get()->error("HttpServer: failed to listen on port {}: {}", port, m_listener->errorString());
+        return false;
+    }
+    Logger::get()->info("HttpServer: listening on http://127.0.0.1:{}", m_listener->serverPort());
+    return true;
+}
+
+bool HttpServer::isListening() const
+{
+    return m_listener->isListening();
+}
+
+quint16 HttpServer::serverPort() const
+{
+    return m_listener->serverPort();
+}
+
+void HttpServer::addRoute(const QString& method, const QString& path, HttpHandler handler)
+{
+    m_routes.add(method, path, std::move(handler));
+}
+
+Json HttpServer::parseJsonBody(const HttpRequest& request)
+{
+    return JsonBody::parse(request.body).value();
+}
+
+void HttpServer::registerDefaultRoutes()
+{
+    for (const auto& routes :
+         {statusRoutes(m_api), outputRoutes(m_api), overlayRoutes(m_api), debugRoutes(m_api), pageRoutes(m_api)})
+        m_routes.add(routes);
+}
+
+void HttpServer::onNewConnection()
+{
+    while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, &HttpServer::onSocketReadyRead);
+        connect(socket, &QTcpSocket::disconnected, this, &HttpServer::onSocketDisconnected);
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
+        idle->start(m_idleLimit);
+        m_connections.insert(socket, {.idle = idle});
+    }
+}
+
+void HttpServer::onSocketReadyRead()
+{
+    auto* socket = qobject_cast<QTcpSocket*>(sender());
+    if (!socket)
+        return;
+    const auto connection = m_connections.find(socket);
+    if (connection == m_connections.end()) {
+        socket->readAll(); // Whatever follows the one request on a connection is dropped.
+        return;
+    }
+    connection->received += socket->readAll();
+    connection->idle->start(m_idleLimit);
+
+    HttpRequest request;
+    const RequestReader::Result result = RequestReader::read(connection->received, request);
+    if (result == RequestReader::Result::Incomplete)
+        return;
+    // The idle limit is for peers, not for routes: one may wait on the operator.
+    connection->idle->stop();
+    m_connections.erase(connection);
+    if (result == RequestReader::Result::Refused) {
+        socket->abort();
+        return;
+    }
+    if (request.method == "OPTIONS") {
+        socket->write(HttpResponse::ok(nullptr).toBytes());
+        socket->disconnectFromHost();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, socket = QPointer(socket), request] { answer(socket, request); }, Qt::QueuedConnection);
+}
+
+void HttpServer::answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request)
+{
+    const HttpResponse reply = dispatch(request);
+    if (!socket)
+        return; // The client left while a route ran a dialog.
+    socket->write(reply.toBytes());
+    socket->disconnectFromHost();
+    emit requestHandled(request.method, request.path, reply.status);
+}
+
+void HttpServer::onSocketDisconnected()
+{
+    auto* socket = qobject_cast<QTcpSocket*>(sender());
+    if (!socket)
+        return;
+    m_connections.remove(socket);
+    socket->deleteLater();
+}
+
+} // namespace sorvane

@@ -1,0 +1,34 @@
+#include "remote/RouteTable.h"
+
+#include <exception>
+
+namespace sorvane {
+
+void RouteTable::add(const QString& method, const QString& path, HttpHandler handler)
+{
+    m_routes.push_back({method.toUpper(), path, std::move(handler)});
+}
+
+void RouteTable::add(const std::vector<HttpRoute>& routes)
+{
+    for (const HttpRoute& route : routes)
+        add(route.method, route.path, route.handler);
+}
+
+HttpResponse RouteTable::dispatch(const HttpRequest& request) const
+{
+    for (const HttpRoute& route : m_routes) {
+        if (route.method != request.method || route.path != request.path)
+            continue;
+        try {
+            return route.handler(request);
+        } catch (const std::exception& error) {
+            return HttpResponse::error(500, error.what());
+        } catch (...) {
+            return HttpResponse::error(500, "Internal error");
+        }
+    }
+    return HttpResponse::error(404, "Not Found: " + request.path.toStdString());
+}
+
+} // namespace sorvane

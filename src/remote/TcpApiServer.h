@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace sorvane {
+
+/// A line-based command port on the loopback address: tally queries, production functions and subscriptions to
+/// pushed tally, acts and XML. Requests are lines of UTF-8 ended by LF; every reply line ends in CR LF. GUI thread
+/// only.
+class TcpApiServer : public QObject {
+    Q_OBJECT
+
+public:
+    /// A longer line closes the connection.
+    static constexpr qint64 kMaxLineBytes = 1024 * 1024;
+
+    struct Subscription {
+        bool tally = false;
+        bool acts = false;
+        bool xml = false;
+    };
+
+    explicit TcpApiServer(QObject* parent = nullptr);
+    ~TcpApiServer() override;
+
+    /// Port 0 picks a free one, which serverPort() tells. Returns true at once when already listening.
+    bool start(quint16 port);
+    bool isListening() const;
+    quint16 serverPort() const;
+    void stop();
+
+    /// Runs one trimmed, non-empty line and writes its reply to @p client.
+    void handleLine(QTcpSocket* client, const QString& line);
+
+    void pushTally(const QByteArray& tally);
+    void pushActs(const QByteArray& acts);
+    void pushXml(const QByteArray& document);
+
+    /// Runs a named function with its parameters; answers whether it knew the function.
+    std::function<bool(const QString& name, const QMap<QString, QString>& parameters)> functionHandler;
+    std::function<QByteArray()> xmlProvider;
+    std::function<QByteArray()> tallyProvider;
+
+private slots:
+    void onNewConnection();
+    void onClientData();
+    void onClientDisconnected();
+
+private:
+    void subscribe(QTcpSocket* client, const QString& topic);
+    void unsubscribe(QTcpSocket* client, const QString& topic);
+    QByteArray runFunction(const QString& line) const;
+    void pushTo(bool Subscription::*topic, const QByteArray& message);
+
+    QTcpServer* m_listener;
+    QSet<QTcpSocket*> m_clients;
+    QMap<QTcpSocket*, Subscription> m_subscriptions;
+};
+
+} // namespace sorvane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "remote/HttpMessage.h"
+#include "sources/ISource.h"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QWebSocket;
+class QWebSocketServer;
+
+namespace sorvane {
+
+class AudioEngine;
+
+/// Pushes JSON events to local tools over WebSocket, on the loopback address. It greets every client and reads nothing
+/// from them. With an audio engine it sends the levels every 100 ms while anyone listens. GUI thread only.
+class WebSocketServer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WebSocketServer(QObject* parent = nullptr);
+    ~WebSocketServer() override;
+
+    /// Port 0 picks a free one, which serverPort() tells.
+    bool start(quint16 port);
+    bool isListening() const;
+    quint16 serverPort() const;
+
+    /// Closes every client normally.
+    void stop();
+
+    /// Null by default.
+    AudioEngine* audioEngine = nullptr;
+
+    int clientCount() const { return int(m_clients.size()); }
+
+    void broadcast(const Json& event);
+    void sendJson(QWebSocket* client, const Json& event);
+
+    void broadcastSourceState(SourceId id, SourceState state);
+    void broadcastSceneChanged(uint32_t programSceneId, uint32_t previewSceneId);
+    void broadcastStreamStatus(const std::string& name, bool active);
+    void broadcastRecordingStatus(bool recording, int64_t durationUs);
+
+    /// Program ids in their order, then the preview ids not among them.
+    void broadcastTally(const std::vector<SourceId>& programIds, const std::vector<SourceId>& previewIds);
+
+signals:
+    void clientConnected(int totalClients);
+    void clientDisconnected(int totalClients);
+
+private slots:
+    void onNewConnection();
+    void onClientDisconnected();
+    void onAudioLevelTick();
+
+private:
+    QWebSocketServer* m_listener;
+    QList<QWebSocket*> m_clients;
+    QTimer m_levelTimer;
+    quint16 m_port = 8089;
+};
+
+} // namespace sorvane

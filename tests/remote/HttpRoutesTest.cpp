@@ -1,0 +1,373 @@
+#include "remote/ApiRig.h"
+#include "remote/OutputRoutes.h"
+#include "support/JsonText.h"
+#include "support/Matchers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+
+namespace sorvane::test {
+namespace {
+
+using testing::HasSubstr;
+
+struct RouteCase {
+    const char* method;
+    const char* path;
+    const char* body;
+    int status;
+    const char* reply;
+};
+
+std::ostream& operator<<(std::ostream& out, const RouteCase& route)
+{
+    return out << route.method << ' ' << route.path << ' ' << route.body;
+}
+
+// Replies are compared as text: the keys come in ascending order and floats as their exact doubles.
+constexpr RouteCase kRoutes[] = {
+    {"GET", "/api/status", "", 200,
+     R"({"activeStreams":[],"recording":false,"sourceCount":0,"streaming":false,"virtualCamera":false})"},
+    {"get", "/api/status?verbose=1", "", 200,
+     R"({"activeStreams":[],"recording":false,"sourceCount":0,"streaming":false,"virtualCamera":false})"},
+    {"GET", "/API/STATUS", "", 404, R"({"error":"Not Found: /API/STATUS"})"},
+    {"POST", "/api/status", "", 404, R"({"error":"Not Found: /api/status"})"},
+    {"POST", "/controller", "", 404, R"({"error":"Not Found: /controller"})"},
+    {"GET", "/api/scenes", "", 200,
+     R"([{"id":1,"isProgram":true,"name":"Program"},{"id":2,"isProgram":false,"name":"Preview"}])"},
+    {"GET", "/api/tally", "", 200, R"({"inputs":[],"previewIndex":0,"programIndex":1})"},
+    {"GET", "/api/inputs", "", 200, R"({"inputs":[]})"},
+
+    {"POST", "/api/scene/switch", R"({"sceneId": 2.7})", 200, R"({"sceneId":2,"switched":true})"},
+    {"POST", "/api/scene/switch", R"({"sceneId": true})", 200, R"({"sceneId":1,"switched":true})"},
+    {"POST", "/api/scene/switch", R"({"sceneId": "2"})", 500, "type must be number, but is string"},
+    {"POST", "/api/scene/switch", R"({"sceneId": 1e300})", 500, "out of range"},
+    {"POST", "/api/scene/switch", "", 400, R"({"error":"Missing 'sceneId'"})"},
+    {"POST", "/api/scene/switch", "[1]", 400, R"({"error":"Missing 'sceneId'"})"},
+    {"POST", "/api/transition", "", 400, R"({"error":"Missing JSON body"})"},
+    {"POST", "/api/transition", "{broken", 400, R"({"error":"Missing JSON body"})"},
+    {"POST", "/api/transition", "{}", 200, R"({"durationMs":500,"triggered":true,"type":"cut"})"},
+    {"POST", "/api/transition", R"({"type": 5})", 500, "type must be string"},
+    {"POST", "/api/transition", "[]", 500, "cannot read 'type' from array"},
+    {"POST", "/api/input/go", R"({"inputIndex": 3})", 200, R"({"action":"preview","inputIndex":3,"queued":true})"},
+    {"POST", "/api/input/go", R"({"action": "program"})", 400, R"({"error":"Missing 'inputIndex'"})"},
+
+    {"POST", "/api/stream/start", "", 200, R"({"name":"default","started":false})"},
+    {"POST", "/api/stream/start", R"({"url": "x", "width": "1280"})", 500, "type must be number"},
+    {"POST", "/api/stream/stop", R"({"name": "backup"})", 200, R"({"name":"backup","stopped":true})"},
+    {"POST", "/api/record/stop", "", 200, R"({"stopped":true})"},
+    {"POST", "/api/record/start", R"({"path": "/no/such/folder/take.mkv"})", 200,
+     R"({"path":"/no/such/folder/take.mkv","started":false})"},
+    {"POST", "/api/vcam/start", "", 200, R"({"fps":30,"height":1080,"started":false,"width":1920})"},
+    {"POST", "/api/vcam/stop", "", 200, R"({"stopped":true})"},
+    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": -3.3})", 200, R"({"dB":-3.299999952316284,"sourceId":5})"},
+    {"POST", "/api/audio/volume", R"({"sourceId": 5})", 400, R"({"error":"Missing 'sourceId' or 'dB'"})"},
+    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": "x"})", 500, "type must be number"},
+    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": 1e39})", 400, R"({"error":"'dB' must be a finite number"})"},
+    {"GET", "/api/audio/levels", "", 200, R"({"channels":[],"masterPeakLeft":0.0,"masterPeakRight":0.0})"},
+
+    {"POST", "/api/overlay/show", R"({"channel": 8, "visible": true})", 400,
+     R"({"error":"'channel' must be in [0..7]"})"},
+    {"POST", "/api/overlay/show", R"({"channel": -1, "visible": true})", 400,
+     R"({"error":"'channel' must be in [0..7]"})"},
+    {"POST", "/api/overlay/show", R"({"channel": "1", "visible": true})", 400,
+     R"({"error":"Missing or non-integer 'channel'"})"},
+    {"POST", "/api/overlay/show", R"({"channel": 1, "visible": 1})", 400,
+     R"({"error":"Missing or non-boolean 'visible'"})"},
+    {"POST", "/api/overlay/show", R"({"channel": 1, "visible": false})", 200,
+     R"({"channel":1,"ok":true,"visible":false})"},
+    {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": 999})", 404, R"({"error":"sourceId not found: 999"})"},
+    {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": 0})", 200, R"({"channel":3,"ok":true,"sourceId":0})"},
+    {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": 1.5})", 400,
+     R"({"error":"Provide either 'sourceId' or 'path'"})"},
+    {"POST", "/api/overlay/bind", R"({"channel": 3, "path": "/no/such.png"})", 404,
+     R"({"error":"File not found: /no/such.png"})"},
+    {"POST", "/api/overlay/clear", "", 400, R"({"error":"Missing or non-integer 'channel'"})"},
+    {"POST", "/api/overlay/clear", R"({"channel": 4})", 200, R"({"channel":4,"ok":true,"previousSource":0})"},
+    {"POST", "/api/overlay/transform", R"({"channel": 2, "x": "0.5"})", 200,
+     R"({"channel":2,"ok":true,"transform":{"alpha":1.0,"cropBottom":0.0,"cropLeft":0.0,"cropRight":0.0,)"
+     R"("cropTop":0.0,"rotation":0.0,"scaleX":1.0,"scaleY":1.0,"x":0.0,"y":0.0}})"},
+    {"POST", "/api/overlay/transform", R"({"channel": 2, "scaleX": 0, "alpha": 1e300})", 200,
+     R"({"channel":2,"ok":true,"transform":{"alpha":1.0,"cropBottom":0.0,"cropLeft":0.0,"cropRight":0.0,)"
+     R"("cropTop":0.0,"rotation":0.0,"scaleX":9.999999747378752e-05,"scaleY":1.0,"x":0.0,"y":0.0}})"},
+    {"POST", "/api/overlay/logo", "", 400, R"({"error":"Body must be JSON"})"},
+    {"POST", "/api/overlay/logo", R"({"path": 3})", 400, R"({"error":"Missing 'path'"})"},
+    {"POST", "/api/overlay/logo", R"({"path": "/"})", 404, R"({"error":"File not found: /"})"},
+
+    {"POST", "/api/debug/loadMedia", R"({"path": "a.mp4"})", 503,
+     R"({"error":"debug loadMedia callback not installed"})"},
+    {"POST", "/api/debug/take", "", 503, R"({"error":"debug take callback not installed"})"},
+    {"POST", "/api/debug/startStream", "", 503, R"({"error":"debug startStream callback not installed"})"},
+    {"POST", "/api/debug/stopStream", "", 503, R"({"error":"debug stopStream callback not installed"})"},
+};
+
+class Routes : public ApiRig, public testing::WithParamInterface<RouteCase> {};
+
+TEST_P(Routes, AnswerOverTheWire)
+{
+    const RouteCase route = GetParam();
+    const HttpReply reply = call(route.method, route.path, route.body);
+    EXPECT_EQ(reply.status, route.status);
+    if (route.reply[0] == '{' || route.reply[0] == '[')
+        EXPECT_EQ(reply.body, QByteArray(route.reply));
+    else
+        EXPECT_THAT(reply.body.toStdString(), HasSubstr(route.reply));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Routes, testing::ValuesIn(kRoutes));
+
+using Api = ApiRig;
+
+TEST_F(Api, RepliesCarryTheirLengthAndHeadersInNameOrder)
+{
+    server.addRoute("get", "/unavailable", [](const HttpRequest&) { return HttpResponse::error(503, "später"); });
+    const HttpReply reply = call("GET", "/unavailable");
+    EXPECT_EQ(reply.statusLine, "HTTP/1.1 503 Unknown");
+    EXPECT_THAT(reply.headerLines,
+                testing::ElementsAre("Content-Length: 19", "Access-Control-Allow-Headers: Content-Type",
+                                     "Access-Control-Allow-Methods: GET, POST, OPTIONS",
+                                     "Access-Control-Allow-Origin: *", "Connection: close",
+                                     "Content-Type: application/json"));
+    EXPECT_EQ(reply.body, R"({"error":"später"})");
+}
+
+TEST_F(Api, OptionsIsAnsweredForAnyPathAndNotReported)
+{
+    const QSignalSpy handled(&server, &HttpServer::requestHandled);
+    for (const QByteArray path : {"/api/status", "/nowhere"}) {
+        const HttpReply reply = call("OPTIONS", path);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, "null");
+        EXPECT_EQ(reply.header("Content-Length"), "4");
+        EXPECT_EQ(reply.header("Access-Control-Allow-Origin"), "*");
+    }
+    call("GET", "/api/scenes");
+    ASSERT_EQ(handled.size(), 1);
+    EXPECT_EQ(handled[0], (QVariantList{"GET", "/api/scenes", 200}));
+}
+
+TEST_F(Api, ThePagesAreServedAndTheGuestPageNamesTheCallPort)
+{
+    const HttpReply controller = call("GET", "/controller");
+    EXPECT_EQ(controller.status, 200);
+    EXPECT_THAT(controller.headerLines, testing::Contains("Access-Control-Allow-Origin: *"));
+    EXPECT_EQ(controller.header("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_THAT(controller.body.toStdString(), HasSubstr("<title>Sorvane Web Controller</title>"));
+
+    const HttpReply call8090 = call("GET", "/call");
+    EXPECT_EQ(call8090.headerLines.size(), 2); // Content-Length and Content-Type only.
+    EXPECT_EQ(call8090.body.count("const WS_PORT = 8090;"), 1);
+
+    server.setCallPort(8093);
+    const QByteArray page = call("GET", "/call").body;
+    EXPECT_EQ(page.count("const WS_PORT = 8093;"), 1);
+    EXPECT_EQ(QByteArray(page).replace("8093;", "8090;"), call8090.body);
+}
+
+TEST_F(Api, TheStatusCountsHiddenInputsThatTheListsLeaveOut)
+{
+    add("Blank")->setListed(false);
+    add("Blank")->setListed(false);
+    EXPECT_EQ(jsonObject(call("GET", "/api/status").body)["sourceCount"], 2);
+    EXPECT_EQ(call("GET", "/api/inputs").body, R"({"inputs":[]})");
+
+    add("One", QImage(1280, 720, QImage::Format_RGB32));
+    add("Two", QImage(1080, 1080, QImage::Format_RGB32));
+    EXPECT_EQ(call("GET", "/api/tally").body,
+              R"({"inputs":[{"id":3,"index":0,"preview":true,"program":false},)"
+              R"({"id":4,"index":1,"preview":false,"program":true}],"previewIndex":0,"programIndex":1})");
+}
+
+TEST_F(Api, InputsCarryUprightThumbnailsFittedIntoTheBox)
+{
+    QImage picture(1280, 720, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.fill(Qt::red);
+    for (int y = 360; y < 720; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), 1280, qRgb(0, 0, 255));
+    add("Wide", picture);
+    add("Square", QImage(1080, 1080, QImage::Format_RGB32));
+    const auto starting = add("Starting \xff\xfe name");
+    starting->currentState = SourceState::Starting;
+
+    const QJsonArray inputs = jsonObject(call("GET", "/api/inputs").body)["inputs"].toArray();
+    ASSERT_EQ(inputs.size(), 3);
+    const auto thumbnail = [&](int index) {
+        return QImage::fromData(QByteArray::fromBase64(inputs[index]["thumbnail"].toString().toLatin1()), "JPEG");
+    };
+    const QImage wide = thumbnail(0);
+    EXPECT_EQ(wide.size(), QSize(160, 90));
+    EXPECT_TRUE(isNear(wide.pixelColor(80, 10), Qt::red, 40));
+    EXPECT_TRUE(isNear(wide.pixelColor(80, 80), Qt::blue, 40));
+    EXPECT_EQ(thumbnail(1).size(), QSize(90, 90));
+
+    EXPECT_EQ(inputs[0]["width"], 1280);
+    EXPECT_EQ(inputs[0]["fps"], 30.0);
+    EXPECT_EQ(inputs[2]["thumbnail"], "");
+    EXPECT_EQ(inputs[2]["state"], 1);
+    EXPECT_TRUE(inputs[2]["name"].toString().startsWith("Starting "));
+}
+
+TEST_F(Api, AnOverlayLogoBecomesAListedInputInTheCorner)
+{
+    const QString image = QDir::current().absoluteFilePath("logo.png");
+    QImage(64, 64, QImage::Format_ARGB32).save(image);
+    const QSignalSpy added(&server, &HttpServer::inputAdded);
+
+    const QByteArray body = R"({"path": ")" + image.toUtf8() + R"(", "channel": 1.0})";
+    const QJsonObject reply = jsonObject(call("POST", "/api/overlay/logo", body).body);
+    EXPECT_EQ(reply["channel"], 0);
+    EXPECT_EQ(reply["name"], "Logo: logo.png");
+    EXPECT_EQ(reply["visible"], true);
+    EXPECT_EQ(reply["transform"]["x"], 0.7799999713897705);
+    EXPECT_EQ(reply["transform"]["scaleY"], 0.18000000715255737);
+    const SourceId id = SourceId(reply["sourceId"].toInteger());
+    ASSERT_TRUE(registry.source(id));
+    EXPECT_EQ(compositor.overlayChannelSource(0), id);
+    EXPECT_EQ(added.size(), 1);
+
+    const QByteArray scaled =
+        R"({"path": ")" + image.toUtf8() +
+        R"(", "channel": 5, "transform": {"scale": 0.5, "scaleX": 0.1, "alpha": 1.5, "cropLeft": -0.2}})";
+    const QJsonObject placed = jsonObject(call("POST", "/api/overlay/logo", scaled).body)["transform"].toObject();
+    EXPECT_EQ(placed["scaleX"], 0.5);
+    EXPECT_EQ(placed["scaleY"], 0.5);
+    EXPECT_EQ(placed["alpha"], 1.0);
+    EXPECT_EQ(placed["cropLeft"], 0.0);
+
+    const QJsonArray channels = jsonObject(call("GET", "/api/overlay/channels").body)["channels"].toArray();
+    ASSERT_EQ(channels.size(), 8);
+    EXPECT_EQ(channels[0]["sourceName"], "Logo: logo.png");
+    EXPECT_FALSE(channels[1].toObject().contains("sourceName"));
+    EXPECT_EQ(channels[1]["visible"], true);
+
+    EXPECT_EQ(call("POST", "/api/overlay/clear", R"({"channel": 0})").body,
+              QByteArray(R"({"channel":0,"ok":true,"previousSource":)") + QByteArray::number(id) + "}");
+    EXPECT_TRUE(registry.source(id));
+
+    // A wrong name type is refused before an input is made.
+    const size_t inputs = registry.size();
+    EXPECT_EQ(
+        call("POST", "/api/overlay/bind", R"({"channel": 2, "name": 7, "path": ")" + image.toUtf8() + "\"}").status,
+        500);
+    EXPECT_EQ(registry.size(), inputs);
+    EXPECT_EQ(jsonObject(
+                  call("POST", "/api/overlay/bind", R"({"channel": 2, "path": ")" + image.toUtf8() + "\"}").body)["ok"],
+              true);
+    EXPECT_EQ(registry.source(compositor.overlayChannelSource(2))->info().name, "Overlay 2: logo.png");
+    EXPECT_EQ(added.size(), 3);
+}
+
+TEST_F(Api, PeersCannotOverwriteFilesOfOtherKinds)
+{
+    QFile notes("notes.txt");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("keep me");
+    notes.close();
+
+    for (const QByteArray target : {"notes.txt", "file:notes.txt"}) {
+        EXPECT_EQ(call("POST", "/api/record/start", R"({"path": ")" + target + "\"}").body,
+                  R"({"path":")" + target + R"(","started":false})");
+        EXPECT_EQ(call("POST", "/api/stream/start", R"({"url": ")" + target + "\"}").body,
+                  R"({"name":"default","started":false})");
+    }
+    EXPECT_FALSE(recording.isRecording());
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "keep me");
+    EXPECT_TRUE(mayWriteTo("take.mkv", ".mkv"));
+    EXPECT_TRUE(mayWriteTo("rtmp://127.0.0.1/live/x", ".flv"));
+}
+
+TEST_F(Api, AStreamIsStartedOnlyWhenThatOneRuns)
+{
+    const QByteArray small = R"(, "width": 320, "height": 180, "fps": 30, "bitrate": 500})";
+    EXPECT_EQ(call("POST", "/api/stream/start", R"({"name": "local", "url": "local.flv")" + small).body,
+              R"({"name":"local","started":true})");
+    EXPECT_EQ(call("POST", "/api/stream/start", R"({"name": "lost", "url": "/no/such/folder/lost.flv")" + small).body,
+              R"({"name":"lost","started":false})");
+    EXPECT_EQ(jsonObject(call("GET", "/api/status").body)["activeStreams"], QJsonArray({"local"}));
+
+    call("POST", "/api/stream/stop", R"({"name": "local"})");
+    EXPECT_FALSE(outputs.hasActiveOutputs());
+    EXPECT_EQ(call("POST", "/api/stream/start", R"({"name": "local"})").body, R"({"name":"local","started":true})");
+    outputs.stopAllOutputs();
+}
+
+TEST_F(Api, ASecondRecordingIsRefusedWhileTheFirstGoesOn)
+{
+    EXPECT_EQ(call("POST", "/api/record/start", "").body, R"({"path":"output.mkv","started":true})");
+    EXPECT_EQ(call("POST", "/api/record/start", R"({"path": "other.mkv"})").body,
+              R"({"path":"other.mkv","started":false})");
+    EXPECT_TRUE(recording.isRecording());
+    EXPECT_TRUE(jsonObject(call("GET", "/api/status").body)["recording"].toBool());
+    call("POST", "/api/record/stop");
+    EXPECT_FALSE(recording.isRecording());
+    EXPECT_TRUE(QFile::exists("output.mkv"));
+    EXPECT_FALSE(QFile::exists("other.mkv"));
+}
+
+TEST_F(Api, TheDebugRoutesReachTheirHooks)
+{
+    QStringList loaded;
+    int takes = 0;
+    server.setDebugCallbacks(
+        [&](const QString& path) {
+            loaded << path;
+            return path == "clip.mp4";
+        },
+        [&] { ++takes; }, [] { return false; }, [] {});
+
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").body,
+              R"({"loaded":true,"path":"clip.mp4"})");
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "gone.mp4"})").body,
+              R"({"loaded":false,"path":"gone.mp4"})");
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": ""})").status, 400);
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": 5})").status, 500);
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"file": "x"})").body, R"({"error":"Missing 'path'"})");
+    EXPECT_EQ(loaded, QStringList({"clip.mp4", "gone.mp4"}));
+
+    EXPECT_EQ(call("POST", "/api/debug/take").body, R"({"taken":true})");
+    EXPECT_EQ(takes, 1);
+    EXPECT_EQ(call("POST", "/api/debug/startStream").body, R"({"started":false})");
+    EXPECT_EQ(call("POST", "/api/debug/stopStream").body, R"({"stopped":true})");
+}
+
+TEST_F(Api, ARouteThatWaitsOnTheOperatorStillAnswers)
+{
+    server.setIdleLimit(std::chrono::milliseconds(20));
+    server.setDebugCallbacks({}, {},
+                             [] {
+                                 QElapsedTimer dialog;
+                                 dialog.start();
+                                 EXPECT_TRUE(waitFor([&] { return dialog.elapsed() > 200; }));
+                                 return true;
+                             },
+                             {});
+    EXPECT_EQ(call("POST", "/api/debug/startStream").body, R"({"started":true})");
+}
+
+TEST_F(Api, AClientThatLeavesDuringADialogGetsNoReplyAndHarmsNothing)
+{
+    QTcpSocket client;
+    bool dialogRan = false;
+    server.setDebugCallbacks({}, {},
+                             [&] {
+                                 // As a modal dialog would, run the event loop while the client goes away.
+                                 client.abort();
+                                 EXPECT_TRUE(waitFor([&] { return server.findChildren<QTcpSocket*>().isEmpty(); }));
+                                 dialogRan = true;
+                                 return true;
+                             },
+                             {});
+    const QSignalSpy handled(&server, &HttpServer::requestHandled);
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    client.write("POST /api/debug/startStream HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(waitFor([&] { return dialogRan; }));
+    EXPECT_EQ(call("GET", "/api/scenes").status, 200);
+    EXPECT_EQ(handled.size(), 1);
+}
+
+} // namespace
+} // namespace sorvane::test

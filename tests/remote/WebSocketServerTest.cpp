@@ -1,0 +1,82 @@
+#include "remote/WebSocketServer.h"
+#include "audio/AudioEngine.h"
+#include "engine/SourceRegistry.h"
+#include "support/Log.h"
+#include "support/Wait.h"
+
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+namespace sorvane::test {
+namespace {
+
+/// A client that keeps what it is sent.
+struct Listener {
+    explicit Listener(quint16 port)
+    {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) { messages << text; });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] { closeCode = socket.closeCode(); });
+        socket.open(QUrl(QString("ws://127.0.0.1:%1").arg(port)));
+    }
+
+    QWebSocket socket;
+    QStringList messages;
+    int closeCode = -1;
+};
+
+class WebSocketEvents : public testing::Test {
+protected:
+    WebSocketEvents() { EXPECT_TRUE(server.start(0)); }
+
+    SourceRegistry registry;
+    AudioEngine audio{&registry};
+    WebSocketServer server;
+};
+
+TEST_F(WebSocketEvents, GreetsEachClientOnceAndSendsNothingMoreWithoutAnAudioEngine)
+{
+    Listener first(server.serverPort());
+    Listener second(server.serverPort());
+    ASSERT_TRUE(waitFor([&] { return second.messages.size() == 1 && first.messages.size() == 1; }));
+    EXPECT_EQ(first.messages.front(), R"({"event":"connected","version":"1.0"})");
+    EXPECT_TRUE(logged("client connected (total=2)"));
+
+    first.socket.sendTextMessage("CUT"); // Ignored.
+    server.broadcastSourceState(7, SourceState(7));
+    ASSERT_TRUE(waitFor([&] { return first.messages.size() == 2; }));
+    EXPECT_EQ(first.messages.back(), R"({"event":"sourceState","sourceId":7,"state":"unknown"})");
+}
+
+TEST_F(WebSocketEvents, LevelsGoOutOnlyWhileSomeoneListens)
+{
+    server.audioEngine = &audio;
+    Listener client(server.serverPort());
+    ASSERT_TRUE(waitFor([&] { return client.messages.size() >= 3; }));
+    EXPECT_EQ(client.messages[1],
+              R"({"channels":[],"event":"audioLevels","masterPeakLeft":0.0,"masterPeakRight":0.0})");
+}
+
+TEST_F(WebSocketEvents, TheTallyListsProgramThenTheRestOfPreview)
+{
+    Listener client(server.serverPort());
+    ASSERT_TRUE(waitFor([&] { return client.messages.size() == 1; }));
+    server.broadcastTally({3}, {5, 3});
+    server.broadcastRecordingStatus(true, 1500000);
+    ASSERT_TRUE(waitFor([&] { return client.messages.size() == 3; }));
+    EXPECT_EQ(client.messages[1], R"({"event":"tally","sources":[{"id":3,"preview":true,"program":true},)"
+                                  R"({"id":5,"preview":true,"program":false}]})");
+    EXPECT_EQ(client.messages[2], R"({"durationUs":1500000,"event":"recordingStatus","recording":true})");
+}
+
+TEST_F(WebSocketEvents, StoppingClosesClientsNormally)
+{
+    Listener client(server.serverPort());
+    ASSERT_TRUE(waitFor([&] { return client.messages.size() == 1; }));
+    server.stop();
+    EXPECT_TRUE(waitFor([&] { return client.closeCode == QWebSocketProtocol::CloseCodeNormal; }));
+    EXPECT_FALSE(server.isListening());
+}
+
+} // namespace
+} // namespace sorvane::test
