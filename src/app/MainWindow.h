@@ -9,6 +9,7 @@
 #include "app/ToolBarMenus.h"
 #include "app/automation/AutomationTools.h"
 #include "app/inputs/InputActions.h"
+#include "app/inputs/InputDialogs.h"
 #include "app/inputs/InputEditors.h"
 #include "app/inputs/InputFactory.h"
 #include "app/monitors/ExternalOutput.h"
@@ -142,6 +143,7 @@ private:
     InputFactory m_inputFactory{m_production, *this};
     InputActions m_inputActions{m_production, m_engine.audio(), *this};
     InputEditors m_inputEditors;
+    InputDialogs m_inputDialogs{m_engine, m_production, *this};
     DataSourceManager m_dataSources;
     HotkeyManager m_hotkeys;
     HotkeyActions m_hotkeyActions;

@@ -245,7 +245,7 @@ void SceneEditor::mousePressEvent(QMouseEvent* event)
     m_dragging = true;
 }
 
-void SceneEditor::resize(Layer& layer, QPointF travel) const
+void SceneEditor::resizeLayer(Layer& layer, QPointF travel) const
 {
     const float dx = float(travel.x()) / 2.0f;
     const float dy = float(travel.y()) / 2.0f;
@@ -274,7 +274,7 @@ void SceneEditor::mouseMoveEvent(QMouseEvent* event)
         layer->transform.y = m_start[1] + (float(p.y()) - float(m_dragStart.y()));
         updateGuides(ndcRect(*layer));
     } else if (m_dragHandle != None) {
-        resize(*layer, p - m_dragStart);
+        resizeLayer(*layer, p - m_dragStart);
     }
     emit layerChanged(layer.get());
     update();

@@ -80,7 +80,7 @@ private:
     int hitTestHandle(QPointF point) const;
     QPointF snapped(QPointF point) const;
     void select(int index);
-    void resize(Layer& layer, QPointF travel) const;
+    void resizeLayer(Layer& layer, QPointF travel) const;
     void updateGuides(const QRectF& moved);
     void nudge(float dx, float dy);
 
