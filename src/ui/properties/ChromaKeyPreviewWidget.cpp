@@ -80,9 +80,7 @@ void ChromaKeyPreviewWidget::key(const AVFrameBundle& frame, const ChromaKeySett
     for (int j = 0; j < height; ++j) {
         // Frames are stored bottom row first: the top of the image is the last stored row.
         const int stored = std::clamp(int(int64_t(height - 1 - j) * frame.height / height), 0, frame.height - 1);
-        auto* out = reinterpret_cast<SoftwareKeyer::Rgba*>(keyed.scanLine(top + j)) + left;
-        for (int i = 0; i < width; ++i)
-            out[i] = keyer.pixel(frame, columns[size_t(i)], stored);
+        keyer.keyRow(frame, stored, columns, reinterpret_cast<SoftwareKeyer::Rgba*>(keyed.scanLine(top + j)) + left);
     }
 }
 
