@@ -63,8 +63,9 @@ QLabel* richLabel(const QString& pattern, const QStringList& values, const char*
 
 QVBoxLayout* scrolled(QWidget* page)
 {
+    // Named, because a style sheet without a selector would reach every control on the page.
     auto* content = new QWidget;
-    content->setStyleSheet("background: transparent;");
+    content->setObjectName("scrolledContent");
     auto* contentColumn = column({}, {.spacing = 12, .margins = Margins(20, 16, 20, 16)});
     contentColumn->setAlignment(Qt::AlignTop);
     content->setLayout(contentColumn);

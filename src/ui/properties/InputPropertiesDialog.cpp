@@ -98,7 +98,8 @@ QWidget* InputPropertiesDialog::buildHeader()
     QLabel* name = named("headerName", plainLabel(source ? source->displayName() : "Inconnu"));
     QLabel* badge = named("headerBadge", plainLabel(QString("ID %1").arg(m_context.inputId)));
     QWidget* header =
-        named("header", panel(row({name, badge, stretch()}, {.spacing = 10, .margins = Margins(20, 0, 20, 0)})));
+        named("header", panel(row({aligned(name, Qt::AlignVCenter), aligned(badge, Qt::AlignVCenter), stretch()},
+                                  {.spacing = 10, .margins = Margins(20, 0, 20, 0)})));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setFixedHeight(kHeaderHeight);
     return header;

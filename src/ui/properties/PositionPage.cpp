@@ -15,6 +15,7 @@ namespace sorvane {
 namespace {
 
 constexpr int kSteps = 1000;
+constexpr int kSliderWidth = 120;
 constexpr QSize kDefaultInputSize{1920, 1080};
 
 /// Shared by every dialog while the program runs.
@@ -55,7 +56,8 @@ TransformRow PositionPage::makeRow(QLayout*& layout, const QString& label, int d
                                    double resetValue)
 {
     TransformRow row{slider(0, kSteps, 0), new QDoubleSpinBox, min, max};
-    row.slider->setMinimumWidth(220);
+    // Narrower than the other pages' sliders, so that both columns fit the dialog's width.
+    row.slider->setMinimumWidth(kSliderWidth);
     row.slider->setValue(row.positionFor(value));
     row.field->setRange(min, max);
     row.field->setDecimals(decimals);
@@ -211,7 +213,7 @@ QLayout* PositionPage::rotationRow()
 
     const float rotation = m_layer->transform.rotation;
     m_rotationSlider = slider(-360, 360, int(rotation));
-    m_rotationSlider->setMinimumWidth(180);
+    m_rotationSlider->setMinimumWidth(kSliderWidth);
     m_rotationField = doubleSpinBox({.min = -360, .max = 360, .value = rotation, .suffix = "°"}, 0);
     m_rotationField->setMinimumWidth(70);
     m_rotationField->setMaximumWidth(90);
