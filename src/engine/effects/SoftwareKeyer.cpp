@@ -186,6 +186,21 @@ SoftwareKeyer::SoftwareKeyer(const ChromaKeySettings& settings)
         tap *= std::max(1, int(std::ceil(settings.edgeFeather)));
 }
 
+// Inline, because the row loop calls it for every pixel.
+[[gnu::always_inline]] inline SoftwareKeyer::Rgba SoftwareKeyer::finished(Rgb color, float alpha) const
+{
+    const ChromaKeySettings& key = m_settings;
+    if (key.enabled) {
+        if (key.mode == KeyMode::Color && key.chromaKeyFilter && key.spillSuppress > 0.0f)
+            suppressSpill(color, m_dominant, key.spillSuppress);
+        if (key.lightWrap > 0.0f)
+            wrapLight(color, keyColor(key), alpha, key.lightWrap);
+        if (key.hueShift != 0.0f || key.saturation != 1.0f || key.lightness != 0.0f)
+            color = adjusted(color, key);
+    }
+    return {toByte(color[Red]), toByte(color[Green]), toByte(color[Blue]), toByte(alpha)};
+}
+
 SoftwareKeyer::Rgba SoftwareKeyer::pixel(const AVFrameBundle& frame, int column, int row) const
 {
     const Rgb color = colorAt(frame, column, row);
@@ -279,20 +294,6 @@ void SoftwareKeyer::keyAlphas(std::span<const float> red, std::span<const float>
     }
     for (size_t i = 0; i < alpha.size(); ++i)
         alpha[i] = keyAlpha(key, {red[i], green[i], blue[i]});
-}
-
-SoftwareKeyer::Rgba SoftwareKeyer::finished(Rgb color, float alpha) const
-{
-    const ChromaKeySettings& key = m_settings;
-    if (key.enabled) {
-        if (key.mode == KeyMode::Color && key.chromaKeyFilter && key.spillSuppress > 0.0f)
-            suppressSpill(color, m_dominant, key.spillSuppress);
-        if (key.lightWrap > 0.0f)
-            wrapLight(color, keyColor(key), alpha, key.lightWrap);
-        if (key.hueShift != 0.0f || key.saturation != 1.0f || key.lightness != 0.0f)
-            color = adjusted(color, key);
-    }
-    return {toByte(color[Red]), toByte(color[Green]), toByte(color[Blue]), toByte(alpha)};
 }
 
 float SoftwareKeyer::matte(const AVFrameBundle& frame, int column, int row) const
