@@ -65,7 +65,12 @@ InputPropertiesDialog::InputPropertiesDialog(SourceId inputId, SourceRegistry* s
     buildUi();
 }
 
-InputPropertiesDialog::~InputPropertiesDialog() = default;
+// The pages go first, while the context that their handlers use still exists: a field that loses its focus on the
+// way out still sends its edit.
+InputPropertiesDialog::~InputPropertiesDialog()
+{
+    delete m_pageStack;
+}
 
 void InputPropertiesDialog::buildUi()
 {
