@@ -48,9 +48,9 @@ QColor keyColor(const S& settings)
     return QColor::fromRgbF(settings.keyColorR, settings.keyColorG, settings.keyColorB);
 }
 
-QString percentOf(const ChromaSlider& spec, int position)
+QString percentOf(const ChromaSlider& kind, int position)
 {
-    return QString("%1%2").arg(position).arg(spec.unit);
+    return QString("%1%2").arg(position).arg(kind.unit);
 }
 
 QLabel* valueLabel(const QString& text, int width)
@@ -107,9 +107,9 @@ ChromaKeyPage::ChromaKeyPage(const InputContext& context) : m_context(context)
     refresh();
     for (const SliderControl& control : m_sliders) {
         connect(control.slider, &QSlider::valueChanged, this, [this, control](int p) {
-            control.value->setText(percentOf(*control.spec, p));
+            control.value->setText(percentOf(*control.kind, p));
             if (ChromaKeyEffect* key = effect())
-                key->*control.spec->field = float(p) / control.spec->scale;
+                key->*control.kind->field = float(p) / control.kind->scale;
         });
     }
 
@@ -235,27 +235,27 @@ QWidget* ChromaKeyPage::advancedGroup()
     QVBoxLayout* rows = column(
         {row({plainLabel("Mode :"), m_mode, gap(16), checkBox("Inverser", &S::inverse), stretch()}, {.spacing = 8})},
         {.spacing = 6});
-    for (const ChromaSlider& spec : sliders()) {
-        if (spec.place == Place::Advanced)
-            rows->addLayout(sliderRow(spec, 180));
+    for (const ChromaSlider& kind : sliders()) {
+        if (kind.place == Place::Advanced)
+            rows->addLayout(sliderRow(kind, 180));
     }
     QGroupBox* box = group("Avancé (extensions Sorvane)", rows);
     box->setProperty("role", "plain");
     return box;
 }
 
-QLayout* ChromaKeyPage::sliderRow(const ChromaSlider& spec, int labelWidth)
+QLayout* ChromaKeyPage::sliderRow(const ChromaSlider& kind, int labelWidth)
 {
-    QSlider* bar = slider(spec.min, spec.max, spec.min);
+    QSlider* bar = slider(kind.min, kind.max, kind.min);
     bar->setMinimumWidth(kSliderWidth);
     QLabel* value = valueLabel({}, 40);
-    m_sliders.push_back({&spec, bar, value});
+    m_sliders.push_back({&kind, bar, value});
     QHBoxLayout* layout = row({}, {.spacing = 8});
     if (labelWidth > 0) {
-        QLabel* label = plainLabel(spec.label);
+        QLabel* label = plainLabel(kind.label);
         label->setMinimumWidth(labelWidth);
-        if (spec.tip)
-            label->setToolTip(spec.tip);
+        if (kind.tip)
+            label->setToolTip(kind.tip);
         layout->addWidget(label);
     }
     layout->addWidget(bar, 1);
@@ -265,9 +265,9 @@ QLayout* ChromaKeyPage::sliderRow(const ChromaSlider& spec, int labelWidth)
 
 QLayout* ChromaKeyPage::colorRow(int channel)
 {
-    const ColorChannel& spec = kColorChannels[channel];
-    QLabel* name = plainLabel(spec.label);
-    name->setStyleSheet(QString("color: %1; font-weight: bold; background: transparent;").arg(spec.color));
+    const ColorChannel& kind = kColorChannels[channel];
+    QLabel* name = plainLabel(kind.label);
+    name->setStyleSheet(QString("color: %1; font-weight: bold; background: transparent;").arg(kind.color));
     name->setMinimumWidth(40);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_color[channel] = slider(0, 255, 0);
@@ -329,10 +329,10 @@ void ChromaKeyPage::refresh()
     if (!key)
         return;
     const S settings = *key;
-    for (const auto& [spec, bar, value] : m_sliders) {
+    for (const auto& [kind, bar, value] : m_sliders) {
         const QSignalBlocker quiet(bar);
-        bar->setValue(position(settings.*spec->field, spec->scale));
-        value->setText(percentOf(*spec, bar->value()));
+        bar->setValue(position(settings.*kind->field, kind->scale));
+        value->setText(percentOf(*kind, bar->value()));
     }
     for (int channel = 0; channel < 3; ++channel) {
         const QSignalBlocker quiet(m_color[channel]);

@@ -45,7 +45,7 @@ public:
 
 private:
     struct SliderControl {
-        const ChromaSlider* spec;
+        const ChromaSlider* kind;
         QSlider* slider;
         QLabel* value;
     };
@@ -63,7 +63,7 @@ private:
     QLayout* keyBiteRow();
     QLayout* keyInputRow();
     QWidget* advancedGroup();
-    QLayout* sliderRow(const ChromaSlider& spec, int labelWidth);
+    QLayout* sliderRow(const ChromaSlider& kind, int labelWidth);
     QLayout* colorRow(int channel);
     QCheckBox* checkBox(const char* text, bool ChromaKeySettings::*field);
 

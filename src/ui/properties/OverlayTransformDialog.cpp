@@ -15,7 +15,7 @@
 namespace sorvane {
 namespace {
 
-struct SliderSpec {
+struct SliderKind {
     const char* label;
     int min;
     int max;
@@ -23,7 +23,7 @@ struct SliderSpec {
     bool percent;
 };
 
-constexpr SliderSpec kSliders[] = {
+constexpr SliderKind kSliders[] = {
     {"Position X", -1000, 1000, 0, false}, {"Position Y", -1000, 1000, 0, false}, {"Largeur", 50, 1000, 200, true},
     {"Hauteur", 50, 1000, 200, true},      {"Opacité", 0, 1000, 1000, true},
 };
@@ -53,9 +53,9 @@ float fraction(int thousandths)
     return float(thousandths) / 1000.0f;
 }
 
-QString valueText(const SliderSpec& spec, int value)
+QString valueText(const SliderKind& kind, int value)
 {
-    if (spec.percent)
+    if (kind.percent)
         return QString("%1%").arg(int(fraction(value) * 100.0f));
     return QString::number(fraction(value), 'f', 2);
 }
@@ -88,10 +88,10 @@ void OverlayTransformDialog::buildUi()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     for (int i = 0; i < kSliderCount; ++i) {
-        const SliderSpec& spec = kSliders[i];
-        QLabel* name = plainLabel(spec.label);
+        const SliderKind& kind = kSliders[i];
+        QLabel* name = plainLabel(kind.label);
         name->setProperty("role", "name");
-        m_sliders[i] = sorvane::slider(spec.min, spec.max, spec.value);
+        m_sliders[i] = sorvane::slider(kind.min, kind.max, kind.value);
         m_values[i] = plainLabel();
         m_values[i]->setProperty("role", "value");
         m_values[i]->setMinimumWidth(50);

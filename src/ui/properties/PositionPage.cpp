@@ -28,7 +28,7 @@ TransformClipboard g_clipboard;
 } // namespace
 
 /// A row's label, range and decimals, how it shows a transform and what it writes.
-struct PositionPage::RowSpec {
+struct PositionPage::RowKind {
     const char* label;
     int decimals;
     double min;
@@ -113,7 +113,7 @@ PositionPage::PositionPage(const InputContext& context) : m_context(context)
     const double w = m_inputSize.width();
     const double h = m_inputSize.height();
     using T = LayerTransform;
-    m_specs = {
+    m_rowKinds = {
         {"Zoom", 2, 0.01, 4, 1, [](const T& t) { return t.scaleX; },
          [](T& t, double v) { t.scaleX = t.scaleY = float(v); }},
         {"X Zoom", 2, 0.01, 4, 1, [](const T& t) { return t.scaleX; }, [](T& t, double v) { t.scaleX = float(v); }},
@@ -175,12 +175,12 @@ QLayout* PositionPage::buildRows(size_t first, size_t last)
 {
     QVBoxLayout* rows = column({}, {.spacing = 8});
     for (size_t i = first; i < last; ++i) {
-        const RowSpec& spec = m_specs[i];
+        const RowKind& kind = m_rowKinds[i];
         QLayout* layout = nullptr;
-        const auto write = spec.write;
+        const auto write = kind.write;
         m_rows.push_back(makeRow(
-            layout, spec.label, spec.decimals, [layer = m_layer, write](double v) { write(layer->transform, v); },
-            spec.min, spec.max, spec.shown(m_layer->transform), spec.reset));
+            layout, kind.label, kind.decimals, [layer = m_layer, write](double v) { write(layer->transform, v); },
+            kind.min, kind.max, kind.shown(m_layer->transform), kind.reset));
         rows->addLayout(layout);
     }
     return rows;
@@ -285,7 +285,7 @@ void PositionPage::showTransform(bool withCropsAndOpacity)
     const LayerTransform& transform = m_layer->transform;
     const size_t shownRows = withCropsAndOpacity ? m_rows.size() : 5;
     for (size_t i = 0; i < shownRows; ++i)
-        m_rows[i].show(m_specs[i].shown(transform));
+        m_rows[i].show(m_rowKinds[i].shown(transform));
     const QSignalBlocker quietField(m_rotationField);
     const QSignalBlocker quietSlider(m_rotationSlider);
     m_rotationField->setValue(transform.rotation);

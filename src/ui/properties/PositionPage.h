@@ -45,7 +45,7 @@ public:
     PositionPreviewWidget* preview() const { return m_preview; }
 
 private:
-    struct RowSpec;
+    struct RowKind;
 
     QLayout* buildRows(size_t first, size_t last);
     QLayout* rotationRow();
@@ -58,7 +58,7 @@ private:
     const InputContext& m_context;
     std::shared_ptr<Layer> m_layer;
     QSizeF m_inputSize;
-    std::vector<RowSpec> m_specs;
+    std::vector<RowKind> m_rowKinds;
     std::vector<TransformRow> m_rows;
     QSlider* m_rotationSlider = nullptr;
     QDoubleSpinBox* m_rotationField = nullptr;

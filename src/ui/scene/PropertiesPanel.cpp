@@ -14,7 +14,7 @@
 namespace sorvane {
 namespace {
 
-struct FieldSpec {
+struct FieldKind {
     const char* label;
     double min;
     double max;
@@ -26,7 +26,7 @@ struct FieldSpec {
 };
 
 using LT = LayerTransform;
-constexpr FieldSpec kFields[] = {
+constexpr FieldKind kFields[] = {
     {"X:", -2, 2, 0.01, "", 2, &LT::x, 1},
     {"Y:", -2, 2, 0.01, "", 2, &LT::y, 1},
     {"W:", 0, 1000, 1, " %", 2, &LT::scaleX, 100},
@@ -69,9 +69,9 @@ void PropertiesPanel::buildUi()
 {
     setStyleSheet(theme::styleSheet("side-panels"));
     for (int i = 0; i < kFieldCount; ++i) {
-        const FieldSpec& spec = kFields[i];
+        const FieldKind& kind = kFields[i];
         m_fields[i] =
-            doubleSpinBox({.min = spec.min, .max = spec.max, .step = spec.step, .suffix = spec.suffix}, spec.decimals);
+            doubleSpinBox({.min = kind.min, .max = kind.max, .step = kind.step, .suffix = kind.suffix}, kind.decimals);
         m_fields[i]->setFixedHeight(24);
         connect(m_fields[i], &QDoubleSpinBox::valueChanged, this, &PropertiesPanel::applyTransformToLayer);
     }
