@@ -125,13 +125,25 @@ int dominantChannel(const Rgb& key)
     return key[Green] == strongest ? Green : key[Blue] == strongest ? Blue : Red;
 }
 
-[[gnu::always_inline]] inline void suppressSpill(Rgb& color, int dominant, float strength)
+/// With the channels known when compiling, the colour stays in registers.
+template <int Dominant>
+void suppressSpillOf(Rgb& color, float strength)
 {
-    const float others = std::max(color[(dominant + 1) % 3], color[(dominant + 2) % 3]);
-    const float amount = strength * std::max(0.0f, color[dominant] - others);
-    color[dominant] -= amount;
+    const float others = std::max(color[(Dominant + 1) % 3], color[(Dominant + 2) % 3]);
+    const float amount = strength * std::max(0.0f, color[Dominant] - others);
+    color[Dominant] -= amount;
     for (float& channel : color)
         channel = unit(channel + kSpillGivenBack * amount);
+}
+
+[[gnu::always_inline]] inline void suppressSpill(Rgb& color, int dominant, float strength)
+{
+    if (dominant == Green)
+        suppressSpillOf<Green>(color, strength);
+    else if (dominant == Blue)
+        suppressSpillOf<Blue>(color, strength);
+    else
+        suppressSpillOf<Red>(color, strength);
 }
 
 void wrapLight(Rgb& color, const Rgb& key, float alpha, float strength)
@@ -238,11 +250,13 @@ void SoftwareKeyer::keyRow(const AVFrameBundle& frame, int row, std::span<const 
     }
     keyAlphas(red, green, blue, alpha);
 
+    // Every set of taps holds the pixel itself, whose colour the last steps work on.
+    const size_t own = size_t(std::ranges::find(m_taps, QPoint(0, 0)) - m_taps.begin()) * columns.size();
     for (size_t i = 0; i < columns.size(); ++i) {
         float sum = 0.0f;
         for (size_t k = 0; k < tapCount; ++k)
             sum += alpha[k * columns.size() + i];
-        *out++ = finished(colorOf(centre + std::clamp(columns[i], 0, lastColumn) * 4), adjustedMatte(sum));
+        *out++ = finished({red[own + i], green[own + i], blue[own + i]}, adjustedMatte(sum));
     }
 }
 
