@@ -323,6 +323,7 @@ void MainWindow::registerInputEditors()
     m_inputEditors.add<designer::DesignerSource>(
         [this](designer::DesignerSource& input) { showDesignerEditor(input.id()); });
     m_inputFactory.setDesignerOpener([this] { onAddDesignerTemplate(); });
+    m_inputEditors.setGeneralEditor([this](ISource& source) { m_inputDialogs.editProperties(source); });
 }
 
 void MainWindow::connectSignals()
@@ -392,6 +393,10 @@ void MainWindow::connectInputStrip()
     connect(strip, &InputStripPanel::inputContextActionRequested, actions, &InputActions::onInputContextAction);
     connect(actions, &InputActions::muteChanged, strip, &InputStripPanel::setInputMuted);
     connect(actions, &InputActions::propertiesRequested, strip, &InputStripPanel::inputGearClicked);
+    connect(actions, &InputActions::overlayPositionRequested, &m_inputDialogs, &InputDialogs::positionOverlay);
+    connect(strip, &InputStripPanel::inputOverlayContextMenuRequested, &m_inputDialogs,
+            &InputDialogs::positionOverlayChannel);
+    connect(&m_inputDialogs, &InputDialogs::muteChanged, strip, &InputStripPanel::setInputMuted);
 }
 
 void MainWindow::connectAudioMixer()

@@ -10,6 +10,7 @@
 #include "app/ToolBarMenus.h"
 #include "app/automation/AutomationTools.h"
 #include "app/inputs/InputActions.h"
+#include "app/inputs/InputDialogs.h"
 #include "app/inputs/InputEditors.h"
 #include "app/inputs/InputFactory.h"
 #include "app/monitors/ExternalOutput.h"
@@ -145,6 +146,7 @@ private:
     InputActions m_inputActions{m_production, m_engine.audio(), *this};
     InputEditors m_inputEditors;
     RemoteControl m_remote{m_engine, m_production, m_inputFactory, *this};
+    InputDialogs m_inputDialogs{m_engine, m_production, *this};
     DataSourceManager m_dataSources;
     HotkeyManager m_hotkeys;
     HotkeyActions m_hotkeyActions;

@@ -84,6 +84,37 @@ TEST_F(Effects, TheKeyShaderAgreesWithTheSoftwareKeyer)
     }
 }
 
+TEST(SoftwareKeyer, ARowKeysAsItsPixelsDo)
+{
+    QImage noise(37, 9, QImage::Format_RGBA8888);
+    QRandomGenerator random(5);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixelColor(x, y, QColor(QRgb(random.generate())));
+    }
+    noise.setPixelColor(3, 3, QColor(0, 255, 0));
+    const FramePtr frame = frameFromImage(noise);
+    const std::vector<int> columns = {0, 3, 5, 36, 20, 21, 22, 1, 2, 8, 9};
+
+    std::vector<ChromaKeySettings> cases = {
+        {.enabled = false},
+        {.enabled = true},
+        {.enabled = true, .tolerance = 0, .smoothness = 0, .edgeFeather = 1.5f, .aaQuality = 3},
+        {.enabled = true, .mode = KeyMode::Luma, .inverse = true, .aaQuality = 2, .keyBite = 0.1f},
+        {.enabled = true, .mode = KeyMode::Luma, .lumaLow = 0.6f, .lumaHigh = 0.4f},
+    };
+    cases.emplace_back().presetGreenSoft();
+    for (const ChromaKeySettings& settings : cases) {
+        const SoftwareKeyer keyer(settings);
+        for (int row = 0; row < frame->height; ++row) {
+            std::vector<SoftwareKeyer::Rgba> keyed(columns.size());
+            keyer.keyRow(*frame, row, columns, keyed.data());
+            for (size_t i = 0; i < columns.size(); ++i)
+                ASSERT_EQ(keyed[i], keyer.pixel(*frame, columns[i], row)) << &settings - cases.data() << " " << row;
+        }
+    }
+}
+
 TEST_F(Effects, AKeyFollowsItsParametersAndCostsNothingWhileOffOrUnchanged)
 {
     QImage picture = filled(Qt::green);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace sorvane {
@@ -22,11 +23,19 @@ public:
     /// is not read, and a key that is switched off gives the pixel opaque.
     Rgba pixel(const AVFrameBundle& frame, int column, int row) const;
 
+    /// The same for @p columns of one stored row, written to @p out; much faster than pixel by pixel.
+    void keyRow(const AVFrameBundle& frame, int row, std::span<const int> columns, Rgba* out) const;
+
 private:
     float matte(const AVFrameBundle& frame, int column, int row) const;
+    float adjustedMatte(float sum) const;
+    void keyAlphas(std::span<const float> red, std::span<const float> green, std::span<const float> blue,
+                   std::span<float> alpha) const;
+    Rgba finished(std::array<float, 3> color, float alpha) const;
 
     ChromaKeySettings m_settings;
     std::vector<QPoint> m_taps;
+    int m_dominant; ///< The key's strongest channel, which spill suppression lowers.
 };
 
 } // namespace sorvane
