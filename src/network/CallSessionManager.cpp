@@ -1,0 +1,190 @@
+#include "network/CallSessionManager.h"
+
+#include "core/Logger.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtEndian>
+
+namespace sorvane {
+namespace {
+
+constexpr QByteArrayView kAudioMarker("AUD\0", 4);
+constexpr QByteArrayView kProgramMarker("PGM\0", 4);
+constexpr auto kNormalClosure = QWebSocketProtocol::CloseCodeNormal;
+
+} // namespace
+
+QString callMessage(const QJsonObject& message)
+{
+    return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+std::optional<std::vector<float>> callAudioSamples(const QByteArray& data)
+{
+    if (data.size() <= kAudioMarker.size() || !data.startsWith(kAudioMarker))
+        return std::nullopt;
+    const qsizetype count = (data.size() - kAudioMarker.size()) / qsizetype(sizeof(float));
+    std::vector<float> samples(static_cast<size_t>(count));
+    const char* in = data.constData() + kAudioMarker.size();
+    for (qsizetype i = 0; i < count; ++i)
+        samples[size_t(i)] = qFromLittleEndian<float>(in + i * qsizetype(sizeof(float)));
+    return samples;
+}
+
+CallSessionManager::CallSessionManager(QObject* parent)
+    : QObject(parent),
+      m_server(new QWebSocketServer("Sorvane Call", QWebSocketServer::NonSecureMode, this))
+{
+    connect(m_server, &QWebSocketServer::newConnection, this, &CallSessionManager::onNewConnection);
+}
+
+CallSessionManager::~CallSessionManager()
+{
+    stop();
+}
+
+bool CallSessionManager::listen(quint16 startPort)
+{
+    const auto log = Logger::get();
+    for (int offset = 0; offset < kPortsTried; ++offset) {
+        const auto candidate = quint16(startPort + offset);
+        if (m_server->listen(QHostAddress::AnyIPv4, candidate)) {
+            m_port = m_server->serverPort();
+            if (offset == 0)
+                log->info("CallSessionManager: listening on ws://0.0.0.0:{}", m_port);
+            else
+                log->warn("CallSessionManager: port {} was taken — listening on ws://0.0.0.0:{} instead", startPort,
+                          m_port);
+            return true;
+        }
+        log->warn("CallSessionManager: port {} unavailable: {}", candidate, m_server->errorString());
+    }
+    log->error("CallSessionManager: no free port in [{}..{}] — Pellora Call disabled for this session", startPort,
+               startPort + kPortsTried - 1);
+    return false;
+}
+
+void CallSessionManager::sendChat(const QString& from, const QString& message)
+{
+    const QString text = callMessage({{"from", from}, {"message", message}, {"type", "chat"}});
+    for (QWebSocket* socket : m_guests.keys())
+        socket->sendTextMessage(text);
+}
+
+void CallSessionManager::sendProgramFrame(QWebSocket* socket, const QByteArray& jpeg)
+{
+    if (socket && !jpeg.isEmpty())
+        socket->sendBinaryMessage(kProgramMarker.toByteArray() + jpeg);
+}
+
+void CallSessionManager::disconnectGuest(QWebSocket* socket)
+{
+    if (socket)
+        socket->close(kNormalClosure, {});
+}
+
+void CallSessionManager::stop()
+{
+    const QList<QWebSocket*> sockets = m_guests.keys();
+    m_guests.clear();
+    for (QWebSocket* socket : sockets) {
+        socket->disconnect(this);
+        socket->close(kNormalClosure, {});
+        socket->deleteLater();
+    }
+    m_server->close();
+}
+
+void CallSessionManager::onNewConnection()
+{
+    while (m_server->hasPendingConnections()) {
+        QWebSocket* socket = m_server->nextPendingConnection();
+        const quint32 number = m_nextGuestId++;
+        const QString guestName = QString("Guest %1").arg(number);
+        auto source = std::make_shared<CallSource>(SourceId(number), ("Call: " + guestName).toStdString());
+        source->setSocket(socket);
+        m_guests.insert(socket, {socket, source, guestName});
+
+        connect(socket, &QWebSocket::binaryMessageReceived, this, &CallSessionManager::onBinaryMessageReceived);
+        connect(socket, &QWebSocket::textMessageReceived, this, &CallSessionManager::onTextMessageReceived);
+        connect(socket, &QWebSocket::disconnected, this, &CallSessionManager::onClientDisconnected);
+        Logger::get()->info("CallSessionManager: new guest connected (id={})", number);
+
+        socket->sendTextMessage(
+            callMessage({{"guestId", qint64(number)}, {"message", "Connected to Sorvane Call"}, {"type", "welcome"}}));
+        emit sourceAdded(source, guestName);
+    }
+}
+
+CallSessionManager::GuestSession* CallSessionManager::senderSession()
+{
+    const auto found = m_guests.find(qobject_cast<QWebSocket*>(sender()));
+    return found == m_guests.end() ? nullptr : &found.value();
+}
+
+void CallSessionManager::onBinaryMessageReceived(const QByteArray& data)
+{
+    const GuestSession* session = senderSession();
+    if (!session || !session->source)
+        return;
+    if (const auto samples = callAudioSamples(data)) {
+        if (!samples->empty())
+            session->source->pushAudio(*samples, 2, 48000);
+        return;
+    }
+    session->source->onJpegFrame(data);
+}
+
+void CallSessionManager::onTextMessageReceived(const QString& text)
+{
+    GuestSession* session = senderSession();
+    if (!session)
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject()) {
+        Logger::get()->debug("CallSessionManager: chat from '{}': {}", session->guestName, text);
+        emit chatMessageReceived(session->guestName, text);
+        return;
+    }
+
+    const QJsonObject message = document.object();
+    const QString type = message.value("type").toString();
+    if (type == "identify")
+        identify(*session, message.value("name").toString().trimmed());
+    else if (type == "chat")
+        emit chatMessageReceived(session->guestName, message.value("message").toString());
+}
+
+void CallSessionManager::identify(GuestSession& session, const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    session.guestName = name;
+    if (session.source)
+        session.source->setProperty("guestName", name);
+    Logger::get()->info("CallSessionManager: guest identified as '{}'", name);
+    QWebSocket* socket = session.socket;
+    emit guestIdentified(socket, name);
+    socket->sendTextMessage(callMessage({{"name", name}, {"type", "identified"}}));
+}
+
+void CallSessionManager::onClientDisconnected()
+{
+    auto* socket = qobject_cast<QWebSocket*>(sender());
+    if (!socket)
+        return;
+    if (const auto found = m_guests.find(socket); found != m_guests.end()) {
+        const std::shared_ptr<CallSource> source = found->source;
+        const SourceId id = source ? source->info().id : kNoSource;
+        Logger::get()->info("CallSessionManager: guest '{}' disconnected", found->guestName);
+        if (source)
+            source->stop();
+        m_guests.erase(found);
+        if (id != kNoSource)
+            emit sourceRemoved(id);
+    }
+    socket->deleteLater();
+}
+
+} // namespace sorvane

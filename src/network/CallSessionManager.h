@@ -1,0 +1,87 @@
+#pragma once
+
+#include "network/CallSource.h"
+
+#include <QHash>
+#include <QObject>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sorvane {
+
+/// The call server: remote guests connect to it with a WebSocket from the guest page, send their camera as JPEG
+/// pictures and their microphone as float samples, and chat with the host. Each guest gets a CallSource of its own.
+/// Listens on all IPv4 interfaces, without TLS. GUI thread only.
+class CallSessionManager : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr quint16 kDefaultPort = 8090;
+    static constexpr int kPortsTried = 10;
+    static constexpr quint32 kFirstGuestId = 10000;
+
+    struct GuestSession {
+        QWebSocket* socket = nullptr;
+        std::shared_ptr<CallSource> source;
+        QString guestName;
+    };
+
+    explicit CallSessionManager(QObject* parent = nullptr);
+    ~CallSessionManager() override;
+
+    /// Listens on the first free port of @p startPort to @p startPort + 9. False when all ten are taken.
+    bool listen(quint16 startPort);
+    quint16 port() const { return m_port; }
+    bool isListening() const { return m_server->isListening(); }
+
+    /// The guests connected now, in no particular order.
+    QList<GuestSession> guests() const { return m_guests.values(); }
+
+    /// Sends one chat line to every guest.
+    void sendChat(const QString& from, const QString& message);
+
+    /// Sends the guest a picture of the program to show.
+    void sendProgramFrame(QWebSocket* socket, const QByteArray& jpeg);
+
+    /// Closes the guest's connection; the guest is forgotten once it has closed.
+    void disconnectGuest(QWebSocket* socket);
+
+    /// Closes every connection and the server, without announcing anything.
+    void stop();
+
+signals:
+    /// The source is idle and carries the guest's first name.
+    void sourceAdded(std::shared_ptr<sorvane::CallSource> source, const QString& guestName);
+    /// The guest left; its source has been stopped.
+    void sourceRemoved(sorvane::SourceId sourceId);
+    void chatMessageReceived(const QString& guestName, const QString& message);
+    void guestIdentified(QWebSocket* socket, const QString& name);
+
+private slots:
+    void onNewConnection();
+    void onBinaryMessageReceived(const QByteArray& data);
+    void onTextMessageReceived(const QString& text);
+    void onClientDisconnected();
+
+private:
+    GuestSession* senderSession();
+    void identify(GuestSession& session, const QString& name);
+
+    QWebSocketServer* m_server;
+    quint16 m_port = kDefaultPort;
+    QHash<QWebSocket*, GuestSession> m_guests;
+    quint32 m_nextGuestId = kFirstGuestId;
+};
+
+/// A compact JSON text with its keys in order, as every message of the call is written.
+QString callMessage(const QJsonObject& message);
+
+/// The samples that follow the audio marker; empty when @p data is not audio. Bytes that make no whole float are
+/// left out.
+std::optional<std::vector<float>> callAudioSamples(const QByteArray& data);
+
+} // namespace sorvane

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "sources/FramePool.h"
+#include "sources/ISource.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWebSocket>
+
+#include <atomic>
+#include <mutex>
+
+namespace sorvane {
+
+/// The input of one remote guest: the newest picture that the guest's browser sent, and the guest's sound.
+/// The call server feeds it on the GUI thread; acquireFrame() and pullAudio() may be called from any thread.
+class CallSource : public QObject, public ISource {
+    Q_OBJECT
+
+public:
+    /// About one second of sound is kept for whoever pulls it.
+    static constexpr int kBufferedSeconds = 1;
+
+    CallSource(SourceId id, std::string name, QObject* parent = nullptr);
+    ~CallSource() override;
+
+    bool start() override;
+    void stop() override;
+    FramePtr acquireFrame() override;
+    uint64_t frameCount() const override { return m_frameCount; }
+    SourceState state() const override { return m_state; }
+    SourceInfo info() const override;
+    QJsonObject propertySchema() const override;
+    void setProperty(const QString& name, const QJsonValue& value) override;
+    std::vector<float> pullAudio(int* channels, int* sampleRate) override;
+
+    /// Always "Video Call", whatever setCategory() stored.
+    QString category() const override { return "Video Call"; }
+
+    QString guestName() const { return m_guestName; }
+
+    /// The guest's connection, for closing it; null for an input that no guest feeds.
+    QWebSocket* socket() const { return m_socket; }
+    void setSocket(QWebSocket* socket) { m_socket = socket; }
+
+    /// One whole JPEG file. Ignored unless the source is active.
+    void onJpegFrame(const QByteArray& data);
+
+    /// Interleaved samples. A chunk that finds a second of sound already waiting is dropped whole.
+    void pushAudio(const std::vector<float>& samples, int channels, int sampleRate);
+
+signals:
+    void frameAvailable();
+    void chatMessageReceived(const QString& message);
+
+private:
+    QString m_guestName;
+    QPointer<QWebSocket> m_socket;
+
+    mutable std::mutex m_frameLock;
+    FramePtr m_pendingFrame;
+    FramePtr m_currentFrame;
+    FramePool m_pool{3};
+
+    std::mutex m_audioLock;
+    std::vector<float> m_audio;
+    int m_channels = 2;
+    int m_sampleRate = 48000;
+
+    std::atomic<SourceState> m_state{SourceState::Idle};
+    std::atomic<uint64_t> m_frameCount{0};
+    std::atomic<int> m_width{640};
+    std::atomic<int> m_height{480};
+};
+
+} // namespace sorvane

@@ -1,0 +1,230 @@
+#include "NetworkTesting.h"
+#include "network/CallSessionManager.h"
+#include "support/Log.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include <list>
+
+namespace sorvane {
+namespace {
+
+using namespace test;
+
+/// A call server with its guests' sources, as the main window would start them.
+class CallServer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen(CallSessionManager::kDefaultPort));
+        QObject::connect(&server, &CallSessionManager::sourceAdded,
+                         [this](const std::shared_ptr<CallSource>& source, const QString& name) {
+                             source->start();
+                             sources.push_back(source);
+                             names << name;
+                         });
+        QObject::connect(&server, &CallSessionManager::sourceRemoved, [this](SourceId id) {
+            removed.push_back(id);
+            stateWhenRemoved = sources.empty() ? SourceState::Error : sources.front()->state();
+        });
+    }
+
+    GuestClient& join()
+    {
+        GuestClient& guest = guests.emplace_back(server.port());
+        EXPECT_TRUE(guest.connected());
+        return guest;
+    }
+
+    CallSessionManager server;
+    std::vector<std::shared_ptr<CallSource>> sources;
+    QStringList names;
+    std::vector<SourceId> removed;
+    SourceState stateWhenRemoved = SourceState::Error;
+    std::list<GuestClient> guests;
+};
+
+TEST_F(CallServer, WelcomesEachGuestUnderANumberThatIsNeverReused)
+{
+    GuestClient& first = join();
+    EXPECT_EQ(first.texts.front(), R"({"guestId":10000,"message":"Connected to Sorvane Call","type":"welcome"})");
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources[0]->info().id, 10000u);
+    EXPECT_EQ(sources[0]->info().name, "Call: Guest 10000");
+    EXPECT_EQ(sources[0]->socket(), server.guests().front().socket);
+    EXPECT_EQ(names, QStringList{"Guest 10000"});
+
+    first.socket.close();
+    ASSERT_TRUE(waitFor([this] { return !removed.empty(); }));
+    EXPECT_EQ(removed, std::vector<SourceId>{10000});
+    EXPECT_EQ(stateWhenRemoved, SourceState::Idle);
+    EXPECT_TRUE(logged("guest 'Guest 10000' disconnected"));
+
+    join();
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[1]->info().id, 10001u);
+}
+
+TEST_F(CallServer, TakesTheNextPortWhenOneIsTakenAndGivesUpAfterTen)
+{
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::AnyIPv4, 8100));
+    CallSessionManager second;
+    ASSERT_TRUE(second.listen(8100));
+    EXPECT_EQ(second.port(), 8101);
+    EXPECT_TRUE(logged("port 8100 was taken — listening on ws://0.0.0.0:8101 instead"));
+
+    std::list<QTcpServer> squatters;
+    for (quint16 port = 8110; port < 8120; ++port)
+        ASSERT_TRUE(squatters.emplace_back().listen(QHostAddress::AnyIPv4, port));
+    clearLog();
+    CallSessionManager third;
+    EXPECT_FALSE(third.listen(8110));
+    EXPECT_EQ(logCount("unavailable"), 10);
+    EXPECT_TRUE(logged("no free port in [8110..8119]"));
+}
+
+TEST_F(CallServer, IdentifyRenamesTheGuestAndIsAnsweredUnlessTheNameIsBlank)
+{
+    GuestClient& guest = join();
+    QSignalSpy identified(&server, &CallSessionManager::guestIdentified);
+
+    guest.socket.sendTextMessage(R"({"type":"identify","name":"  Ann  "})");
+    ASSERT_TRUE(guest.receivedCount(2));
+    EXPECT_EQ(guest.texts[1], R"({"name":"Ann","type":"identified"})");
+    EXPECT_EQ(identified.count(), 1);
+    EXPECT_EQ(sources[0]->guestName(), "Ann");
+    EXPECT_EQ(server.guests().front().guestName, "Ann");
+
+    guest.socket.sendTextMessage(R"({"type":"identify","name":"   "})");
+    guest.socket.sendTextMessage(R"({"type":"identify","name":"Bea"})");
+    ASSERT_TRUE(guest.receivedCount(3));
+    EXPECT_EQ(guest.texts[2], R"({"name":"Bea","type":"identified"})");
+    EXPECT_EQ(identified.count(), 2);
+}
+
+TEST_F(CallServer, TextThatIsNoMessageArrivesAsChatAndUnknownTypesAreIgnored)
+{
+    GuestClient& guest = join();
+    QSignalSpy chat(&server, &CallSessionManager::chatMessageReceived);
+    for (const char* text : {"hello", "[1,2]", R"({"type":"chat"})", R"({"type":"wave","message":"x"})", "{\"type",
+                             R"({"type":"chat","message":"last"})"})
+        guest.socket.sendTextMessage(text);
+    ASSERT_TRUE(waitFor([&] { return chat.count() == 5; }));
+
+    QStringList messages;
+    for (const QList<QVariant>& arguments : chat) {
+        EXPECT_EQ(arguments[0].toString(), "Guest 10000");
+        messages << arguments[1].toString();
+    }
+    EXPECT_EQ(messages, (QStringList{"hello", "[1,2]", "", "{\"type", "last"}));
+}
+
+TEST_F(CallServer, HostChatGoesToEveryGuest)
+{
+    GuestClient& ann = join();
+    GuestClient& bea = join();
+    QSignalSpy chat(&server, &CallSessionManager::chatMessageReceived);
+    server.sendChat("Sorvane", "On air in 10");
+    ASSERT_TRUE(ann.receivedCount(2));
+    ASSERT_TRUE(bea.receivedCount(2));
+    const QString expected = R"({"from":"Sorvane","message":"On air in 10","type":"chat"})";
+    EXPECT_EQ(ann.texts[1], expected);
+    EXPECT_EQ(bea.texts[1], expected);
+    EXPECT_EQ(chat.count(), 0);
+}
+
+TEST_F(CallServer, GuestPicturesArriveUprightAndBadOnesChangeNothing)
+{
+    GuestClient& guest = join();
+    guest.socket.sendBinaryMessage(twoToneJpeg({320, 240}, Qt::red, Qt::blue));
+    ASSERT_TRUE(waitFor([this] { return sources[0]->frameCount() == 1; }));
+    const FramePtr frame = sources[0]->acquireFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width, 320);
+    EXPECT_EQ(frame->stride, 1280);
+    EXPECT_EQ(frame->sequence, 1u);
+    EXPECT_THAT(pixelAt(*frame, {10, 10}), ColorNear(Qt::red, 12));
+    EXPECT_THAT(pixelAt(*frame, {10, 230}), ColorNear(Qt::blue, 12));
+
+    // A picture that claims to be 65000 pixels square, a broken one and the bare audio marker.
+    QByteArray enormous = twoToneJpeg({16, 16}, Qt::green, Qt::green);
+    const qsizetype sof = enormous.indexOf("\xff\xc0");
+    ASSERT_GT(sof, 0);
+    enormous.replace(sof + 5, 4, QByteArray("\xfd\xe8\xfd\xe8", 4));
+    for (const QByteArray& bad : {enormous, QByteArray("\xff\xd8\xff garbage"), QByteArray("AUD\0", 4)})
+        guest.socket.sendBinaryMessage(bad);
+    ASSERT_TRUE(waitFor([] { return logCount("failed to decode JPEG frame") == 3; }));
+    EXPECT_TRUE(logged("failed to decode JPEG frame (4 bytes)"));
+    EXPECT_EQ(sources[0]->frameCount(), 1u);
+    EXPECT_EQ(sources[0]->acquireFrame(), frame);
+}
+
+TEST_F(CallServer, AudioChunksAreReadAsLittleEndianFloats)
+{
+    GuestClient& guest = join();
+    QByteArray chunk("AUD\0", 4);
+    for (const float sample : {0.5f, -0.25f})
+        chunk.append(reinterpret_cast<const char*>(&sample), sizeof sample);
+    guest.socket.sendBinaryMessage(chunk + "xyz"); // a broken float at the end is left out
+    guest.socket.sendBinaryMessage(QByteArray("AUD\0ab", 6));
+    guest.socket.sendTextMessage("sync");
+    ASSERT_TRUE(waitFor([] { return logged("chat from 'Guest 10000': sync"); }));
+
+    int channels = 0;
+    int rate = 0;
+    EXPECT_EQ(sources[0]->pullAudio(&channels, &rate), (std::vector<float>{0.5f, -0.25f}));
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(rate, 48000);
+}
+
+TEST(CallSource, KeepsOnlyTheNewestPictureAndOnlyWhileActive)
+{
+    CallSource source(7, "Call: room");
+    source.onJpegFrame(twoToneJpeg({32, 32}, Qt::red, Qt::red));
+    EXPECT_EQ(source.frameCount(), 0u);
+    EXPECT_FALSE(source.acquireFrame());
+
+    source.start();
+    source.onJpegFrame(twoToneJpeg({32, 32}, Qt::red, Qt::red));
+    source.onJpegFrame(twoToneJpeg({48, 16}, Qt::green, Qt::green));
+    const FramePtr frame = source.acquireFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->sequence, 2u);
+    EXPECT_THAT(pixelAt(*frame, {2, 2}), ColorNear(Qt::green, 12));
+    EXPECT_EQ(source.acquireFrame(), frame);
+    EXPECT_EQ(source.info().width, 48);
+    EXPECT_EQ(source.info().fps, 30.0);
+
+    source.stop();
+    source.stop();
+    EXPECT_EQ(logCount("CallSource 'Call: room' (id=7) stopped"), 1);
+    EXPECT_FALSE(source.acquireFrame());
+}
+
+TEST(CallSource, BuffersAboutOneSecondOfSoundInWholeChunks)
+{
+    CallSource source(7, "Call: room");
+    source.pushAudio(std::vector<float>(95000, 0.1f), 2, 48000);
+    source.pushAudio(std::vector<float>(9600, 0.2f), 2, 48000);
+    source.pushAudio(std::vector<float>(9600, 0.3f), 2, 48000);
+    int channels = 0;
+    int rate = 0;
+    EXPECT_EQ(source.pullAudio(&channels, &rate).size(), 104600u);
+    EXPECT_TRUE(source.pullAudio(&channels, &rate).empty());
+}
+
+TEST(CallSource, ReportsItsGuestAndAFixedCategory)
+{
+    CallSource source(7, "Call: room");
+    EXPECT_EQ(source.propertySchema(), (QJsonObject{{"guestName", ""}}));
+    source.setProperty("guestName", "Ann");
+    source.setProperty("GuestName", "ignored");
+    source.setCategory("Appel vidéo");
+    EXPECT_EQ(source.propertySchema(), (QJsonObject{{"guestName", "Ann"}}));
+    EXPECT_EQ(source.category(), "Video Call");
+}
+
+} // namespace
+} // namespace sorvane
