@@ -5,6 +5,7 @@
 #include "app/Menus.h"
 #include "app/PerformanceBar.h"
 #include "app/SettingsDialog.h"
+#include "app/inputs/BrowserPreviewInput.h"
 #include "app/inputs/DesignerInputs.h"
 #include "app/inputs/TickerAndClockEditors.h"
 #include "app/inputs/TitleInputs.h"
@@ -16,7 +17,9 @@
 #include "core/Logger.h"
 #include "designer/runtime/DesignerSource.h"
 #include "engine/SceneCompositor.h"
+#include "network/BrowserSource.h"
 #include "output/OutputPanel.h"
+#include "remote/HttpServer.h"
 #include "sources/ClockSource.h"
 #include "sources/TickerSource.h"
 #include "titles/TitleSource.h"
@@ -69,6 +72,9 @@ MainWindow::MainWindow(QWidget* parent)
     buildToolBar();
     registerInputEditors();
     connectSignals();
+    new BrowserPreviewInput(m_view->previewMonitor().view(), [this] {
+        return std::dynamic_pointer_cast<BrowserSource>(m_production.sourceForScene(m_production.previewIndex()));
+    });
 
     m_renderTimer.setTimerType(Qt::PreciseTimer);
     m_renderTimer.start(kTickInterval);
@@ -95,6 +101,8 @@ void MainWindow::initEngine()
     m_view->audioMixer().setEngine(&m_engine.audio());
     m_production.start();
     m_remote.start();
+    if (const std::optional<quint16> callPort = m_remoteInputs.startCallServer(); callPort && m_remote.httpServer())
+        m_remote.httpServer()->setCallPort(*callPort);
     m_automation.engineStarted();
     m_projectFiles.start();
     m_toolBarMenus.setRecentProjectsProvider(&Project::recentFiles);
@@ -174,6 +182,12 @@ void MainWindow::showDesignerEditor(SourceId sid)
 void MainWindow::onShowDataSources()
 {
     DataSourceDialog(&m_dataSources, this).exec();
+}
+
+void MainWindow::onShowCallManager()
+{
+    initEngine();
+    m_remoteInputs.showCallManager();
 }
 
 void MainWindow::onCutRequested()
@@ -271,6 +285,7 @@ void MainWindow::buildMenus()
         {"Add &Clock", [this] { m_inputFactory.addClock(); }},
         {"Add &Virtual Set...", [this] { showVirtualSetBrowser(); }},
         {"Add &Designer Template...", [this] { onAddDesignerTemplate(); }, "Ctrl+Shift+D"},
+        {"Add &Web Page...", [this] { onAddWebPage(); }},
     };
     const MenuEntries view{
         {"&Fullscreen Output", [this] { onToggleFullscreen(); }, "F11"},
@@ -291,6 +306,8 @@ void MainWindow::buildMenus()
         {"&Script Editor...", [this] { m_automation.showScriptEditor(); }, "Ctrl+Shift+E"},
         {"&Grille des programmes…", [this] { m_automation.showProgramGrid(); }, "Ctrl+G"},
         {"&PTZ Control", [this] { m_automation.togglePtzPanel(); }},
+        {"&Guest Calls...", [this] { onShowCallManager(); }},
+        {"&LiveLAN...", [this] { onShowLiveLAN(); }},
     };
     const MenuEntries help{
         {"&About Sorvane", [this] { m_toolBarMenus.showAboutBox(); }},

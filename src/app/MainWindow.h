@@ -13,6 +13,7 @@
 #include "app/inputs/InputDialogs.h"
 #include "app/inputs/InputEditors.h"
 #include "app/inputs/InputFactory.h"
+#include "app/inputs/RemoteInputs.h"
 #include "app/monitors/ExternalOutput.h"
 #include "app/monitors/MonitoringTools.h"
 #include "app/outputs/RecordingController.h"
@@ -75,6 +76,9 @@ public slots:
     void onAddDesignerTemplate();
     void showDesignerEditor(sorvane::SourceId sid);
     void onShowDataSources();
+    void onAddWebPage() { m_remoteInputs.addWebPages(); }
+    void onShowCallManager();
+    void onShowLiveLAN() { m_remoteInputs.showLiveLan(); }
     void onCutRequested();
     void onTransitionRequested(sorvane::TransitionType type, int durationMs);
     void onFtbRequested();
@@ -147,6 +151,7 @@ private:
     InputEditors m_inputEditors;
     RemoteControl m_remote{m_engine, m_production, m_inputFactory, *this};
     InputDialogs m_inputDialogs{m_engine, m_production, *this};
+    RemoteInputs m_remoteInputs{m_production, *this};
     DataSourceManager m_dataSources;
     HotkeyManager m_hotkeys;
     HotkeyActions m_hotkeyActions;

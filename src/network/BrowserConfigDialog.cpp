@@ -68,17 +68,18 @@ void BrowserConfigDialog::buildUi()
                                   ".ad-banner { display: none !important; }");
     m_okButton->setDefault(true);
 
-    QFormLayout* fields = form({
-                                   {"URL :", m_urlEdit},
-                                   {"Résolution :", row({plainLabel("Largeur :"), m_widthSpin, gap(18),
-                                                         plainLabel("Hauteur :"), m_heightSpin, stretch()})},
-                                   {"Version du moteur :", m_engineCombo},
-                                   {"Fréquence :", m_fpsSpin},
-                                   {"", m_disableGpuCheck},
-                                   {"CSS personnalisé :", m_cssEdit},
-                                   {"Nombre :", m_countSpin},
-                               },
-                               {.spacing = 8});
+    QFormLayout* fields = form(
+        {
+            {"URL :", m_urlEdit},
+            {"Résolution :",
+             row({plainLabel("Largeur :"), m_widthSpin, gap(18), plainLabel("Hauteur :"), m_heightSpin, stretch()})},
+            {"Version du moteur :", m_engineCombo},
+            {"Fréquence :", m_fpsSpin},
+            {"", m_disableGpuCheck},
+            {"CSS personnalisé :", m_cssEdit},
+            {"Nombre :", m_countSpin},
+        },
+        {.spacing = 8});
     fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setLayout(column({fields, row({m_clearButton, stretch(), m_okButton, m_cancelButton})}));
 

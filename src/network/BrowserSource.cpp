@@ -64,7 +64,8 @@ BrowserSource::BrowserSource(SourceId id, std::string name, QString url, int wid
       m_url(std::move(url)),
       m_frameWidth(width),
       m_frameHeight(height),
-      m_devTools(this->name(), [this] { return m_state == SourceState::Active; }, this)
+      m_devTools(
+          this->name(), [this] { return m_state == SourceState::Active; }, this)
 {
     m_captureTimer.setTimerType(Qt::PreciseTimer);
     m_captureTimer.setInterval(1000 / m_fps);
@@ -319,8 +320,8 @@ void BrowserSource::onFetchFinished(QProcess* process, int exitCode)
 {
     if (process != m_fetchProcess)
         return;
-    m_html = exitCode != 0 ? pageTemplate("unavailable.html", m_url)
-                           : QString::fromUtf8(process->readAllStandardOutput());
+    m_html =
+        exitCode != 0 ? pageTemplate("unavailable.html", m_url) : QString::fromUtf8(process->readAllStandardOutput());
     m_htmlDirty = true;
 }
 
@@ -419,8 +420,8 @@ void BrowserSource::captureOneShot()
         connect(m_oneShotProcess, &QProcess::finished, this, &BrowserSource::onOneShotFinished);
     }
     QFile::remove(m_oneShotPngPath);
-    m_oneShotProcess->start(m_browserPath, oneShotArguments(m_url, {m_frameWidth, m_frameHeight},
-                                                            m_oneShotProfileDir, m_oneShotPngPath));
+    m_oneShotProcess->start(
+        m_browserPath, oneShotArguments(m_url, {m_frameWidth, m_frameHeight}, m_oneShotProfileDir, m_oneShotPngPath));
 }
 
 void BrowserSource::onOneShotFinished(int exitCode, QProcess::ExitStatus status)

@@ -88,18 +88,18 @@ void CallManagerDialog::buildUi()
     connect(send, &QPushButton::clicked, this, &CallManagerDialog::onSendChat);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(panel(column({namedLabel("Connected Guests", "paneTitle"), grow(m_guestList),
-                                      row({add, kick}, {.spacing = 4})},
-                                     {.spacing = 6, .margins = Margins(0, 0, 4, 0)})));
-    splitter->addWidget(panel(column({namedLabel("Chat", "paneTitle"), grow(m_chatLog),
-                                      row({grow(m_chatInput), send}, {.spacing = 4})},
-                                     {.spacing = 6, .margins = Margins(4, 0, 0, 0)})));
+    splitter->addWidget(
+        panel(column({namedLabel("Connected Guests", "paneTitle"), grow(m_guestList), row({add, kick}, {.spacing = 4})},
+                     {.spacing = 6, .margins = Margins(0, 0, 4, 0)})));
+    splitter->addWidget(
+        panel(column({namedLabel("Chat", "paneTitle"), grow(m_chatLog), row({grow(m_chatInput), send}, {.spacing = 4})},
+                     {.spacing = 6, .margins = Margins(4, 0, 0, 0)})));
     splitter->setSizes({300, 400});
 
     QPushButton* close = namedButton("Close", "closeDialog", 70);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    QLabel* status = namedLabel("Call server ready. Share the invite link above with your remote guests.",
-                                "statusLine");
+    QLabel* status =
+        namedLabel("Call server ready. Share the invite link above with your remote guests.", "statusLine");
 
     setLayout(column({group("Invite Link — share with your guests",
                             row({grow(m_inviteLabel), copy, refresh}, {.spacing = 6, .margins = Margins(8, 12, 8, 8)})),

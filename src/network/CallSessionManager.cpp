@@ -33,8 +33,7 @@ std::optional<std::vector<float>> callAudioSamples(const QByteArray& data)
 }
 
 CallSessionManager::CallSessionManager(QObject* parent)
-    : QObject(parent),
-      m_server(new QWebSocketServer("Sorvane Call", QWebSocketServer::NonSecureMode, this))
+    : QObject(parent), m_server(new QWebSocketServer("Sorvane Call", QWebSocketServer::NonSecureMode, this))
 {
     connect(m_server, &QWebSocketServer::newConnection, this, &CallSessionManager::onNewConnection);
 }

@@ -350,8 +350,8 @@ void DevToolsSession::navigate(const QString& url)
         send("Page.navigate", {{"url", url}});
 }
 
-void DevToolsSession::dispatchMouse(const QString& type, int button, int clickCount, int modifiers, double x,
-                                    double y, double deltaX, double deltaY, QSize frameSize)
+void DevToolsSession::dispatchMouse(const QString& type, int button, int clickCount, int modifiers, double x, double y,
+                                    double deltaX, double deltaY, QSize frameSize)
 {
     if (!m_connected)
         return;

@@ -34,8 +34,7 @@ public:
     using Clock = std::function<qint64()>;
 
     /// @p sourceName is the quoted name in every log line. @p isActive tells whether the browser ending is news.
-    DevToolsSession(std::string sourceName, std::function<bool()> isActive, QObject* parent = nullptr,
-                    Clock now = {});
+    DevToolsSession(std::string sourceName, std::function<bool()> isActive, QObject* parent = nullptr, Clock now = {});
     ~DevToolsSession() override;
 
     /// Starts @p browser on @p url with a window of @p windowSize, keeping its profile in @p profileDir.

@@ -48,8 +48,7 @@ QByteArray lanChunkHeader(quint32 frameNumber, quint16 chunkIndex, quint16 chunk
 }
 
 LiveLAN::LiveLAN(QObject* parent, Clock now)
-    : QObject(parent),
-      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
+    : QObject(parent), m_now(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
 {
     m_broadcastTimer.setInterval(kPeriodMs);
     m_hostTimer.setInterval(kPeriodMs);
@@ -169,8 +168,8 @@ void LiveLAN::readAnnouncement(const QByteArray& datagram, const QHostAddress& s
     const qint64 now = m_now();
     {
         const QMutexLocker lock(&m_hostLock);
-        const auto known = std::find_if(m_hosts.begin(), m_hosts.end(),
-                                        [&name](const LanHost& host) { return host.name == name; });
+        const auto known =
+            std::find_if(m_hosts.begin(), m_hosts.end(), [&name](const LanHost& host) { return host.name == name; });
         if (known != m_hosts.end()) {
             known->lastSeen = now;
             known->address = sender;

@@ -19,8 +19,8 @@ constexpr QColor kPageBackground{0x11, 0x11, 0x11};
 /// A page whose first table cell is a block of @p color, so that the frame shows whether it was drawn.
 QByteArray blockPage(const char* color, const QByteArray& extra = {})
 {
-    return "<html><body><table width='100%' cellspacing='0' bgcolor='" + QByteArray(color) +
-           "'><tr><td>" + QByteArray("page<br>").repeated(8) + "</td></tr></table>" + extra + "</body></html>";
+    return "<html><body><table width='100%' cellspacing='0' bgcolor='" + QByteArray(color) + "'><tr><td>" +
+           QByteArray("page<br>").repeated(8) + "</td></tr></table>" + extra + "</body></html>";
 }
 
 QColor shownAt(BrowserSource& source, QPoint point)
@@ -72,7 +72,8 @@ TEST(BrowserSource, ReportsAndEditsItsProperties)
 {
     BrowserSource source(3, "Web 3", "https://example.org", 1920, 1080);
     const QJsonObject schema = source.propertySchema();
-    EXPECT_EQ(schema["engineVersion"].toObject(), (QJsonObject{{"type", "string"}, {"label", "Version"}, {"value", "V115"}}));
+    EXPECT_EQ(schema["engineVersion"].toObject(),
+              (QJsonObject{{"type", "string"}, {"label", "Version"}, {"value", "V115"}}));
     EXPECT_EQ(schema["fps"]["value"], 30);
     EXPECT_EQ(schema["disableGpu"]["value"], false);
     EXPECT_EQ(schema["mouseEnabled"]["label"], "Souris activée");

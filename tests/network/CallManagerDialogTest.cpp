@@ -1,5 +1,5 @@
-#include "NetworkTesting.h"
 #include "network/CallManagerDialog.h"
+#include "NetworkTesting.h"
 #include "support/Widgets.h"
 
 #include <QSignalSpy>

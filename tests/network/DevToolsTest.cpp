@@ -35,9 +35,13 @@ TEST(DevToolsProtocol, TakesTheFirstPageTargetEvenWithoutAnAddress)
 TEST(DevToolsProtocol, PlacesMouseEventsInFramePixels)
 {
     const QSize frame(1920, 1080);
-    EXPECT_EQ(mouseEventParams("mousePressed", 0, 1, 0, 0.5, 0.25, 0, 0, frame),
-              (QJsonObject{{"type", "mousePressed"}, {"x", 960}, {"y", 270}, {"modifiers", 0}, {"button", "left"},
-                           {"buttons", 1}, {"clickCount", 1}}));
+    EXPECT_EQ(mouseEventParams("mousePressed", 0, 1, 0, 0.5, 0.25, 0, 0, frame), (QJsonObject{{"type", "mousePressed"},
+                                                                                              {"x", 960},
+                                                                                              {"y", 270},
+                                                                                              {"modifiers", 0},
+                                                                                              {"button", "left"},
+                                                                                              {"buttons", 1},
+                                                                                              {"clickCount", 1}}));
     EXPECT_EQ(mouseEventParams("mouseMoved", 2, 0, 0, 1.7, std::nan(""), 0, 0, frame)["x"], 1920);
     EXPECT_EQ(mouseEventParams("mouseMoved", 2, 0, 0, 1.7, std::nan(""), 0, 0, frame)["y"], 0);
     EXPECT_EQ(mouseEventParams("mouseMoved", 2, 0, 0, 0, 0, 0, 0, frame)["buttons"], 2);

@@ -1,5 +1,5 @@
-#include "NetworkTesting.h"
 #include "network/LiveLAN.h"
+#include "NetworkTesting.h"
 #include "support/Log.h"
 #include "support/Process.h"
 
@@ -53,7 +53,8 @@ protected:
 
 TEST(LanAnnouncement, IsCompactJsonWithItsKeysInOrder)
 {
-    EXPECT_EQ(lanAnnouncement("Sorvane", 8191), R"({"app":"Sorvane","dataPort":8191,"name":"Sorvane","version":"1.0"})");
+    EXPECT_EQ(lanAnnouncement("Sorvane", 8191),
+              R"({"app":"Sorvane","dataPort":8191,"name":"Sorvane","version":"1.0"})");
     EXPECT_EQ(lanChunkHeader(0x01020304, 5, 135, 8294400).toHex(), "040302010500870000907e00");
 }
 
@@ -84,8 +85,9 @@ TEST_F(Lan, IgnoresStrayDatagramsAndTellsHostsApartByName)
     lan.startDiscovery();
     lan.startDiscovery();
     EXPECT_EQ(logCount("discovery started"), 1);
-    for (const QByteArray& stray : {QByteArray(R"({"app":"sorvane","name":"A"})"), QByteArray(R"({"app":"Sorvane","name":""})"),
-                                    QByteArray(R"(["Sorvane"])"), QByteArray("\xff\x00garbage", 9), QByteArray(5000, '{')})
+    for (const QByteArray& stray :
+         {QByteArray(R"({"app":"sorvane","name":"A"})"), QByteArray(R"({"app":"Sorvane","name":""})"),
+          QByteArray(R"(["Sorvane"])"), QByteArray("\xff\x00garbage", 9), QByteArray(5000, '{')})
         announce(stray);
     announce(R"({"app":"Sorvane","name":"Studio B"})");
     announce(R"({"app":"Sorvane","name":"Studio B","dataPort":9000})");

@@ -5,6 +5,8 @@
 #include "designer/catalogue/TitlePresets.h"
 #include "designer/runtime/DesignerSource.h"
 #include "engine/SourceRegistry.h"
+#include "network/BrowserSource.h"
+#include "network/CallSource.h"
 #include "sources/CameraSource.h"
 #include "sources/ClockSource.h"
 #include "sources/ColorSource.h"
@@ -37,6 +39,8 @@ InputFactory::InputFactory(Production& production, QWidget& window)
           {InputType::Title, std::bind_front(&InputFactory::createTitle, this)},
           {InputType::Playlist, std::bind_front(&InputFactory::createPlaylist, this)},
           {InputType::VirtualSet, std::bind_front(&InputFactory::createVirtualSet, this)},
+          {InputType::Browser, std::bind_front(&InputFactory::createBrowser, this)},
+          {InputType::VideoCall, std::bind_front(&InputFactory::createCall, this)},
       }
 {
 }
@@ -207,6 +211,31 @@ InputFactory::Next InputFactory::addVirtualSet(const QString& folder, SetPicker 
     else
         Logger::get()->info("VirtualSetSource added (id={}, name={}, layers={})", id, name, config.layers.size());
     return add(set);
+}
+
+InputFactory::Next InputFactory::createBrowser(const InputSelectDialog& dialog)
+{
+    const QString url = dialog.browserUrl();
+    if (url.isEmpty()) {
+        prompt::information(&m_window, "Navigateur Web", "Saisis une URL avant de continuer.");
+        return Next::Stop;
+    }
+    const SourceId id = nextId();
+    const auto browser = std::make_shared<BrowserSource>(id, fmt::format("Web {}", id), url, 1920, 1080);
+    browser->setCategory("Navigateur Web");
+    Logger::get()->info("BrowserSource added via InputSelect (id={}, url={})", id, url);
+    return add(browser);
+}
+
+InputFactory::Next InputFactory::createCall(const InputSelectDialog& dialog)
+{
+    const QString session = dialog.sessionName().trimmed();
+    const QString room = session.isEmpty() ? QString("guest") : session;
+    const SourceId id = nextId();
+    const auto call = std::make_shared<CallSource>(id, ("Call: " + room).toStdString());
+    call->setCategory("Appel vidéo");
+    Logger::get()->info("CallSource added via InputSelect (id={}, room={})", id, room);
+    return add(call);
 }
 
 } // namespace sorvane

@@ -60,6 +60,8 @@ private:
     Next createTitle(const InputSelectDialog& dialog);
     Next createPlaylist(const InputSelectDialog& dialog);
     Next createVirtualSet(const InputSelectDialog& dialog);
+    Next createBrowser(const InputSelectDialog& dialog);
+    Next createCall(const InputSelectDialog& dialog);
 
     Production& m_production;
     QWidget& m_window;

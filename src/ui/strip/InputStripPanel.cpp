@@ -3,6 +3,8 @@
 #include "audio/AudioEngine.h"
 #include "engine/SceneCompositor.h"
 #include "engine/SourceRegistry.h"
+#include "network/BrowserMenu.h"
+#include "network/BrowserSource.h"
 #include "sources/MediaFileSource.h"
 #include "sources/PlaylistSource.h"
 #include "ui/strip/InputSearchDialog.h"
@@ -351,6 +353,8 @@ void InputStripPanel::showInputContextMenu(int inputNumber, const QPoint& global
         return;
     QMenu menu;
     menu.setStyleSheet(theme::styleSheet("input-menu"));
+    if (const auto browser = std::dynamic_pointer_cast<BrowserSource>(input))
+        addBrowserEntries(menu, browser, this);
     addCategoryMenu(menu, input);
     menu.exec(globalPosition);
 }
