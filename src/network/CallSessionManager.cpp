@@ -142,8 +142,7 @@ void CallSessionManager::onTextMessageReceived(const QString& text)
         return;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (!document.isObject()) {
-        Logger::get()->debug("CallSessionManager: chat from '{}': {}", session->guestName, text);
-        emit chatMessageReceived(session->guestName, text);
+        chat(*session, text);
         return;
     }
 
@@ -152,7 +151,13 @@ void CallSessionManager::onTextMessageReceived(const QString& text)
     if (type == "identify")
         identify(*session, message.value("name").toString().trimmed());
     else if (type == "chat")
-        emit chatMessageReceived(session->guestName, message.value("message").toString());
+        chat(*session, message.value("message").toString());
+}
+
+void CallSessionManager::chat(const GuestSession& session, const QString& message)
+{
+    Logger::get()->debug("CallSessionManager: chat from '{}': {}", session.guestName, message);
+    emit chatMessageReceived(session.guestName, message);
 }
 
 void CallSessionManager::identify(GuestSession& session, const QString& name)

@@ -70,6 +70,7 @@ private slots:
 private:
     GuestSession* senderSession();
     void identify(GuestSession& session, const QString& name);
+    void chat(const GuestSession& session, const QString& message);
 
     QWebSocketServer* m_server;
     quint16 m_port = kDefaultPort;
