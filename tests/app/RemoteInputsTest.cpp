@@ -1,9 +1,13 @@
 #include "app/WindowFixture.h"
 
+#include "app/inputs/BrowserPreviewInput.h"
 #include "app/inputs/LanDialog.h"
+#include "app/monitors/MonitorPanel.h"
+#include "app/monitors/TextureView.h"
 #include "engine/SourceRegistry.h"
 #include "network/BrowserSource.h"
 #include "network/CallManagerDialog.h"
+#include "support/BrowserLauncher.h"
 #include "support/CallGuest.h"
 #include "ui/inputs/InputSelectDialog.h"
 
@@ -114,6 +118,45 @@ TEST_F(RemoteInputs, AWebPageInputTakesItsSettingsAndItsCardOffersTheBrowserEntr
                                               "Recharger la page", "", "Propriétés…"}));
     EXPECT_TRUE(browser->mouseEnabled());
     EXPECT_FALSE(browser->keyboardEnabled());
+}
+
+TEST_F(RemoteInputs, ThePreviewPassesTheMouseAndKeysToThePageOnItsFirstLayer)
+{
+    ASSERT_TRUE(installBrowserLauncher());
+    QFile page("page.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body style='background:#00a000'><input autofocus></body></html>");
+    page.close();
+    const auto browser =
+        std::make_shared<BrowserSource>(production().registry().nextId(), "Web", "page.html", 1920, 1080);
+    production().addSourceAsScene(browser);
+    ASSERT_TRUE(waitFor([] { return logged("CDP WebSocket connected."); }));
+
+    TextureView& preview = window.view().previewMonitor().view();
+    const QPoint centre = preview.pictureRect().center();
+    QTest::mouseClick(&preview, Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(logged("CDP dispatch mouse")) << "the mouse is off until the operator switches it on";
+
+    browser->setMouseEnabled(true);
+    browser->setKeyboardEnabled(true);
+    const QRect picture = preview.pictureRect();
+    const QPoint quarter(picture.width() / 4, picture.height() / 2);
+    QTest::mouseClick(&preview, Qt::LeftButton, Qt::ShiftModifier, picture.topLeft() + quarter);
+    const auto pixels = [](double offset, int length, int frame) {
+        return QString::number(frame * (offset / length), 'g', QLocale::FloatingPointShortest);
+    };
+    EXPECT_TRUE(
+        logged(QString("CDP dispatch mouse type=mousePressed x=%1 y=%2 btn=0 clicks=1")
+                   .arg(pixels(quarter.x(), picture.width(), 1920), pixels(quarter.y(), picture.height(), 1080))));
+    QTest::keyClick(&preview, Qt::Key_Escape);
+    EXPECT_TRUE(logged("CDP dispatch key type=keyDown qtKey=16777216 name='Escape'"));
+}
+
+TEST(BrowserPreviewInput, CountsModifiersAsTheBrowserDoes)
+{
+    EXPECT_EQ(BrowserPreviewInput::browserModifiers({}), 0);
+    EXPECT_EQ(BrowserPreviewInput::browserModifiers(Qt::AltModifier | Qt::ShiftModifier), 9);
+    EXPECT_EQ(BrowserPreviewInput::browserModifiers(Qt::ControlModifier | Qt::MetaModifier), 6);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "NetworkTesting.h"
 #include "network/BrowserSource.h"
+#include "support/BrowserLauncher.h"
 #include "support/Log.h"
 #include "support/WebServer.h"
 
@@ -74,21 +75,11 @@ TEST(DevToolsProtocol, BrowsersAlwaysTakeTheAddressAsAnAddress)
     EXPECT_TRUE(oneShot.contains("--screenshot=/tmp/x.png"));
 }
 
-/// Chromium, installed where the source looks for a browser: the working folder stands in for a drive.
 class RealBrowser : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFile::exists("/usr/bin/chromium"))
-            GTEST_SKIP() << "Chromium is not installed";
-        const QString launcher = "C:/Program Files/Google/Chrome/Application/chrome.exe";
-        QDir().mkpath(QFileInfo(launcher).absolutePath());
-        QFile script(launcher);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexec /usr/bin/chromium --no-first-run --disable-background-networking "
-                     "--disable-component-update --disable-sync \"$@\"\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        ASSERT_TRUE(installBrowserLauncher());
         web.body = "<html><body style='margin:0;background:#00a000'><input id='field' autofocus></body></html>";
     }
 
