@@ -2,6 +2,8 @@
 
 #include "core/Files.h"
 #include "engine/SceneCompositor.h"
+#include "network/BrowserSource.h"
+#include "network/CallSource.h"
 #include "project/Project.h"
 #include "project/SnapshotPanel.h"
 #include "sources/ClockSource.h"
@@ -180,6 +182,8 @@ TEST_F(ProjectFiles, EachKindOfInputIsDescribedAndMadeAgain)
     const auto playlist = std::make_shared<PlaylistSource>(registry.nextId(), "Liste");
     playlist->setFiles({clip, clip});
     const auto screen = std::make_shared<ScreenCaptureSource>(registry.nextId(), "Écran");
+    const auto browser = std::make_shared<BrowserSource>(registry.nextId(), "Page", "missing.html", 640, 360);
+    const auto call = std::make_shared<CallSource>(registry.nextId(), "Call: plateau");
     const std::pair<std::shared_ptr<ISource>, QByteArray> kinds[] = {
         {media,
          QString(R"({"kind": "MediaFile", "creationParams": {"path": "%1", "loop": false}})").arg(clip).toUtf8()},
@@ -188,6 +192,8 @@ TEST_F(ProjectFiles, EachKindOfInputIsDescribedAndMadeAgain)
         {clock, R"({"kind": "Clock", "creationParams": {"mode": 2}})"},
         {playlist, QString(R"({"kind": "Playlist", "creationParams": {"files": ["%1", "%1"]}})").arg(clip).toUtf8()},
         {screen, R"({"kind": "ScreenCapture", "creationParams": {}})"},
+        {browser, R"({"kind": "Browser", "creationParams": {"url": "missing.html"}})"},
+        {call, R"({"kind": "Call", "creationParams": {"name": "Call: plateau"}})"},
     };
     for (const auto& [source, expected] : kinds) {
         production().addSourceAsScene(source);
@@ -212,6 +218,7 @@ TEST_F(ProjectFiles, ARecordThatCannotBeMadeCreatesNothing)
     const Record records[] = {
         {.kind = "MediaFile", .name = "no path"},
         {.kind = "Camera", .creationParams = {{"device", ""}}},
+        {.kind = "Browser", .name = "no address"},
         {.kind = "Title", .name = "Titre"},
         {.kind = "Unknown"},
     };

@@ -3,6 +3,8 @@
 #include "app/Production.h"
 #include "core/Logger.h"
 #include "engine/SourceRegistry.h"
+#include "network/BrowserSource.h"
+#include "network/CallSource.h"
 #include "sources/CameraSource.h"
 #include "sources/ClockSource.h"
 #include "sources/ColorSource.h"
@@ -100,6 +102,23 @@ std::vector<InputRecords::Kind> builtInKinds(SourceRegistry& registry)
          [&registry](const Record& record) -> std::shared_ptr<ISource> {
              const std::string device = text(record, "device").toStdString();
              return device.empty() ? nullptr : std::make_shared<CameraSource>(registry.nextId(), device, device);
+         }},
+        {"Browser", describing<BrowserSource>([](const BrowserSource& browser) {
+             return QJsonObject{{"url", browser.url()}};
+         }),
+         [&registry](const Record& record) -> std::shared_ptr<ISource> {
+             const QString url = text(record, "url");
+             if (url.isEmpty())
+                 return nullptr;
+             return std::make_shared<BrowserSource>(registry.nextId(), nameOf(record), url, kFullFrame.width(),
+                                                    kFullFrame.height());
+         }},
+        // A guest's input is made again, but no guest feeds it until one calls anew.
+        {"Call", describing<CallSource>([](const CallSource& call) {
+             return QJsonObject{{"name", QString::fromStdString(call.name())}};
+         }),
+         [&registry](const Record& record) -> std::shared_ptr<ISource> {
+             return std::make_shared<CallSource>(registry.nextId(), nameOf(record));
          }},
         {"Playlist", describing<PlaylistSource>([](const PlaylistSource& playlist) {
              return QJsonObject{{"files", QJsonArray::fromStringList(playlist.files())}};
