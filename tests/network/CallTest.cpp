@@ -55,7 +55,7 @@ TEST_F(CallServer, WelcomesEachGuestUnderANumberThatIsNeverReused)
     EXPECT_EQ(sources[0]->socket(), server.guests().front().socket);
     EXPECT_EQ(names, QStringList{"Guest 10000"});
 
-    first.socket.close();
+    first.socket.abort(); // gone without a word
     ASSERT_TRUE(waitFor([this] { return !removed.empty(); }));
     EXPECT_EQ(removed, std::vector<SourceId>{10000});
     EXPECT_EQ(stateWhenRemoved, SourceState::Idle);
