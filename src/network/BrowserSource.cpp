@@ -88,6 +88,7 @@ bool BrowserSource::start()
 
     loadContent(true);
     renderFallback();
+    m_htmlDirty = false;
     captureOneShot();
     launchCdpSession();
     m_captureTimer.setInterval(1000 / std::max(m_fps, 1));

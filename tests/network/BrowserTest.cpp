@@ -131,18 +131,18 @@ TEST_F(TextFallback, DrawsAFetchedPageAndHandsOutTheSamePixelsUntilItChanges)
 TEST_F(TextFallback, AFetchedPageCannotShowLocalFilesButALocalPageShowsItsOwn)
 {
     writeRedImage(QDir::current().filePath("red.png"));
-    const QByteArray page = "<html><body><img src='red.png'><img src='" +
-                            QUrl::fromLocalFile(QDir::current().filePath("red.png")).toEncoded() + "'></body></html>";
-    web.body = page;
-    BrowserSource fetched(5, "Web 5", address(), 640, 360);
+    const QByteArray images = "<br><img src='red.png'><img src='" +
+                              QUrl::fromLocalFile(QDir::current().filePath("red.png")).toEncoded() + "'>";
+    web.body = blockPage("#00c000", images);
+    BrowserSource fetched(5, "Web 5", address(), 640, 480);
     ASSERT_TRUE(fetched.start());
-    ASSERT_TRUE(waitFor([&] { return fetched.frameCount() >= 2; }));
-    EXPECT_TRUE(isNear(shownAt(fetched, {40, 40}), kPageBackground));
+    ASSERT_TRUE(comesToShow(fetched, QColor(0x00, 0xc0, 0x00)));
+    EXPECT_TRUE(isNear(shownAt(fetched, {100, 400}), kPageBackground));
 
-    writeFile("local.html", page);
-    BrowserSource local(6, "Web 6", "local.html", 640, 360);
+    writeFile("local.html", blockPage("#00c000", images));
+    BrowserSource local(6, "Web 6", "local.html", 640, 480);
     ASSERT_TRUE(local.start());
-    EXPECT_TRUE(isNear(shownAt(local, {40, 40}), Qt::red));
+    EXPECT_TRUE(isNear(shownAt(local, {100, 400}), Qt::red));
 }
 
 TEST_F(TextFallback, ShowsANoticeWhenTheFetchFailsAndNeverTakesTheAddressForAnOption)
