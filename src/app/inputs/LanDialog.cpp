@@ -3,6 +3,7 @@
 #include "network/LiveLAN.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
+#include "widgets/Theme.h"
 
 #include <QListWidget>
 
@@ -25,7 +26,8 @@ LanDialog::LanDialog(LiveLAN& lan, QWidget* parent)
     setWindowTitle("LiveLAN");
     setMinimumWidth(400);
     QLabel* heading = plainLabel("LiveLAN — low-latency LAN streaming");
-    heading->setStyleSheet("font-weight: bold; color: #e88000;");
+    heading->setObjectName("heading");
+    setStyleSheet(theme::styleSheet("lan-dialog"));
     m_hosts->setFixedHeight(120);
     QPushButton* close = button("Close");
 
