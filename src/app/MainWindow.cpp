@@ -306,7 +306,8 @@ void MainWindow::buildMenus()
         {"&Script Editor...", [this] { m_automation.showScriptEditor(); }, "Ctrl+Shift+E"},
         {"&Grille des programmes…", [this] { m_automation.showProgramGrid(); }, "Ctrl+G"},
         {"&PTZ Control", [this] { m_automation.togglePtzPanel(); }},
-        {"&Guest Calls...", [this] { onShowCallManager(); }},
+        kSeparator,
+        {"G&uest Calls...", [this] { onShowCallManager(); }},
         {"&LiveLAN...", [this] { onShowLiveLAN(); }},
     };
     const MenuEntries help{

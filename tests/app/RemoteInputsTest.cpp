@@ -55,7 +55,7 @@ TEST_F(RemoteInputs, AGuestIsAnUprightInputWithASceneOfItsOwnUntilItLeaves)
 
 TEST_F(RemoteInputs, TheCallManagerListsNewGuestsAndPutsThemInAScene)
 {
-    trigger(window, "&Guest Calls...");
+    trigger(window, "G&uest Calls...");
     auto* dialog = window.findChild<CallManagerDialog*>();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
