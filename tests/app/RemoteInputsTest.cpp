@@ -9,11 +9,13 @@
 #include "network/CallManagerDialog.h"
 #include "support/BrowserLauncher.h"
 #include "support/CallGuest.h"
+#include "support/HttpClient.h"
 #include "ui/inputs/InputSelectDialog.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTcpServer>
 #include <QUdpSocket>
 
 namespace sorvane::test {
@@ -51,6 +53,28 @@ TEST_F(RemoteInputs, AGuestIsAnUprightInputWithASceneOfItsOwnUntilItLeaves)
     ASSERT_TRUE(waitFor([this] { return production().registry().source(10000) == nullptr; }));
     EXPECT_EQ(production().scenes().size(), scenes);
     EXPECT_TRUE(logged("Call source id=10000 removed"));
+}
+
+/// Something else holds the call server's usual port when the program starts.
+class RemoteInputsOnATakenPort : public RemoteInputs {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(squatter.listen(QHostAddress::AnyIPv4, 8090));
+        RemoteInputs::SetUp();
+    }
+
+    QTcpServer squatter;
+};
+
+TEST_F(RemoteInputsOnATakenPort, TheGuestPageDialsThePortThatTheCallServerFound)
+{
+    EXPECT_TRUE(logged("CallSessionManager started on ws://0.0.0.0:8091"));
+    const HttpReply page = httpRequest(9088, "GET", "/call");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(page.body.contains("const WS_PORT = 8091;"));
+    GuestClient guest(8091);
+    EXPECT_TRUE(guest.connected());
 }
 
 TEST_F(RemoteInputs, TheCallManagerListsNewGuestsAndPutsThemInAScene)
