@@ -13,7 +13,8 @@ namespace {
 std::optional<QByteArray> readShader(const std::string& file)
 {
     const QString beside = QCoreApplication::applicationDirPath();
-    for (const QString& folder : QStringList{beside, beside + "/..", beside + "/../..", "."}) {
+    const QStringList folders{beside, beside + "/..", beside + "/../..", beside + "/../share/sorvane", "."};
+    for (const QString& folder : folders) {
         if (auto text = readFile(folder + "/shaders/" + QString::fromStdString(file)))
             return text;
     }

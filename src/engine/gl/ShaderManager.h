@@ -10,7 +10,8 @@
 namespace sorvane {
 
 /// Builds programs from the files of the "shaders" folder, which is looked for beside the executable, one and two
-/// levels above it and in the working directory. GUI thread only, with a context current.
+/// levels above it, in share/sorvane of an installed prefix and in the working directory. GUI thread only, with a
+/// context current.
 class ShaderManager {
 public:
     /// Built on first use and kept. Null when that failed, which is logged once.
