@@ -1,5 +1,7 @@
 #include "widgets/Layout.h"
 
+#include <QScreen>
+
 #include <memory>
 
 namespace sorvane {
@@ -115,6 +117,13 @@ void clearLayout(QLayout* layout)
             clearLayout(nested);
         }
     }
+}
+
+void resizeWithinScreen(QWidget& window, QSize size)
+{
+    if (const QScreen* screen = window.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    window.resize(size);
 }
 
 } // namespace sorvane

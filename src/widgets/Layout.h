@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QMargins>
 #include <QScrollArea>
+#include <QSize>
 #include <QString>
 
 #include <initializer_list>
@@ -63,6 +64,10 @@ QGroupBox* group(const QString& title, QLayout* layout);
 
 /// A frameless page that scrolls when @p content does not fit.
 QScrollArea* scrollPage(QWidget* content);
+
+/// Sizes the top-level @p window to @p size, or smaller where its screen has less room, so that no edge of a large
+/// window opens out of reach on a small screen.
+void resizeWithinScreen(QWidget& window, QSize size);
 
 /// Empties @p layout. Its widgets are hidden now and deleted later, so one of their own slots may call this.
 void clearLayout(QLayout* layout);

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +30,18 @@ TEST(SliderRow, FollowsTheModelWithoutWritingBack)
     QTest::keyClick(row.slider(), Qt::Key_Right);
     EXPECT_TRUE(test::findByText<QLabel>(row, "41 %"));
     EXPECT_EQ(changes.size(), 1);
+}
+
+TEST(Layout, AWindowTooLargeForItsScreenIsSizedToFit)
+{
+    QWidget window(nullptr, Qt::Window);
+    const QSize room = window.screen()->availableGeometry().size();
+
+    resizeWithinScreen(window, room + QSize(400, 300));
+    EXPECT_EQ(window.size(), room);
+
+    resizeWithinScreen(window, {320, 200});
+    EXPECT_EQ(window.size(), QSize(320, 200));
 }
 
 TEST(ColorButton, KeepsItsColourWhenThePromptIsCancelled)

@@ -71,8 +71,8 @@ QString mark(bool available)
 DesignerWindow::DesignerWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_state(new DesignerState(this))
 {
     setWindowTitle("Sorvane Designer");
-    resize(1600, 960);
     setMinimumSize(1200, 760);
+    resizeWithinScreen(*this, {1600, 960});
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildUi();
