@@ -303,7 +303,7 @@ void MainWindow::buildMenus()
         {"&Data Sources...", [this] { onShowDataSources(); }},
         {"&Snapshots", [this] { onShowSnapshots(); }, "Ctrl+Shift+A"},
         kSeparator,
-        {"&Script Editor...", [this] { m_automation.showScriptEditor(); }, "Ctrl+Shift+E"},
+        {"&Script Editor...", [this] { onShowScriptEditor(); }, "Ctrl+Shift+E"},
         {"&Grille des programmes…", [this] { m_automation.showProgramGrid(); }, "Ctrl+G"},
         {"&PTZ Control", [this] { m_automation.togglePtzPanel(); }},
         kSeparator,

@@ -79,6 +79,7 @@ public slots:
     void onAddWebPage() { m_remoteInputs.addWebPages(); }
     void onShowCallManager();
     void onShowLiveLAN() { m_remoteInputs.showLiveLan(); }
+    void onShowScriptEditor() { m_automation.showScriptEditor(); }
     void onCutRequested();
     void onTransitionRequested(sorvane::TransitionType type, int durationMs);
     void onFtbRequested();

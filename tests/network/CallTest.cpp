@@ -135,6 +135,27 @@ TEST_F(CallServer, HostChatGoesToEveryGuest)
     EXPECT_EQ(chat.count(), 0);
 }
 
+TEST_F(CallServer, TheProgramPictureGoesOnlyToItsGuestBehindItsMarker)
+{
+    GuestClient& ann = join();
+    GuestClient& bea = join();
+    QList<QByteArray> annPictures, beaPictures;
+    QObject::connect(&ann.socket, &QWebSocket::binaryMessageReceived, [&](const QByteArray& m) { annPictures << m; });
+    QObject::connect(&bea.socket, &QWebSocket::binaryMessageReceived, [&](const QByteArray& m) { beaPictures << m; });
+    ASSERT_EQ(sources.size(), 2u);
+
+    server.sendProgramFrame(sources[0]->socket(), "first");
+    server.sendProgramFrame(sources[0]->socket(), {});
+    server.sendProgramFrame(nullptr, "nobody");
+    server.sendProgramFrame(sources[0]->socket(), "second");
+    server.sendProgramFrame(sources[1]->socket(), "third");
+
+    ASSERT_TRUE(waitFor([&] { return annPictures.size() >= 2 && !beaPictures.isEmpty(); }));
+    const QByteArray marker("PGM\0", 4);
+    EXPECT_EQ(annPictures, (QList<QByteArray>{marker + "first", marker + "second"}));
+    EXPECT_EQ(beaPictures, QList<QByteArray>{marker + "third"});
+}
+
 TEST_F(CallServer, GuestPicturesArriveUprightAndBadOnesChangeNothing)
 {
     GuestClient& guest = join();
