@@ -66,8 +66,9 @@ std::vector<const AVCodec*> candidatesFor(const SoftwareEncoder& preferred)
         if (av_codec_is_encoder(codec) && codec->id == preferred.id)
             candidates.push_back(codec);
     }
-    std::ranges::stable_partition(
-        candidates, [&](const AVCodec* codec) { return std::string_view(codec->name) == preferred.name; });
+    // The iterator form: the fuzz build's clang cannot compile the range form against this standard library.
+    std::stable_partition(candidates.begin(), candidates.end(),
+                          [&](const AVCodec* codec) { return std::string_view(codec->name) == preferred.name; });
     return candidates;
 }
 

@@ -105,7 +105,7 @@ QWidget* PTZPanel::zoomGroup()
     m_zoomOut = button("-");
     for (auto [button, direction] : {std::pair{m_zoomIn, 1.0f}, std::pair{m_zoomOut, -1.0f}}) {
         button->setFixedSize(30, 30);
-        connect(button, &QPushButton::pressed, this, [this, direction] { zoomBy(direction); });
+        connect(button, &QPushButton::pressed, this, [this, direction = direction] { zoomBy(direction); });
         connect(button, &QPushButton::released, this, [this] {
             if (isConnected())
                 m_controller->zoom(0);

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <ranges>
 
 namespace sorvane {
 namespace {
@@ -215,8 +214,9 @@ QString ScriptEngine::substituteVariables(const QString& line) const
     QList<QRegularExpressionMatch> matches;
     for (const QRegularExpressionMatch& match : variablePattern().globalMatch(line))
         matches.append(match);
-    for (const QRegularExpressionMatch& match : matches | std::views::reverse)
-        result.replace(match.capturedStart(), match.capturedLength(), variable(match.captured(1)));
+    // From the last, so that each replacement leaves the positions of the earlier matches as they were.
+    for (auto match = matches.crbegin(); match != matches.crend(); ++match)
+        result.replace(match->capturedStart(), match->capturedLength(), variable(match->captured(1)));
     return result;
 }
 
