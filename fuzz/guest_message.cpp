@@ -1,0 +1,71 @@
+// Messages from a guest of a call, sent over a real WebSocket to the call server: the first byte chooses a text or a
+// binary message (pictures and sound), the rest is the message.
+
+#include "network/CallSessionManager.h"
+
+#include <QCoreApplication>
+#include <QWebSocket>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace sorvane;
+
+namespace {
+
+/// One server and one guest for the whole run. Each input is followed by a chat line of its own number, which the
+/// server hands on only after everything sent before it.
+struct Call {
+    CallSessionManager server;
+    QWebSocket guest;
+    std::shared_ptr<CallSource> source;
+    QString lastChat;
+    int sent = 0;
+
+    Call()
+    {
+        QObject::connect(&server, &CallSessionManager::sourceAdded, [this](std::shared_ptr<CallSource> added) {
+            source = std::move(added);
+            source->start();
+        });
+        QObject::connect(&server, &CallSessionManager::chatMessageReceived,
+                         [this](const QString&, const QString& message) { lastChat = message; });
+        if (!server.listen(0))
+            std::abort();
+        guest.open(QUrl(QString("ws://127.0.0.1:%1").arg(server.port())));
+        waitFor([this] { return guest.state() == QAbstractSocket::ConnectedState && source; });
+    }
+
+    template <typename Condition>
+    void waitFor(Condition done)
+    {
+        while (!done()) {
+            if (guest.state() == QAbstractSocket::UnconnectedState && sent > 0)
+                std::abort(); // The server dropped the guest.
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+    }
+
+    void send(const QByteArray& message, bool binary)
+    {
+        if (binary)
+            guest.sendBinaryMessage(message);
+        else
+            guest.sendTextMessage(QString::fromUtf8(message));
+        const QString end = QString("end %1").arg(++sent);
+        guest.sendTextMessage(callMessage({{"message", end}, {"type", "chat"}}));
+        waitFor([&] { return lastChat == end; });
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Call call;
+    if (size == 0)
+        return 0;
+    call.send(QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)), data[0] & 1);
+    return 0;
+}
