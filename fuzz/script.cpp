@@ -1,4 +1,6 @@
-// Automation scripts with no engines attached: parsing, variables and every command's argument checks.
+// Automation scripts with no engines attached: parsing, variables and every command's argument checks. A script runs
+// as a file does; each of its lines then runs alone, as typed at the console of a fresh engine, so that no input can
+// feed its own variables back into itself line after line.
 
 #include "automation/script/ScriptEngine.h"
 
@@ -10,10 +12,16 @@ using namespace sorvane;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString script = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    ScriptEngine engine;
-    engine.run(script);
-    engine.stop();
-    for (const QString& line : script.split('\n'))
+    {
+        ScriptEngine engine;
+        engine.run(script);
+        engine.stop();
+    }
+    for (const QString& line : script.split('\n')) {
+        ScriptEngine engine;
+        engine.setVariable("clip", "2");
+        engine.setVariable("name", "Ana Lima");
         engine.executeLine(line);
+    }
     return 0;
 }
