@@ -1,40 +1,68 @@
-// A request as the HTTP port receives it: framing, then a route that reads its body the way every route does.
+// A request as the HTTP port receives it: framing, then the server's own routes over engine objects that never draw
+// (two colour inputs, no outputs, no recorder), and a route that reads its body in every way that routes do.
 
+#include "engine/GPUMemoryManager.h"
+#include "engine/SceneCompositor.h"
+#include "engine/SourceRegistry.h"
+#include "engine/gl/OpenGLBackend.h"
+#include "remote/HttpServer.h"
 #include "remote/JsonBody.h"
 #include "remote/RequestReader.h"
-#include "remote/RouteTable.h"
+#include "sources/ColorSource.h"
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace sorvane;
 
+namespace {
+
+constexpr char kBodyPath[] = "/fuzz/body";
+
+HttpResponse readEveryWay(const HttpRequest& request)
+{
+    const JsonBody body = JsonBody::parse(request.body);
+    Json reply = {
+        {"text", body.text("name", "")}, {"flag", body.flag("enabled", false)}, {"integer", body.integer("index", 0)}};
+    if (const auto value = body.requiredFloat("value"))
+        reply["value"] = *value;
+    if (const auto value = body.requiredUnsigned("id"))
+        reply["id"] = *value;
+    if (const auto value = body.requiredInt("channel"))
+        reply["channel"] = *value;
+    return HttpResponse::ok(reply);
+}
+
+struct Api {
+    SourceRegistry registry;
+    OpenGLBackend backend;
+    GPUMemoryManager memory{backend};
+    SceneCompositor compositor{backend, memory, registry};
+    HttpServer server;
+
+    Api()
+    {
+        for (const QColor color : {QColor(Qt::red), QColor(Qt::blue)}) {
+            const SourceId id = registry.nextId();
+            registry.addSource(id, std::make_shared<ColorSource>(id, "Colour", 64, 36, color));
+        }
+        server.setEngines(&registry, nullptr, nullptr, nullptr, &compositor);
+        server.addRoute("POST", kBodyPath, readEveryWay);
+    }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const RouteTable routes = [] {
-        RouteTable table;
-        table.add("POST", "/api/v1/body", [](const HttpRequest& request) {
-            const JsonBody body = JsonBody::parse(request.body);
-            Json reply = {{"text", body.text("name", "")},
-                          {"flag", body.flag("enabled", false)},
-                          {"integer", body.integer("index", 0)}};
-            if (const auto value = body.requiredFloat("value"))
-                reply["value"] = *value;
-            if (const auto value = body.requiredUnsigned("id"))
-                reply["id"] = *value;
-            return HttpResponse::ok(reply);
-        });
-        return table;
-    }();
-
+    static Api api;
     const QByteArray received(reinterpret_cast<const char*>(data), qsizetype(size));
     HttpRequest request;
-    if (RequestReader::read(received, request) == RequestReader::Result::Complete) {
-        HttpRequest body = request;
-        body.method = "POST";
-        body.path = "/api/v1/body";
-        routes.dispatch(request).toBytes();
-        routes.dispatch(body).toBytes();
-    }
+    if (RequestReader::read(received, request) != RequestReader::Result::Complete)
+        return 0;
+    api.server.dispatch(request).toBytes();
+    request.method = "POST";
+    request.path = kBodyPath;
+    api.server.dispatch(request).toBytes();
     return 0;
 }
