@@ -12,7 +12,7 @@
 namespace sorvane::test {
 namespace {
 
-constexpr quint16 kHttpPort = 9088;
+constexpr quint16 kHttpPort = RunningProgram::kHttpPort;
 constexpr quint16 kTcpPort = 8099;
 
 /// One line of the TCP command port.
@@ -23,13 +23,6 @@ QByteArray command(const QByteArray& line)
     client.write(line + "\n");
     EXPECT_TRUE(waitFor([&] { return client.canReadLine(); }));
     return client.readLine().trimmed();
-}
-
-QJsonObject post(const QByteArray& path, const QByteArray& body = {})
-{
-    const HttpReply reply = httpRequest(kHttpPort, "POST", path, body.isEmpty() ? "{}" : body);
-    EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
-    return jsonObject(reply.body);
 }
 
 TEST(RemoteControl, ClipsLoadedAndCutFromOutsideAreRecorded)

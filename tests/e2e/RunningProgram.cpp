@@ -1,6 +1,8 @@
 #include "e2e/RunningProgram.h"
 
 #include "core/Files.h"
+#include "support/HttpClient.h"
+#include "support/JsonText.h"
 #include "support/Matchers.h"
 #include "support/Wait.h"
 
@@ -15,6 +17,7 @@ namespace {
 
 constexpr char kLogFile[] = "logs/sorvane.log";
 constexpr int kColorTolerance = 8;
+constexpr double kMonitorPatch = 0.1; ///< The side of the patch watched on a monitor, in fractions of the window.
 
 /// The id of the visible window whose title ends in @p title; empty when none appears.
 QString awaitWindow(const QString& title)
@@ -78,11 +81,39 @@ testing::AssertionResult RunningProgram::shows(const QColor& color, QPointF plac
     return testing::AssertionFailure() << "the window shows " << testing::PrintToString(seen);
 }
 
+testing::AssertionResult RunningProgram::keepsMoving() const
+{
+    const WId window = awaitWindow("Sorvane").toULongLong();
+    const auto patch = [window] {
+        const QImage picture = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+        const QPointF corner = kProgramMonitor - QPointF(kMonitorPatch, kMonitorPatch) / 2;
+        return picture.copy(int(corner.x() * picture.width()), int(corner.y() * picture.height()),
+                            int(kMonitorPatch * picture.width()), int(kMonitorPatch * picture.height()));
+    };
+    const QImage before = patch();
+    if (waitFor([&] { return patch() != before; }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the program monitor stands still";
+}
+
 int RunningProgram::quit()
 {
     press({"alt+f", "x"});
     const bool ended = waitFor([this] { return m_process.state() == QProcess::NotRunning; });
     return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+QJsonObject post(const QByteArray& path, const QByteArray& body)
+{
+    const HttpReply reply = httpRequest(RunningProgram::kHttpPort, "POST", path, body.isEmpty() ? "{}" : body);
+    EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+    return jsonObject(reply.body);
+}
+
+void RunningProgram::kill()
+{
+    m_process.kill();
+    EXPECT_TRUE(m_process.waitForFinished(-1));
 }
 
 } // namespace sorvane::test

@@ -3,6 +3,7 @@
 #include "support/Process.h"
 
 #include <QColor>
+#include <QJsonObject>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -29,14 +30,26 @@ public:
     /// Waits until the screen shows @p color at @p place, in fractions of the main window's size.
     testing::AssertionResult shows(const QColor& color, QPointF place) const;
 
+    /// Waits until the program monitor shows another picture than it does now: the show goes on.
+    testing::AssertionResult keepsMoving() const;
+
     /// Chooses "Exit" in the menu and returns the exit code; -1 when the program crashes or stays.
     int quit();
 
+    /// Ends the program at once, as a power cut or the kernel would, and waits until it is gone.
+    void kill();
+
+    qint64 pid() const { return m_process.processId(); }
+
+    static constexpr quint16 kHttpPort = 9088;
     static constexpr QPointF kPreviewMonitor{0.25, 0.35};
     static constexpr QPointF kProgramMonitor{0.75, 0.35};
 
 private:
     ChildProcess m_process;
 };
+
+/// Posts @p body to the program's HTTP API and returns the reply's JSON. Fails the test unless the reply is 200.
+QJsonObject post(const QByteArray& path, const QByteArray& body = {});
 
 } // namespace sorvane::test
