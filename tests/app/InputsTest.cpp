@@ -10,6 +10,7 @@
 #include "support/SoundCard.h"
 #include "ui/inputs/InputSelectDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -122,6 +123,44 @@ TEST_F(Inputs, TheInputAskedAboutIsRemovedEvenIfItIsRenumberedMeanwhile)
 
     click(card(2), "×");
     EXPECT_THAT(names(), ElementsAre("#0000ff"));
+}
+
+/// Turns every knob of @p dialog to its end, then closes it as its OK button would, or as its window's close box.
+void editEverything(QDialog& dialog)
+{
+    for (QAbstractSlider* slider : dialog.findChildren<QAbstractSlider*>())
+        slider->setValue(slider->maximum());
+    for (QSpinBox* field : dialog.findChildren<QSpinBox*>())
+        field->setValue(field->maximum());
+    for (QAbstractButton* box : dialog.findChildren<QCheckBox*>())
+        box->click();
+    const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+    const auto ok = std::ranges::find(buttons, "OK", &QPushButton::text);
+    if (ok != buttons.end())
+        (*ok)->click();
+    else
+        dialog.reject();
+}
+
+TEST_F(Inputs, AnInputRemovedWhileItsDialogIsOpenStaysGone)
+{
+    trigger(window, "Add &Ticker");
+    addColor(Qt::red);
+    const AudioPreMixer& mixer = window.engine().audio().preMixer();
+    for (const int number : {2, 1}) {
+        const SourceId id = production().input(number)->id();
+        editWithGear(number, [&](QDialog& dialog) {
+            production().removeSource(id);
+            runTicks();
+            editEverything(dialog);
+        });
+        runTicks();
+        EXPECT_EQ(production().registry().source(id), nullptr) << number;
+        EXPECT_EQ(mixer.findChannel(id), nullptr) << number;
+        EXPECT_EQ(window.engine().chromaKeys()->find(id), nullptr) << number;
+    }
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_TRUE(programShows(Qt::black));
 }
 
 TEST_F(Inputs, TheCardMenuRenamesAndLocks)

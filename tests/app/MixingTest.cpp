@@ -127,6 +127,27 @@ TEST_F(Mixing, ACardsCutDuringATransitionEndsOnThatInput)
     EXPECT_TRUE(programShows(Qt::green));
 }
 
+TEST_F(Mixing, AnInputRemovedDuringATransitionLeavesAirAndTheTransitionEnds)
+{
+    constexpr int kTransitionMs = 500;
+    struct Case {
+        int removed;
+        QColor after;
+        Tally tally;
+    };
+    for (const auto& [removed, after, tallied] :
+         {Case{1, Qt::green, {.program = 1}}, Case{2, Qt::black, {.preview = 1}}}) {
+        putRedOnAirAndGreenOnPreview();
+        production().transition(TransitionType::Fade, kTransitionMs);
+        runTicks(1);
+        production().removeSource(production().input(removed)->id());
+        EXPECT_TRUE(programShows(after)) << "input " << removed << " removed";
+        EXPECT_TRUE(tallyBecomes(tallied)) << "input " << removed << " removed";
+        production().removeSource(production().input(1)->id());
+        ASSERT_TRUE(names().isEmpty());
+    }
+}
+
 TEST_F(Mixing, TheTBarBroughtBackLeavesTheProgramAsItWas)
 {
     putRedOnAirAndGreenOnPreview();

@@ -59,26 +59,25 @@ TEST(FaultsOnAir, TheStreamOutlivesItsServerAndItsEncoder)
     std::optional<RtmpServer> server(std::in_place);
     OnAir show;
     constexpr char kDown[] = "OutputManager: stream ch0 down";
-    constexpr char kLive[] = "FFmpegProcessStream ch0: LIVE";
+    const auto received = [&] { return QFileInfo(server->recording(kStreamKey)).size(); };
 
     ASSERT_TRUE(post("/api/debug/startStream")["started"].toBool());
     ASSERT_TRUE(server->waitForBytes(kStreamKey, 100'000));
-    ASSERT_TRUE(show.program.logs(kLive));
 
-    qsizetype live = show.count(kLive);
+    // The server starts the file again for each new publisher.
+    const qint64 before = received();
     ASSERT_EQ(::kill(pid_t(newestChild(show.program.log())), SIGKILL), 0);
     EXPECT_TRUE(show.program.logs(kDown));
     EXPECT_TRUE(show.program.keepsMoving());
-    EXPECT_TRUE(show.logsAgain(kLive, live));
+    EXPECT_TRUE(waitFor([&] { return received() < before; }));
+    EXPECT_TRUE(server->waitForBytes(kStreamKey, 100'000));
 
     const qsizetype down = show.count(kDown);
     server.reset();
     EXPECT_TRUE(show.logsAgain(kDown, down));
     EXPECT_TRUE(show.program.keepsMoving());
-    live = show.count(kLive);
     server.emplace();
     EXPECT_TRUE(server->waitForBytes(kStreamKey, 100'000));
-    EXPECT_TRUE(show.logsAgain(kLive, live));
     EXPECT_TRUE(show.program.keepsMoving());
 
     EXPECT_EQ(show.program.quit(), 0);
