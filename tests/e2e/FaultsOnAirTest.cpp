@@ -1,3 +1,4 @@
+#include "core/FileDescriptor.h"
 #include "core/Files.h"
 #include "e2e/RunningProgram.h"
 #include "support/Clips.h"
@@ -14,7 +15,10 @@
 #include <csignal>
 #include <optional>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace sorvane::test {
 namespace {
@@ -130,40 +134,78 @@ TEST(FaultsOnAir, ADeletedClipPlaysOnAndCannotBeLoadedAgain)
     EXPECT_EQ(show.program.quit(), 0);
 }
 
+/// Saves @p project over and over and kills the program the moment one of the saves begins to write.
+void killWhileSaving(RunningProgram& program, const QString& project)
+{
+    const FileDescriptor watch(inotify_init1(IN_CLOEXEC));
+    ASSERT_GE(inotify_add_watch(watch.get(), QFile::encodeName(QFileInfo(project).path()).constData(), IN_CREATE), 0);
+    const auto keys = program.startPressing(QStringList(50, "ctrl+s"), QFileInfo(project).fileName());
+    const QByteArray name = QFile::encodeName(QFileInfo(project).fileName());
+    alignas(inotify_event) char events[4096];
+    for (bool writing = false; !writing;) {
+        pollfd ready{watch.get(), POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 60'000), 1) << "no save begins";
+        const ssize_t length = read(watch.get(), events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            writing = writing || (event->len > 0 && QByteArray(event->name).startsWith(name + '.'));
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    program.kill();
+}
+
+/// Whether @p project still holds the production that was saved: whole JSON with all its inputs.
+testing::AssertionResult isWhole(const QString& project, qsizetype inputs)
+{
+    const std::optional<QByteArray> left = readFile(project);
+    QJsonParseError parsing{};
+    const QJsonDocument whole = QJsonDocument::fromJson(left.value_or(""), &parsing);
+    if (parsing.error != QJsonParseError::NoError)
+        return testing::AssertionFailure() << "the project is no JSON: " << parsing.errorString().toStdString();
+    if (whole["sources"].toArray().size() != inputs)
+        return testing::AssertionFailure() << "the project has " << whole["sources"].toArray().size() << " inputs";
+    return testing::AssertionSuccess();
+}
+
 TEST(FaultsOnAir, AKillLosesNeitherTheRecordingNorTheLastSavedProject)
 {
-    OnAir show;
-    for (int copy = 0; copy < 20; ++copy)
-        post("/api/debug/loadMedia", R"({"path": ")" + show.clip.toUtf8() + "\"}");
-    ASSERT_TRUE(post("/api/record/start", R"({"path": "take.mkv"})")["started"].toBool());
+    constexpr int kInputs = 21;
+    QString project;
+    {
+        OnAir show;
+        for (int copy = 1; copy < kInputs; ++copy)
+            post("/api/debug/loadMedia", R"({"path": ")" + show.clip.toUtf8() + "\"}");
+        ASSERT_TRUE(post("/api/record/start", R"({"path": "take.mkv"})")["started"].toBool());
 
-    constexpr char kSaved[] = "Project: saved ";
-    show.program.press({"ctrl+shift+s"});
-    show.program.press({"Return"}, "Sauvegarder le projet");
-    ASSERT_TRUE(show.program.logs(kSaved));
-    const QString log = show.program.log();
-    const qsizetype pathAt = log.indexOf('\'', log.indexOf(kSaved)) + 1;
-    const QString project = log.mid(pathAt, log.indexOf('\'', pathAt) - pathAt);
-    const std::optional<QByteArray> saved = readFile(project);
-    ASSERT_TRUE(saved && saved->size() > 10'000) << project.toStdString();
-    ASSERT_TRUE(waitFor([] { return QFileInfo("take.mkv").size() > 300'000; }));
+        constexpr char kSaved[] = "Project saved: ";
+        show.program.press({"ctrl+shift+s"});
+        show.program.press({"Return"}, "Sauvegarder le projet");
+        ASSERT_TRUE(show.program.logs(kSaved));
+        const QString log = show.program.log();
+        const qsizetype pathAt = log.indexOf(kSaved) + qsizetype(std::size(kSaved)) - 1;
+        project = log.mid(pathAt, log.indexOf('\n', pathAt) - pathAt);
+        ASSERT_TRUE(isWhole(project, kInputs)) << project.toStdString();
+        ASSERT_TRUE(waitFor([] { return QFileInfo("take.mkv").size() > 300'000; }));
 
-    // Saves queue up behind each other, and the kill comes while the next ones are being written.
-    show.program.press(QStringList(20, "ctrl+s"));
-    EXPECT_TRUE(waitFor([&] { return show.count(kSaved) >= 3; }));
-    show.program.kill();
-
-    const std::optional<QByteArray> left = readFile(project);
-    ASSERT_TRUE(left);
-    QJsonParseError parsing;
-    const QJsonDocument whole = QJsonDocument::fromJson(*left, &parsing);
-    EXPECT_EQ(parsing.error, QJsonParseError::NoError);
-    EXPECT_EQ(whole["sources"].toArray().size(), 21);
-
+        killWhileSaving(show.program, project);
+        EXPECT_TRUE(isWhole(project, kInputs));
+    }
     const MediaInfo take = probe("take.mkv");
     EXPECT_EQ(take.format, "matroska,webm");
     EXPECT_GT(take.frames, 10);
     EXPECT_FALSE(decodeFrame("take.mkv", take.frames - 1).isNull());
+
+    // Each kill lands at another point of a save.
+    for (int round = 0; round < 3; ++round) {
+        RunningProgram program;
+        program.press({"ctrl+o"});
+        program.type(project, "Ouvrir un projet");
+        program.press({"Return"}, "Ouvrir un projet");
+        ASSERT_TRUE(program.logs("Project opened: " + project));
+        killWhileSaving(program, project);
+        EXPECT_TRUE(isWhole(project, kInputs)) << "round " << round;
+    }
 }
 
 } // namespace

@@ -67,6 +67,17 @@ void RunningProgram::press(const QStringList& keys, const QString& windowTitle) 
     run("xdotool", QStringList{"windowfocus", "--sync", awaitWindow(windowTitle), "key"} + keys);
 }
 
+std::unique_ptr<ChildProcess> RunningProgram::startPressing(const QStringList& keys, const QString& windowTitle) const
+{
+    return std::make_unique<ChildProcess>("xdotool",
+                                          QStringList{"windowfocus", "--sync", awaitWindow(windowTitle), "key"} + keys);
+}
+
+void RunningProgram::type(const QString& text, const QString& windowTitle) const
+{
+    run("xdotool", {"windowfocus", "--sync", awaitWindow(windowTitle), "type", text});
+}
+
 testing::AssertionResult RunningProgram::shows(const QColor& color, QPointF place) const
 {
     const WId window = awaitWindow("Sorvane").toULongLong();

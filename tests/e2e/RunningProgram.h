@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace sorvane::test {
 
 /// The real executable, started on the test's own display and network and in its working folder, and worked from
@@ -26,6 +28,12 @@ public:
 
     /// Waits for the window with this title and presses keys in it, named as xdotool names them ("ctrl+shift+n").
     void press(const QStringList& keys, const QString& windowTitle = "Sorvane") const;
+
+    /// The same, but returns at once while the keys are still on their way; they stop with the returned process.
+    std::unique_ptr<ChildProcess> startPressing(const QStringList& keys, const QString& windowTitle) const;
+
+    /// Types @p text into the window with this title.
+    void type(const QString& text, const QString& windowTitle) const;
 
     /// Waits until the screen shows @p color at @p place, in fractions of the main window's size.
     testing::AssertionResult shows(const QColor& color, QPointF place) const;
