@@ -6,8 +6,10 @@
 #include "support/RtmpServer.h"
 #include "support/Wait.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
@@ -200,8 +202,9 @@ TEST(FaultsOnAir, AKillLosesNeitherTheRecordingNorTheLastSavedProject)
     for (int round = 0; round < 3; ++round) {
         RunningProgram program;
         program.press({"ctrl+o"});
-        program.type(project, "Ouvrir un projet");
-        program.press({"Return"}, "Ouvrir un projet");
+        // Typed, the path would open a list of completions that takes some of the keys.
+        QGuiApplication::clipboard()->setText(project);
+        program.press({"ctrl+v", "Return"}, "Ouvrir un projet");
         ASSERT_TRUE(program.logs("Project opened: " + project));
         killWhileSaving(program, project);
         EXPECT_TRUE(isWhole(project, kInputs)) << "round " << round;

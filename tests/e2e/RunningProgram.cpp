@@ -73,11 +73,6 @@ std::unique_ptr<ChildProcess> RunningProgram::startPressing(const QStringList& k
                                           QStringList{"windowfocus", "--sync", awaitWindow(windowTitle), "key"} + keys);
 }
 
-void RunningProgram::type(const QString& text, const QString& windowTitle) const
-{
-    run("xdotool", {"windowfocus", "--sync", awaitWindow(windowTitle), "type", text});
-}
-
 testing::AssertionResult RunningProgram::shows(const QColor& color, QPointF place) const
 {
     const WId window = awaitWindow("Sorvane").toULongLong();

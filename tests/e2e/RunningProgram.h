@@ -32,9 +32,6 @@ public:
     /// The same, but returns at once while the keys are still on their way; they stop with the returned process.
     std::unique_ptr<ChildProcess> startPressing(const QStringList& keys, const QString& windowTitle) const;
 
-    /// Types @p text into the window with this title.
-    void type(const QString& text, const QString& windowTitle) const;
-
     /// Waits until the screen shows @p color at @p place, in fractions of the main window's size.
     testing::AssertionResult shows(const QColor& color, QPointF place) const;
 
