@@ -38,6 +38,7 @@ RunningProgram::RunningProgram()
     QFile::remove(kLogFile);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start(executable(), {});
+    m_processId = m_process.processId();
     EXPECT_TRUE(logs("Engine initialised successfully"));
 }
 
@@ -76,6 +77,14 @@ testing::AssertionResult RunningProgram::shows(const QColor& color, QPointF plac
     if (found)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the window shows " << testing::PrintToString(seen);
+}
+
+void RunningProgram::click(QPointF place) const
+{
+    const QString window = awaitWindow("Sorvane");
+    const QRect frame = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).rect();
+    run("xdotool", {"mousemove", "--sync", "--window", window, QString::number(int(place.x() * frame.width())),
+                    QString::number(int(place.y() * frame.height())), "click", "1"});
 }
 
 int RunningProgram::quit()

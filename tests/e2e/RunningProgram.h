@@ -29,6 +29,12 @@ public:
     /// Waits until the screen shows @p color at @p place, in fractions of the main window's size.
     testing::AssertionResult shows(const QColor& color, QPointF place) const;
 
+    /// Clicks the left mouse button at @p place, in fractions of the main window's size.
+    void click(QPointF place) const;
+
+    /// The process id it was started with; it stays known after the end.
+    qint64 processId() const { return m_processId; }
+
     /// Chooses "Exit" in the menu and returns the exit code; -1 when the program crashes or stays.
     int quit();
 
@@ -37,6 +43,7 @@ public:
 
 private:
     ChildProcess m_process;
+    qint64 m_processId = 0;
 };
 
 } // namespace sorvane::test
