@@ -1,5 +1,6 @@
 #include "e2e/RunningProgram.h"
 #include "output/streaming/StreamKeyStore.h"
+#include "sources/SourceId.h"
 #include "support/Clips.h"
 #include "support/HttpClient.h"
 #include "support/JsonText.h"
@@ -92,46 +93,91 @@ void configureStream()
     ASSERT_TRUE(StreamKeyStore().write("streaming/ch0/streamKey", kStreamKey));
 }
 
+/// Whether @p picture shows the clip's two tones, above and below, beside the title and the logo.
+testing::AssertionResult showsClip(const QImage& picture, const QColor& top, const QColor& bottom)
+{
+    constexpr int kTolerance = 12;
+    if (picture.isNull())
+        return testing::AssertionFailure() << "there is no picture";
+    const QColor upper = picture.pixelColor(picture.width() * 3 / 10, picture.height() / 4);
+    const QColor lower = picture.pixelColor(picture.width() * 3 / 10, picture.height() * 5 / 8);
+    if (isNear(upper, top, kTolerance) && isNear(lower, bottom, kTolerance))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << upper.name().toStdString() << " above " << lower.name().toStdString();
+}
+
+/// Whether the dark band of the lower third covers the bottom of @p picture, where the clip would be bright.
+bool showsLowerThird(const QImage& picture)
+{
+    const QColor band = picture.pixelColor(picture.width() * 6 / 10, picture.height() * 85 / 100);
+    return std::max({band.red(), band.green(), band.blue()}) < 90;
+}
+
+SourceId inputNamed(const QString& prefix)
+{
+    const QJsonObject inputs = jsonObject(httpRequest(kHttpPort, "GET", "/api/inputs").body);
+    for (const QJsonValue input : inputs["inputs"].toArray()) {
+        if (input["name"].toString().startsWith(prefix))
+            return SourceId(input["id"].toInt());
+    }
+    return kNoSource;
+}
+
+// Places in fractions of the main window, which the rig shows at 1366 by 768.
+constexpr QPointF kCutButton{0.5, 0.155};
+constexpr QPointF kFirstCardSettings{0.1226, 0.924};
+
 TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
 {
     const SoundCard card;
     const Keyring keyring;
     const RtmpServer server;
-    const QString first =
-        makeClip("first.mp4", {.video = twoToneVideo("red", "blue"), .audio = "sine=440", .seconds = 60});
-    const QString second =
-        makeClip("second.mp4", {.video = twoToneVideo("lime", "yellow"), .audio = "sine=880", .seconds = 60});
+    const QString keyed =
+        makeClip("keyed.mp4", {.video = twoToneVideo("lime", "magenta"), .audio = "sine=440", .seconds = 60});
+    const QString other =
+        makeClip("other.mp4", {.video = twoToneVideo("red", "blue"), .audio = "sine=880", .seconds = 60});
     const QString logo = QFileInfo("logo.png").absoluteFilePath();
     ASSERT_TRUE(twoToneImage(Qt::white, Qt::white).save(logo));
     configureStream();
     RunningProgram program;
 
-    for (const QString& clip : {first, second})
+    for (const QString& clip : {keyed, other})
         ASSERT_TRUE(post("/api/debug/loadMedia", pathBody(clip))["loaded"].toBool());
     EXPECT_TRUE(post("/api/overlay/logo", pathBody(logo))["ok"].toBool());
 
-    // By HTTP.
+    // A take by HTTP.
     post("/api/debug/take");
-    EXPECT_TRUE(programShows(program, Qt::green, Qt::yellow));
-    const QByteArray tally = command("TALLY");
-    const qsizetype secondClip = tally.indexOf('1') - tally.indexOf(' ', 6);
-    ASSERT_GT(secondClip, 1) << tally.toStdString();
-
-    // By TCP.
-    EXPECT_EQ(command("FUNCTION PreviewInput Input=" + QByteArray::number(secondClip - 1)), "FUNCTION OK");
-    EXPECT_EQ(command("FUNCTION Cut"), "FUNCTION OK");
     EXPECT_TRUE(programShows(program, Qt::red, Qt::blue));
+
+    // The first clip's settings key out its green.
+    program.click(kFirstCardSettings);
+    program.press({"Down", "Down", "Down"}, "keyed.mp4");
+    program.press({"Escape"}, "keyed.mp4");
+
+    // A take by TCP.
+    EXPECT_EQ(command("FUNCTION PreviewInput Input=1"), "FUNCTION OK");
+    EXPECT_EQ(command("FUNCTION Cut"), "FUNCTION OK");
+    EXPECT_TRUE(programShows(program, Qt::black, Qt::magenta));
     const std::vector<float> played = card.capture(48'000);
     EXPECT_GT(*std::ranges::max_element(played), 0.05f) << "The clip on air is heard";
+
+    constexpr int kTitleRow = 10;
+    program.press({"ctrl+shift+n"});
+    program.press(QStringList(kTitleRow, "Down") << "Return", "Sélection d'entrée");
+    SourceId title = kNoSource;
+    ASSERT_TRUE(waitFor([&] { return (title = inputNamed("Lower Third")) != kNoSource; }));
+    EXPECT_TRUE(
+        post("/api/overlay/bind", R"({"channel": 1, "sourceId": )" + QByteArray::number(title) + "}")["ok"].toBool());
+    EXPECT_TRUE(post("/api/overlay/show", R"({"channel": 1, "visible": true})")["ok"].toBool());
 
     EXPECT_TRUE(post("/api/debug/startStream")["started"].toBool());
     EXPECT_TRUE(post("/api/record/start", pathBody("show.mkv"))["started"].toBool());
     ASSERT_TRUE(server.waitForBytes(kStreamKey, 100'000));
 
-    // By mouse, on the take button between the monitors.
-    constexpr QPointF kCutButton{0.5, 0.155};
+    // A take by mouse, of the other clip: the new title went to preview.
+    EXPECT_EQ(command("FUNCTION PreviewInput Input=2"), "FUNCTION OK");
     program.click(kCutButton);
-    EXPECT_TRUE(programShows(program, Qt::green, Qt::yellow));
+    EXPECT_TRUE(programShows(program, Qt::red, Qt::blue));
     EXPECT_TRUE(server.waitForBytes(kStreamKey, 200'000));
 
     EXPECT_TRUE(post("/api/record/stop")["stopped"].toBool());
@@ -139,18 +185,22 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     EXPECT_TRUE(
         waitFor([] { return !jsonObject(httpRequest(kHttpPort, "GET", "/api/status").body)["streaming"].toBool(); }));
 
-    const MediaInfo stream = probe(server.recording(kStreamKey));
+    const QString streamed = server.recording(kStreamKey);
+    const MediaInfo stream = probe(streamed);
     EXPECT_EQ(stream.videoCodec, "h264");
     EXPECT_EQ(stream.audioCodec, "aac");
-    EXPECT_GT(soundPeak(server.recording(kStreamKey)), 0.05) << "The clip's tone is in the stream";
-    EXPECT_TRUE(showsTwoTones(decodeFrame(server.recording(kStreamKey), 0), Qt::red, Qt::blue));
-    EXPECT_TRUE(showsTwoTones(decodeFrame(server.recording(kStreamKey), stream.frames - 1), Qt::green, Qt::yellow));
+    EXPECT_GT(soundPeak(streamed), 0.05) << "The clip's tone is in the stream";
+    EXPECT_TRUE(showsClip(decodeFrame(streamed, 0), Qt::black, Qt::magenta));
+    const QImage lastStreamed = decodeFrame(streamed, stream.frames - 1);
+    EXPECT_TRUE(showsClip(lastStreamed, Qt::red, Qt::blue));
+    EXPECT_TRUE(showsLowerThird(lastStreamed));
 
     const MediaInfo take = probe("show.mkv");
     EXPECT_EQ(take.format, "matroska,webm");
     ASSERT_GT(take.frames, 0);
     const QImage last = decodeFrame("show.mkv", take.frames - 1);
-    EXPECT_TRUE(showsTwoTones(last, Qt::green, Qt::yellow));
+    EXPECT_TRUE(showsClip(last, Qt::red, Qt::blue));
+    EXPECT_TRUE(showsLowerThird(last));
     EXPECT_TRUE(isNear(last.pixelColor(last.width() * 87 / 100, last.height() * 13 / 100), Qt::white, 12))
         << "The logo stands in the upper right corner";
 
