@@ -1,3 +1,4 @@
+#include "e2e/GuestBrowser.h"
 #include "e2e/RunningProgram.h"
 #include "output/streaming/StreamKeyStore.h"
 #include "sources/SourceId.h"
@@ -113,6 +114,17 @@ bool showsLowerThird(const QImage& picture)
     return std::max({band.red(), band.green(), band.blue()}) < 90;
 }
 
+/// The number of the listed input with this id, from 1; 0 when there is none.
+int inputNumber(SourceId id)
+{
+    const QJsonObject inputs = jsonObject(httpRequest(kHttpPort, "GET", "/api/inputs").body);
+    for (const QJsonValue input : inputs["inputs"].toArray()) {
+        if (SourceId(input["id"].toInt()) == id)
+            return input["index"].toInt() + 1;
+    }
+    return 0;
+}
+
 SourceId inputNamed(const QString& prefix)
 {
     const QJsonObject inputs = jsonObject(httpRequest(kHttpPort, "GET", "/api/inputs").body);
@@ -135,7 +147,7 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     const QString keyed =
         makeClip("keyed.mp4", {.video = twoToneVideo("lime", "magenta"), .audio = "sine=440", .seconds = 60});
     const QString other =
-        makeClip("other.mp4", {.video = twoToneVideo("red", "blue"), .audio = "sine=880", .seconds = 60});
+        makeClip("other.mp4", {.video = twoToneVideo("yellow", "blue"), .audio = "sine=880", .seconds = 60});
     const QString logo = QFileInfo("logo.png").absoluteFilePath();
     ASSERT_TRUE(twoToneImage(Qt::white, Qt::white).save(logo));
     configureStream();
@@ -147,7 +159,7 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
 
     // A take by HTTP.
     post("/api/debug/take");
-    EXPECT_TRUE(programShows(program, Qt::red, Qt::blue));
+    EXPECT_TRUE(programShows(program, Qt::yellow, Qt::blue));
 
     // The first clip's settings key out its green.
     program.click(kFirstCardSettings);
@@ -174,10 +186,20 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     EXPECT_TRUE(post("/api/record/start", pathBody("show.mkv"))["started"].toBool());
     ASSERT_TRUE(server.waitForBytes(kStreamKey, 100'000));
 
+    // A guest calls in from a browser, whose camera shows red above blue, and is taken to air by TCP.
+    GuestBrowser guest(makeCameraClip());
+    ASSERT_TRUE(guest.connected());
+    ASSERT_TRUE(program.logs("Call source id=10000 registered"));
+    int guestInput = 0;
+    ASSERT_TRUE(waitFor([&] { return (guestInput = inputNumber(10000)) > 0; }));
+    EXPECT_EQ(command("FUNCTION PreviewInput Input=" + QByteArray::number(guestInput)), "FUNCTION OK");
+    EXPECT_EQ(command("FUNCTION Cut"), "FUNCTION OK");
+    EXPECT_TRUE(programShows(program, Qt::red, Qt::blue));
+
     // A take by mouse, of the other clip: the new title went to preview.
     EXPECT_EQ(command("FUNCTION PreviewInput Input=2"), "FUNCTION OK");
     program.click(kCutButton);
-    EXPECT_TRUE(programShows(program, Qt::red, Qt::blue));
+    EXPECT_TRUE(programShows(program, Qt::yellow, Qt::blue));
     EXPECT_TRUE(server.waitForBytes(kStreamKey, 200'000));
 
     EXPECT_TRUE(post("/api/record/stop")["stopped"].toBool());
@@ -192,18 +214,20 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     EXPECT_GT(soundPeak(streamed), 0.05) << "The clip's tone is in the stream";
     EXPECT_TRUE(showsClip(decodeFrame(streamed, 0), Qt::black, Qt::magenta));
     const QImage lastStreamed = decodeFrame(streamed, stream.frames - 1);
-    EXPECT_TRUE(showsClip(lastStreamed, Qt::red, Qt::blue));
+    EXPECT_TRUE(showsClip(lastStreamed, Qt::yellow, Qt::blue));
     EXPECT_TRUE(showsLowerThird(lastStreamed));
 
     const MediaInfo take = probe("show.mkv");
     EXPECT_EQ(take.format, "matroska,webm");
     ASSERT_GT(take.frames, 0);
     const QImage last = decodeFrame("show.mkv", take.frames - 1);
-    EXPECT_TRUE(showsClip(last, Qt::red, Qt::blue));
+    EXPECT_TRUE(showsClip(last, Qt::yellow, Qt::blue));
     EXPECT_TRUE(showsLowerThird(last));
     EXPECT_TRUE(isNear(last.pixelColor(last.width() * 87 / 100, last.height() * 13 / 100), Qt::white, 12))
         << "The logo stands in the upper right corner";
 
+    guest.close();
+    EXPECT_TRUE(program.logs("Call source id=10000 removed"));
     EXPECT_EQ(program.quit(), 0);
     EXPECT_FALSE(program.log().contains(kStreamKey));
     const QByteArray fifoPrefix = "sorvane_audio_" + QByteArray::number(program.processId());
