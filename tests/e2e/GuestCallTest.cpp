@@ -1,19 +1,8 @@
 #include "e2e/GuestBrowser.h"
 #include "e2e/RunningProgram.h"
 
-#include <QTcpSocket>
-
 namespace sorvane::test {
 namespace {
-
-void sendTcpLine(const QByteArray& line)
-{
-    QTcpSocket tcp;
-    tcp.connectToHost("127.0.0.1", 8099);
-    ASSERT_TRUE(tcp.waitForConnected(5000));
-    tcp.write(line + "\r\n");
-    ASSERT_TRUE(waitFor([&] { return tcp.canReadLine(); }));
-}
 
 TEST(GuestCall, AGuestJoinsChatsAndIsOnAirUprightUntilItLeaves)
 {
@@ -32,7 +21,7 @@ TEST(GuestCall, AGuestJoinsChatsAndIsOnAirUprightUntilItLeaves)
     EXPECT_TRUE(program.logs("chat from 'Ann': Hello from the guest"));
 
     // The guest is the only listed input.
-    sendTcpLine("FUNCTION PreviewInput Input=1");
+    EXPECT_EQ(tcpCommand("FUNCTION PreviewInput Input=1"), "FUNCTION OK");
     EXPECT_TRUE(program.shows(Qt::red, {0.25, 0.2}));
     EXPECT_TRUE(program.shows(Qt::blue, {0.25, 0.5}));
 

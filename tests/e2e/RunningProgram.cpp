@@ -1,6 +1,8 @@
 #include "e2e/RunningProgram.h"
 
 #include "core/Files.h"
+#include "support/HttpClient.h"
+#include "support/JsonText.h"
 #include "support/Matchers.h"
 #include "support/Wait.h"
 
@@ -9,6 +11,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTcpSocket>
 
 namespace sorvane::test {
 namespace {
@@ -92,6 +95,22 @@ int RunningProgram::quit()
     press({"alt+f", "x"});
     const bool ended = waitFor([this] { return m_process.state() == QProcess::NotRunning; });
     return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+QByteArray tcpCommand(const QByteArray& line)
+{
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, kTcpPort);
+    client.write(line + "\n");
+    EXPECT_TRUE(waitFor([&] { return client.canReadLine(); }));
+    return client.readLine().trimmed();
+}
+
+QJsonObject httpPost(const QByteArray& path, const QByteArray& body)
+{
+    const HttpReply reply = httpRequest(kHttpPort, "POST", path, body);
+    EXPECT_EQ(reply.status, 200) << path.toStdString() << ": " << reply.body.toStdString();
+    return jsonObject(reply.body);
 }
 
 } // namespace sorvane::test

@@ -3,6 +3,7 @@
 #include "support/Process.h"
 
 #include <QColor>
+#include <QJsonObject>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -45,5 +46,14 @@ private:
     ChildProcess m_process;
     qint64 m_processId = 0;
 };
+
+inline constexpr quint16 kHttpPort = 9088;
+inline constexpr quint16 kTcpPort = 8099;
+
+/// Sends one line to the program's TCP command port and returns its answer.
+QByteArray tcpCommand(const QByteArray& line);
+
+/// Posts @p body to the program's HTTP API and returns the JSON answer. Fails the test unless the status is 200.
+QJsonObject httpPost(const QByteArray& path, const QByteArray& body = "{}");
 
 } // namespace sorvane::test

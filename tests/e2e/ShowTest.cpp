@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTcpSocket>
 
 #include <algorithm>
 #include <cmath>
@@ -23,26 +22,7 @@
 namespace sorvane::test {
 namespace {
 
-constexpr quint16 kHttpPort = 9088;
-constexpr quint16 kTcpPort = 8099;
 constexpr char kStreamKey[] = "live-7f3a9c2e51";
-
-/// One line of the TCP command port.
-QByteArray command(const QByteArray& line)
-{
-    QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, kTcpPort);
-    client.write(line + "\n");
-    EXPECT_TRUE(waitFor([&] { return client.canReadLine(); }));
-    return client.readLine().trimmed();
-}
-
-QJsonObject post(const QByteArray& path, const QByteArray& body = "{}")
-{
-    const HttpReply reply = httpRequest(kHttpPort, "POST", path, body);
-    EXPECT_EQ(reply.status, 200) << path.toStdString() << ": " << reply.body.toStdString();
-    return jsonObject(reply.body);
-}
 
 QByteArray pathBody(const QString& path)
 {
@@ -154,11 +134,11 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     RunningProgram program;
 
     for (const QString& clip : {keyed, other})
-        ASSERT_TRUE(post("/api/debug/loadMedia", pathBody(clip))["loaded"].toBool());
-    EXPECT_TRUE(post("/api/overlay/logo", pathBody(logo))["ok"].toBool());
+        ASSERT_TRUE(httpPost("/api/debug/loadMedia", pathBody(clip))["loaded"].toBool());
+    EXPECT_TRUE(httpPost("/api/overlay/logo", pathBody(logo))["ok"].toBool());
 
     // A take by HTTP.
-    post("/api/debug/take");
+    httpPost("/api/debug/take");
     EXPECT_TRUE(programShows(program, Qt::yellow, Qt::blue));
 
     // The first clip's settings key out its green.
@@ -167,8 +147,8 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     program.press({"Escape"}, "keyed.mp4");
 
     // A take by TCP.
-    EXPECT_EQ(command("FUNCTION PreviewInput Input=1"), "FUNCTION OK");
-    EXPECT_EQ(command("FUNCTION Cut"), "FUNCTION OK");
+    EXPECT_EQ(tcpCommand("FUNCTION PreviewInput Input=1"), "FUNCTION OK");
+    EXPECT_EQ(tcpCommand("FUNCTION Cut"), "FUNCTION OK");
     EXPECT_TRUE(programShows(program, Qt::black, Qt::magenta));
     const std::vector<float> played = card.capture(48'000);
     EXPECT_GT(*std::ranges::max_element(played), 0.05f) << "The clip on air is heard";
@@ -178,12 +158,12 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     program.press(QStringList(kTitleRow, "Down") << "Return", "Sélection d'entrée");
     SourceId title = kNoSource;
     ASSERT_TRUE(waitFor([&] { return (title = inputNamed("Lower Third")) != kNoSource; }));
-    EXPECT_TRUE(
-        post("/api/overlay/bind", R"({"channel": 1, "sourceId": )" + QByteArray::number(title) + "}")["ok"].toBool());
-    EXPECT_TRUE(post("/api/overlay/show", R"({"channel": 1, "visible": true})")["ok"].toBool());
+    EXPECT_TRUE(httpPost("/api/overlay/bind", R"({"channel": 1, "sourceId": )" + QByteArray::number(title) + "}")["ok"]
+                    .toBool());
+    EXPECT_TRUE(httpPost("/api/overlay/show", R"({"channel": 1, "visible": true})")["ok"].toBool());
 
-    EXPECT_TRUE(post("/api/debug/startStream")["started"].toBool());
-    EXPECT_TRUE(post("/api/record/start", pathBody("show.mkv"))["started"].toBool());
+    EXPECT_TRUE(httpPost("/api/debug/startStream")["started"].toBool());
+    EXPECT_TRUE(httpPost("/api/record/start", pathBody("show.mkv"))["started"].toBool());
     ASSERT_TRUE(server.waitForBytes(kStreamKey, 100'000));
 
     // A guest calls in from a browser, whose camera shows red above blue, and is taken to air by TCP.
@@ -192,18 +172,18 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     ASSERT_TRUE(program.logs("Call source id=10000 registered"));
     int guestInput = 0;
     ASSERT_TRUE(waitFor([&] { return (guestInput = inputNumber(10000)) > 0; }));
-    EXPECT_EQ(command("FUNCTION PreviewInput Input=" + QByteArray::number(guestInput)), "FUNCTION OK");
-    EXPECT_EQ(command("FUNCTION Cut"), "FUNCTION OK");
+    EXPECT_EQ(tcpCommand("FUNCTION PreviewInput Input=" + QByteArray::number(guestInput)), "FUNCTION OK");
+    EXPECT_EQ(tcpCommand("FUNCTION Cut"), "FUNCTION OK");
     EXPECT_TRUE(programShows(program, Qt::red, Qt::blue));
 
     // A take by mouse, of the other clip: the new title went to preview.
-    EXPECT_EQ(command("FUNCTION PreviewInput Input=2"), "FUNCTION OK");
+    EXPECT_EQ(tcpCommand("FUNCTION PreviewInput Input=2"), "FUNCTION OK");
     program.click(kCutButton);
     EXPECT_TRUE(programShows(program, Qt::yellow, Qt::blue));
     EXPECT_TRUE(server.waitForBytes(kStreamKey, 200'000));
 
-    EXPECT_TRUE(post("/api/record/stop")["stopped"].toBool());
-    EXPECT_TRUE(post("/api/debug/stopStream")["stopped"].toBool());
+    EXPECT_TRUE(httpPost("/api/record/stop")["stopped"].toBool());
+    EXPECT_TRUE(httpPost("/api/debug/stopStream")["stopped"].toBool());
     EXPECT_TRUE(
         waitFor([] { return !jsonObject(httpRequest(kHttpPort, "GET", "/api/status").body)["streaming"].toBool(); }));
 
