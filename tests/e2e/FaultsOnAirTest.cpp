@@ -31,8 +31,8 @@ constexpr char kStreamKey[] = "show";
 struct OnAir {
     OnAir()
     {
-        EXPECT_TRUE(post("/api/debug/loadMedia", R"({"path": ")" + clip.toUtf8() + "\"}")["loaded"].toBool());
-        post("/api/debug/take");
+        EXPECT_TRUE(httpPost("/api/debug/loadMedia", R"({"path": ")" + clip.toUtf8() + "\"}")["loaded"].toBool());
+        httpPost("/api/debug/take");
         EXPECT_TRUE(program.keepsMoving());
     }
 
@@ -67,7 +67,7 @@ TEST(FaultsOnAir, TheStreamOutlivesItsServerAndItsEncoder)
     constexpr char kDown[] = "OutputManager: stream ch0 down";
     const auto received = [&] { return QFileInfo(server->recording(kStreamKey)).size(); };
 
-    ASSERT_TRUE(post("/api/debug/startStream")["started"].toBool());
+    ASSERT_TRUE(httpPost("/api/debug/startStream")["started"].toBool());
     ASSERT_TRUE(server->waitForBytes(kStreamKey, 100'000));
 
     // The server starts the file again for each new publisher.
@@ -95,23 +95,23 @@ TEST(FaultsOnAir, AFullDiskStopsOnlyTheRecordingUntilThereIsRoomAgain)
     // spared here as it inherits what this process ignores.
     std::signal(SIGXFSZ, SIG_IGN);
     OnAir show;
-    ASSERT_TRUE(post("/api/record/start", R"({"path": "take.mkv"})")["started"].toBool());
+    ASSERT_TRUE(httpPost("/api/record/start", R"({"path": "take.mkv"})")["started"].toBool());
     const auto logSize = [] { return QFileInfo("logs/sorvane.log").size(); };
     ASSERT_TRUE(waitFor([&] { return QFileInfo("take.mkv").size() > logSize() + 1'000'000; }));
 
     // The log keeps some room to tell of the failure.
     rlimit usual{};
-    ASSERT_EQ(prlimit(pid_t(show.program.pid()), RLIMIT_FSIZE, nullptr, &usual), 0);
+    ASSERT_EQ(prlimit(pid_t(show.program.processId()), RLIMIT_FSIZE, nullptr, &usual), 0);
     const rlim_t room = rlim_t(logSize() + 200'000);
     const rlimit full{room, usual.rlim_max};
-    ASSERT_EQ(prlimit(pid_t(show.program.pid()), RLIMIT_FSIZE, &full, nullptr), 0);
+    ASSERT_EQ(prlimit(pid_t(show.program.processId()), RLIMIT_FSIZE, &full, nullptr), 0);
     EXPECT_TRUE(show.program.logs("RecordingEngine: cannot write 'take.mkv'"));
     EXPECT_TRUE(show.program.keepsMoving());
 
-    ASSERT_EQ(prlimit(pid_t(show.program.pid()), RLIMIT_FSIZE, &usual, nullptr), 0);
+    ASSERT_EQ(prlimit(pid_t(show.program.processId()), RLIMIT_FSIZE, &usual, nullptr), 0);
     EXPECT_TRUE(show.program.logs("RecordingEngine: the earlier recording is now"));
     EXPECT_TRUE(waitFor([&] { return QFileInfo("take.mkv").size() > qint64(room); }));
-    EXPECT_TRUE(post("/api/record/stop")["stopped"].toBool());
+    EXPECT_TRUE(httpPost("/api/record/stop")["stopped"].toBool());
     EXPECT_TRUE(show.program.keepsMoving());
     EXPECT_EQ(show.program.quit(), 0);
 
@@ -130,7 +130,7 @@ TEST(FaultsOnAir, ADeletedClipPlaysOnAndCannotBeLoadedAgain)
     const TimePoint later = steadyNow() + std::chrono::seconds(3);
     while (steadyNow() < later)
         ASSERT_TRUE(show.program.keepsMoving());
-    EXPECT_FALSE(post("/api/debug/loadMedia", R"({"path": ")" + show.clip.toUtf8() + "\"}")["loaded"].toBool());
+    EXPECT_FALSE(httpPost("/api/debug/loadMedia", R"({"path": ")" + show.clip.toUtf8() + "\"}")["loaded"].toBool());
     EXPECT_TRUE(show.program.logs("debug/loadMedia: file does not exist"));
     EXPECT_TRUE(show.program.keepsMoving());
     EXPECT_EQ(show.program.quit(), 0);
@@ -177,8 +177,8 @@ TEST(FaultsOnAir, AKillLosesNeitherTheRecordingNorTheLastSavedProject)
     {
         OnAir show;
         for (int copy = 1; copy < kInputs; ++copy)
-            post("/api/debug/loadMedia", R"({"path": ")" + show.clip.toUtf8() + "\"}");
-        ASSERT_TRUE(post("/api/record/start", R"({"path": "take.mkv"})")["started"].toBool());
+            httpPost("/api/debug/loadMedia", R"({"path": ")" + show.clip.toUtf8() + "\"}");
+        ASSERT_TRUE(httpPost("/api/record/start", R"({"path": "take.mkv"})")["started"].toBool());
 
         constexpr char kSaved[] = "Project saved: ";
         show.program.press({"ctrl+shift+s"});

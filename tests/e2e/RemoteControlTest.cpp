@@ -7,23 +7,9 @@
 #include "support/MediaProbe.h"
 
 #include <QFileInfo>
-#include <QTcpSocket>
 
 namespace sorvane::test {
 namespace {
-
-constexpr quint16 kHttpPort = RunningProgram::kHttpPort;
-constexpr quint16 kTcpPort = 8099;
-
-/// One line of the TCP command port.
-QByteArray command(const QByteArray& line)
-{
-    QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, kTcpPort);
-    client.write(line + "\n");
-    EXPECT_TRUE(waitFor([&] { return client.canReadLine(); }));
-    return client.readLine().trimmed();
-}
 
 TEST(RemoteControl, ClipsLoadedAndCutFromOutsideAreRecorded)
 {
@@ -32,15 +18,15 @@ TEST(RemoteControl, ClipsLoadedAndCutFromOutsideAreRecorded)
     RunningProgram program;
 
     for (const QString& clip : {red, blue})
-        EXPECT_TRUE(post("/api/debug/loadMedia", R"({"path": ")" + clip.toUtf8() + "\"}")["loaded"].toBool());
-    EXPECT_EQ(command("TALLY"), "TALLY OK 02");
-    EXPECT_EQ(command("FUNCTION Cut"), "FUNCTION OK");
-    ASSERT_TRUE(waitFor([] { return command("TALLY") == "TALLY OK 01"; }));
+        EXPECT_TRUE(httpPost("/api/debug/loadMedia", R"({"path": ")" + clip.toUtf8() + "\"}")["loaded"].toBool());
+    EXPECT_EQ(tcpCommand("TALLY"), "TALLY OK 02");
+    EXPECT_EQ(tcpCommand("FUNCTION Cut"), "FUNCTION OK");
+    ASSERT_TRUE(waitFor([] { return tcpCommand("TALLY") == "TALLY OK 01"; }));
     EXPECT_TRUE(program.shows(Qt::blue, RunningProgram::kProgramMonitor));
 
-    EXPECT_TRUE(post("/api/record/start", R"({"path": "take.mkv"})")["started"].toBool());
+    EXPECT_TRUE(httpPost("/api/record/start", R"({"path": "take.mkv"})")["started"].toBool());
     EXPECT_TRUE(waitFor([] { return QFileInfo("take.mkv").size() > 20'000; }));
-    EXPECT_TRUE(post("/api/record/stop")["stopped"].toBool());
+    EXPECT_TRUE(httpPost("/api/record/stop")["stopped"].toBool());
     EXPECT_FALSE(jsonObject(httpRequest(kHttpPort, "GET", "/api/status").body)["recording"].toBool());
 
     const MediaInfo take = probe("take.mkv");
@@ -55,7 +41,7 @@ TEST(RemoteControl, TheWebRemoteShowsTheInputsAndRecords)
 {
     const QString clip = makeClip("clip.mp4", {.seconds = 30});
     RunningProgram program;
-    EXPECT_TRUE(post("/api/debug/loadMedia", R"({"path": ")" + clip.toUtf8() + "\"}")["loaded"].toBool());
+    EXPECT_TRUE(httpPost("/api/debug/loadMedia", R"({"path": ")" + clip.toUtf8() + "\"}")["loaded"].toBool());
 
     for (const QSize viewport : {QSize(390, 844), QSize(1440, 900)}) {
         HeadlessBrowser browser(viewport);

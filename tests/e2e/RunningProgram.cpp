@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTcpSocket>
 
 namespace sorvane::test {
 namespace {
@@ -41,6 +42,7 @@ RunningProgram::RunningProgram()
     QFile::remove(kLogFile);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start(executable(), {});
+    m_processId = m_process.processId();
     EXPECT_TRUE(logs("Engine initialised successfully"));
 }
 
@@ -102,6 +104,14 @@ testing::AssertionResult RunningProgram::keepsMoving() const
     return testing::AssertionFailure() << "the program monitor stands still";
 }
 
+void RunningProgram::click(QPointF place) const
+{
+    const QString window = awaitWindow("Sorvane");
+    const QRect frame = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).rect();
+    run("xdotool", {"mousemove", "--sync", "--window", window, QString::number(int(place.x() * frame.width())),
+                    QString::number(int(place.y() * frame.height())), "click", "1"});
+}
+
 int RunningProgram::quit()
 {
     press({"alt+f", "x"});
@@ -109,17 +119,26 @@ int RunningProgram::quit()
     return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
-QJsonObject post(const QByteArray& path, const QByteArray& body)
-{
-    const HttpReply reply = httpRequest(RunningProgram::kHttpPort, "POST", path, body.isEmpty() ? "{}" : body);
-    EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
-    return jsonObject(reply.body);
-}
-
 void RunningProgram::kill()
 {
     m_process.kill();
     EXPECT_TRUE(m_process.waitForFinished(-1));
+}
+
+QByteArray tcpCommand(const QByteArray& line)
+{
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, kTcpPort);
+    client.write(line + "\n");
+    EXPECT_TRUE(waitFor([&] { return client.canReadLine(); }));
+    return client.readLine().trimmed();
+}
+
+QJsonObject httpPost(const QByteArray& path, const QByteArray& body)
+{
+    const HttpReply reply = httpRequest(kHttpPort, "POST", path, body);
+    EXPECT_EQ(reply.status, 200) << path.toStdString() << ": " << reply.body.toStdString();
+    return jsonObject(reply.body);
 }
 
 } // namespace sorvane::test

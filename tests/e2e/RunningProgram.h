@@ -38,23 +38,33 @@ public:
     /// Waits until the program monitor shows another picture than it does now: the show goes on.
     testing::AssertionResult keepsMoving() const;
 
+    /// Clicks the left mouse button at @p place, in fractions of the main window's size.
+    void click(QPointF place) const;
+
+    /// The process id it was started with; it stays known after the end.
+    qint64 processId() const { return m_processId; }
+
     /// Chooses "Exit" in the menu and returns the exit code; -1 when the program crashes or stays.
     int quit();
 
     /// Ends the program at once, as a power cut or the kernel would, and waits until it is gone.
     void kill();
 
-    qint64 pid() const { return m_process.processId(); }
-
-    static constexpr quint16 kHttpPort = 9088;
     static constexpr QPointF kPreviewMonitor{0.25, 0.35};
     static constexpr QPointF kProgramMonitor{0.75, 0.35};
 
 private:
     ChildProcess m_process;
+    qint64 m_processId = 0;
 };
 
-/// Posts @p body to the program's HTTP API and returns the reply's JSON. Fails the test unless the reply is 200.
-QJsonObject post(const QByteArray& path, const QByteArray& body = {});
+inline constexpr quint16 kHttpPort = 9088;
+inline constexpr quint16 kTcpPort = 8099;
+
+/// Sends one line to the program's TCP command port and returns its answer.
+QByteArray tcpCommand(const QByteArray& line);
+
+/// Posts @p body to the program's HTTP API and returns the JSON answer. Fails the test unless the status is 200.
+QJsonObject httpPost(const QByteArray& path, const QByteArray& body = "{}");
 
 } // namespace sorvane::test
