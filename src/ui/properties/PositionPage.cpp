@@ -52,7 +52,7 @@ void TransformRow::show(double value) const
 }
 
 TransformRow PositionPage::makeRow(QLayout*& layout, const QString& label, int decimals,
-                                   std::function<void(double)> onChange, double min, double max, double value,
+                                   const std::function<void(double)>& onChange, double min, double max, double value,
                                    double resetValue)
 {
     TransformRow row{slider(0, kSteps, 0), new QDoubleSpinBox, min, max};
@@ -95,7 +95,7 @@ TransformRow PositionPage::makeRow(QLayout*& layout, const QString& label, int d
     return row;
 }
 
-PositionPage::PositionPage(const InputContext& context) : m_context(context)
+PositionPage::PositionPage(const InputContext& context)
 {
     QVBoxLayout* content = page::scrolled(this);
     content->addWidget(page::title("Position & rognage"));

@@ -39,7 +39,7 @@ public:
 
     /// Called once for every change that the operator makes through the slider, the field or "Réinit".
     static TransformRow makeRow(QLayout*& layout, const QString& label, int decimals,
-                                std::function<void(double)> onChange, double min, double max, double value,
+                                const std::function<void(double)>& onChange, double min, double max, double value,
                                 double resetValue);
 
     PositionPreviewWidget* preview() const { return m_preview; }
@@ -55,7 +55,6 @@ private:
     void resetAll();
     void showTransform(bool withCropsAndOpacity);
 
-    const InputContext& m_context;
     std::shared_ptr<Layer> m_layer;
     QSizeF m_inputSize;
     std::vector<RowKind> m_rowKinds;
