@@ -55,7 +55,8 @@ void drawReverbGroup(PanelPainter& painter, const QRectF& column, const ReverbGr
             painter.caption(centre, 22, width, knob.value, bold(7, kOrange));
             painter.caption(centre, 34, width, knob.label, bold(7, kOrange));
         } else {
-            const QPointF centre(column.x() + (0.5 + i % 2) * width / 2, 76 + 70 * (i / 2));
+            const int gridRow = i / 2;
+            const QPointF centre(column.x() + (0.5 + i % 2) * width / 2, 76 + 70 * gridRow);
             painter.disc(centre, 12, QColor(255, 130, 50), kOutline);
             painter.caption(centre, 13, width / 2, knob.value, {6, kOrange});
             painter.caption(centre, 23, width / 2, knob.label, {6, kOrange});
