@@ -38,8 +38,6 @@ public:
     /// Null by default.
     AudioEngine* audioEngine = nullptr;
 
-    int clientCount() const { return int(m_clients.size()); }
-
     void broadcast(const Json& event);
     void sendJson(QWebSocket* client, const Json& event);
 

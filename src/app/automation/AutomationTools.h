@@ -42,7 +42,6 @@ public:
     /// Carries out a slot of the grid that fell due.
     void applyProgramGridSlot(const ProgramSlot& slot);
 
-    ScriptEngine* scriptEngine() const { return m_scriptEngine; }
     ProgramGridScheduler& scheduler() const { return *m_scheduler; }
     const std::shared_ptr<PlaylistSource>& playlist() const { return m_playlist; }
 

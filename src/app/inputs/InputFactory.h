@@ -26,9 +26,6 @@ public:
 
     InputFactory(Production& production, QWidget& window);
 
-    /// A type without a creator adds nothing.
-    void setCreator(InputType type, Creator creator) { m_creators[type] = std::move(creator); }
-
     /// What the title page's last entry does in place of building a preset.
     void setDesignerOpener(std::function<void()> open) { m_openDesigner = std::move(open); }
 

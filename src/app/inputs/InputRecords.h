@@ -31,9 +31,6 @@ public:
 
     explicit InputRecords(Production& production);
 
-    /// The first kind that recognises an input describes it.
-    void addKind(Kind kind) { m_kinds.push_back(std::move(kind)); }
-
     /// Sets the record's kind and creation parameters: "Unknown" and none for a kind that no entry recognises.
     void describe(SourceId id, ProjectData::SourceData& record) const;
 

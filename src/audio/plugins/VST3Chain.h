@@ -18,7 +18,6 @@ public:
     bool load(const std::string& path);
     void unload();
     void process(float* /*samples*/, int /*frames*/) {}
-    int latencyFrames() const { return 0; }
 
 private:
     std::string m_path;

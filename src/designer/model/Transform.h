@@ -24,7 +24,6 @@ struct Transform {
     /// The box before rotation and scale.
     QRectF rect() const { return {x, y, w, h}; }
     void setRect(const QRectF& box) { box.getRect(&x, &y, &w, &h); }
-    QPointF anchorPoint() const { return {x + ax * w, y + ay * h}; }
 
     QJsonObject toJson() const;
     static Transform fromJson(const QJsonObject& object);

@@ -31,7 +31,6 @@ public:
     void applyToTarget();
 
     ColorWheelWidget* lift() const { return m_lift; }
-    ColorWheelWidget* gammaWheel() const { return m_gamma; }
     ColorWheelWidget* gain() const { return m_gain; }
     QSlider* hueSlider() const { return m_hue; }
     QSlider* saturationSlider() const { return m_saturation; }

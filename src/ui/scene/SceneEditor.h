@@ -49,7 +49,6 @@ public:
     QPointF ndcToWidget(float x, float y) const;
 
     int selectedLayer() const { return m_selected; }
-    bool snapsToGrid() const { return m_snapToGrid; }
     const std::vector<AlignmentGuide>& guides() const { return m_guides; }
     QUndoStack& undoStack() { return m_undoStack; }
 

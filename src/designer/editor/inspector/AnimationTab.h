@@ -44,7 +44,6 @@ public:
     int editIndex() const { return m_editIndex; }
     StoryboardKind chosenStoryboard() const;
 
-    QComboBox* storyboardList() const { return m_storyboards; }
     QListWidget* transitionList() const { return m_transitions; }
     QLabel* countLabel() const { return m_count; }
     QPushButton* addButton() const { return m_add; }

@@ -23,8 +23,6 @@ public:
     void reset();
     void writeTo(DesignerObject& object) const;
 
-    QListWidget* presetList() const { return m_presets; }
-
     void rebuildPresetList();
     void applySelectedPreset();
     void savePresetFromSelection();
