@@ -9,6 +9,7 @@ template <typename Enumeration>
 std::vector<Enumeration> valuesBeforeNone()
 {
     std::vector<Enumeration> values;
+    values.reserve(size_t(Enumeration::None));
     for (int number = 0; number < int(Enumeration::None); ++number)
         values.push_back(Enumeration(number));
     return values;

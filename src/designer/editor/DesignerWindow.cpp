@@ -515,7 +515,7 @@ void DesignerWindow::onCopy()
 
 void DesignerWindow::onPaste()
 {
-    for (const QJsonValue& element : std::as_const(m_clipboard)) {
+    for (const QJsonValue element : std::as_const(m_clipboard)) {
         if (!element.isObject())
             continue;
         std::unique_ptr<DesignerObject> object = DesignerObject::createFromJson(element.toObject());

@@ -179,7 +179,6 @@ QLayout* ChromaKeyPage::leftColumn()
     const std::pair<const char*, void (S::*)()> kPresets[] = {
         {"1", &S::presetGreen}, {"2", &S::presetBlue}, {"3", &S::presetGreenSoft}};
     for (const auto& [text, preset] : kPresets) {
-        // Captured by name because clang-tidy's compiler cannot capture a structured binding.
         QPushButton* each = button(text, this, [this, preset = preset] { apply(preset); });
         each->setFixedSize(kPresetButtonSize);
         each->setProperty("role", "small");

@@ -36,13 +36,13 @@ void ColorCorrectionDialog::buildUi()
     const std::pair<ColorWheelWidget*, Offsets*> wheels[] = {
         {m_lift, &m_liftValues}, {m_gamma, &m_gammaValues}, {m_gain, &m_gainValues}};
     for (const auto& [wheel, kept] : wheels) {
-        connect(wheel, &ColorWheelWidget::colorChanged, this, [this, kept](float r, float g, float b) {
+        connect(wheel, &ColorWheelWidget::colorChanged, this, [this, kept = kept](float r, float g, float b) {
             *kept = {r, g, b};
             applyToTarget();
         });
     }
     for (const auto& [bar, label] : {std::pair{m_hue, m_hueValue}, std::pair{m_saturation, m_saturationValue}}) {
-        connect(bar, &QSlider::valueChanged, this, [this, label](int v) {
+        connect(bar, &QSlider::valueChanged, this, [this, label = label](int v) {
             label->setText(QString::number(v));
             applyToTarget();
         });
