@@ -80,6 +80,7 @@ std::optional<std::string> FFmpegProcess::launch(const std::vector<std::string>&
         return abandonLaunch("stderr pipe2", "pipe2(stderr)");
 
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& argument : command)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
