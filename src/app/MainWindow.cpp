@@ -5,7 +5,6 @@
 #include "app/Menus.h"
 #include "app/PerformanceBar.h"
 #include "app/SettingsDialog.h"
-#include "app/inputs/BrowserPreviewInput.h"
 #include "app/inputs/DesignerInputs.h"
 #include "app/inputs/TickerAndClockEditors.h"
 #include "app/inputs/TitleInputs.h"
@@ -17,7 +16,6 @@
 #include "core/Logger.h"
 #include "designer/runtime/DesignerSource.h"
 #include "engine/SceneCompositor.h"
-#include "network/BrowserSource.h"
 #include "output/OutputPanel.h"
 #include "remote/HttpServer.h"
 #include "sources/ClockSource.h"
@@ -72,9 +70,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildToolBar();
     registerInputEditors();
     connectSignals();
-    new BrowserPreviewInput(m_view->previewMonitor().view(), [this] {
-        return std::dynamic_pointer_cast<BrowserSource>(m_production.sourceForScene(m_production.previewIndex()));
-    });
+    m_remoteInputs.forwardPreviewInput(m_view->previewMonitor().view());
 
     m_renderTimer.setTimerType(Qt::PreciseTimer);
     m_renderTimer.start(kTickInterval);

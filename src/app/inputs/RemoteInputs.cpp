@@ -1,6 +1,7 @@
 #include "app/inputs/RemoteInputs.h"
 
 #include "app/Production.h"
+#include "app/inputs/BrowserPreviewInput.h"
 #include "app/inputs/LanDialog.h"
 #include "core/Logger.h"
 #include "engine/SourceRegistry.h"
@@ -119,6 +120,14 @@ void RemoteInputs::showLiveLan()
     }
     LanDialog dialog(*m_liveLan, &m_window);
     dialog.exec();
+}
+
+void RemoteInputs::forwardPreviewInput(TextureView& preview)
+{
+    // The view owns it.
+    new BrowserPreviewInput(preview, [this] {
+        return std::dynamic_pointer_cast<BrowserSource>(m_production.sourceForScene(m_production.previewIndex()));
+    });
 }
 
 } // namespace sorvane

@@ -16,6 +16,7 @@ class CallManagerDialog;
 class CallSessionManager;
 class LiveLAN;
 class Production;
+class TextureView;
 
 /// Inputs that come over the network: web pages added with their own dialog, the call server with its guests and
 /// the call manager, and the LAN panel. GUI thread only.
@@ -38,6 +39,9 @@ public:
 
     /// Works also while the engine is not running.
     void showLiveLan();
+
+    /// Passes the mouse and keyboard over @p preview on to the web page that the preview shows, if any.
+    void forwardPreviewInput(TextureView& preview);
 
 private:
     void onGuestJoined(const std::shared_ptr<CallSource>& source);
