@@ -38,7 +38,7 @@ AudioPage::AudioPage(const InputContext& context) : m_context(context)
 
 float AudioPage::volumeDb(int position)
 {
-    return position > 0 ? 20.0f * std::log10(float(position) / 100.0f) : kSilenceDb;
+    return gainToDb(float(position) / 100.0f);
 }
 
 QString AudioPage::panText(int position)
