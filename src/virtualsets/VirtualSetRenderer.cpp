@@ -104,6 +104,8 @@ struct KeyColour {
         const float b = float(pb) / divisor;
         const float distance = (r - red) * (r - red) + (g - green) * (g - green) + (b - blue) * (b - blue);
         const float a = float(alpha);
+        // Never negative, where adding a half rounds correctly; lround would keep the loop from vectorising.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         const auto rounded = [a](float value) { return std::min(int(value * a + 0.5f), 255); };
         // Both results are computed, and one is chosen by masks, so the loop has no branch to vectorise around.
         const uint32_t unspilled = uint32_t(alpha << 24 | rounded(r) << 16 | rounded(std::max(r, b)) << 8 | rounded(b));

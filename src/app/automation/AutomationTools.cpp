@@ -113,8 +113,7 @@ void AutomationTools::showPlaylist()
 {
     if (!m_playlistDialog) {
         m_playlistDialog = new PlaylistDialog(
-            [this](std::shared_ptr<PlaylistSource> prepared) { return registerPlaylist(std::move(prepared)); },
-            &m_window);
+            [this](const std::shared_ptr<PlaylistSource>& prepared) { return registerPlaylist(prepared); }, &m_window);
         if (m_playlist)
             m_playlistDialog->setSource(m_playlist);
         connect(m_playlistDialog, &PlaylistDialog::playlistStarted, this,
@@ -123,7 +122,7 @@ void AutomationTools::showPlaylist()
     bringToFront(*m_playlistDialog);
 }
 
-std::shared_ptr<PlaylistSource> AutomationTools::registerPlaylist(std::shared_ptr<PlaylistSource> prepared)
+std::shared_ptr<PlaylistSource> AutomationTools::registerPlaylist(const std::shared_ptr<PlaylistSource>& prepared)
 {
     auto playlist = std::make_shared<PlaylistSource>(m_engine.registry().nextId(), "PlayList");
     playlist->setFiles(prepared->files());

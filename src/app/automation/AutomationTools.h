@@ -47,7 +47,7 @@ public:
 
 private:
     void onScriptOutput(const QString& line);
-    std::shared_ptr<PlaylistSource> registerPlaylist(std::shared_ptr<PlaylistSource> prepared);
+    std::shared_ptr<PlaylistSource> registerPlaylist(const std::shared_ptr<PlaylistSource>& prepared);
 
     Engine& m_engine;
     Production& m_production;
