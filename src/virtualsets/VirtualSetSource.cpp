@@ -46,7 +46,6 @@ void updateMeanZoom(VirtualSetCamera& camera)
 VirtualSetSource::VirtualSetSource(SourceId id, std::string name, const VirtualSetConfig& config,
                                    const SourceRegistry* registry)
     : ISource(id, std::move(name)),
-      m_registry(registry),
       m_config(config),
       m_camera(config.zoomPresets[0].camera),
       m_moveFrom{0, 0, 1, 1, 1, 0, 0, 0},

@@ -110,7 +110,6 @@ private:
     void setCameraProperty(const vset::CameraKey& key, double value);
     void setLayerProperty(const QString& key, const QJsonValue& value);
 
-    const SourceRegistry* m_registry;
     VirtualSetConfig m_config;
     std::atomic<SourceState> m_state{SourceState::Idle};
     std::atomic<uint64_t> m_frameCount{0};

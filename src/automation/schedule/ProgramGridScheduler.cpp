@@ -127,7 +127,7 @@ bool ProgramGridScheduler::load()
     const QJsonObject grid = document.object();
     m_armed = grid.value("armed").toBool(false);
     m_slots.clear();
-    for (const QJsonValue& value : grid.value("slots").toArray()) {
+    for (const QJsonValue value : grid.value("slots").toArray()) {
         if (std::optional<ProgramSlot> slot = slotFromJson(value.toObject()))
             m_slots.append(*slot);
     }

@@ -69,6 +69,7 @@ void DirectionPad8::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor(0x1e, 0x1e, 0x26));
     const int cw = width() / 3, ch = height() / 3;
+    const int middleX = (cw - 1) / 2, middleY = (ch - 1) / 2;
     const int lit = highlightCell(m_direction);
     for (int cell = 0; cell < 9; ++cell) {
         const int col = cell % 3, row = cell / 3;
@@ -82,7 +83,7 @@ void DirectionPad8::paintEvent(QPaintEvent*)
         const QColor ink = isLit ? QColor(Qt::white) : QColor(0xa0, 0xa5, 0xb4);
         painter.setPen(QPen(ink, 2));
         painter.setBrush(Qt::NoBrush);
-        const QPointF c(col * cw + (cw - 1) / 2, row * ch + (ch - 1) / 2);
+        const QPointF c(col * cw + middleX, row * ch + middleY);
         if (cell == kCentreCell) {
             painter.setBrush(ink);
             painter.drawEllipse(QRectF(c.x() - 3, c.y() - 3, 6, 6));

@@ -121,7 +121,7 @@ void OverlayTransformDialog::buildUi()
 
     // Presets that no control offers.
     for (const auto& [x, size] : {std::pair{0, kCentreSize}, std::pair{kCorner, 200}}) {
-        QPushButton* hidden = button({}, this, [this, x, size] { place(x, x, size); });
+        QPushButton* hidden = button({}, this, [this, x = x, size = size] { place(x, x, size); });
         hidden->setParent(this);
         hidden->hide();
     }
