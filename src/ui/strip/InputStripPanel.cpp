@@ -247,11 +247,12 @@ void InputStripPanel::refreshAudioStates()
 void InputStripPanel::updateOverlayIndicators(const SceneCompositor* compositor)
 {
     const Inputs inputs = compositor ? sortedInputs() : Inputs();
-    for (size_t i = 0; i < m_cards.size(); ++i) {
+    for (size_t i = 0; Card * card : m_cards) {
         for (int channel = 1; channel <= Card::kOverlayChannels; ++channel) {
             const bool active = i < inputs.size() && compositor->overlayChannelSource(channel - 1) == inputs[i]->id();
-            m_cards[i]->setOverlayActive(channel, active);
+            card->setOverlayActive(channel, active);
         }
+        ++i;
     }
 }
 

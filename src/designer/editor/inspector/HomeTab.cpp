@@ -50,7 +50,7 @@ constexpr OrderButton kOrderButtons[] = {
 
 } // namespace
 
-HomeTab::HomeTab(InspectorContext& context, std::function<void(int)> moveLayer, QWidget* parent)
+HomeTab::HomeTab(InspectorContext& context, const std::function<void(int)>& moveLayer, QWidget* parent)
     : QWidget(parent),
       m_context(context),
       m_text(new QLineEdit),

@@ -20,7 +20,7 @@ class HomeTab : public QWidget {
 
 public:
     /// @p moveLayer takes the step through the siblings; the extremes send the layer to the back or the front.
-    HomeTab(InspectorContext& context, std::function<void(int)> moveLayer, QWidget* parent = nullptr);
+    HomeTab(InspectorContext& context, const std::function<void(int)>& moveLayer, QWidget* parent = nullptr);
 
     void refresh(const DesignerObject& object);
     void reset();
