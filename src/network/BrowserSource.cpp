@@ -381,20 +381,17 @@ void BrowserSource::searchBrowser(bool logResult)
 QStringList BrowserSource::oneShotArguments(const QString& url, QSize size, const QString& profileDir,
                                             const QString& pngPath)
 {
-    return {
-        "--headless=new",
-        "--disable-gpu",
-        "--hide-scrollbars",
-        "--no-sandbox",
-        "--mute-audio",
-        "--disable-features=Translate,InterestFeedContentSuggestions",
-        "--user-data-dir=" + profileDir,
-        QString("--window-size=%1,%2").arg(size.width()).arg(size.height()),
-        "--virtual-time-budget=4000",
-        "--screenshot=" + pngPath,
-        "--",
-        url,
-    };
+    return QStringList{"--headless=new", "--disable-gpu", "--hide-scrollbars"} + browserSandboxSwitch() +
+           QStringList{
+               "--mute-audio",
+               "--disable-features=Translate,InterestFeedContentSuggestions",
+               "--user-data-dir=" + profileDir,
+               QString("--window-size=%1,%2").arg(size.width()).arg(size.height()),
+               "--virtual-time-budget=4000",
+               "--screenshot=" + pngPath,
+               "--",
+               url,
+           };
 }
 
 void BrowserSource::captureOneShot()

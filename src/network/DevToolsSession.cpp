@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unistd.h>
+
 namespace sorvane {
 namespace {
 
@@ -135,21 +137,23 @@ QJsonObject keyEventParams(const QString& type, int qtKey, const QString& text, 
     return params;
 }
 
+QStringList browserSandboxSwitch()
+{
+    return geteuid() == 0 ? QStringList{"--no-sandbox"} : QStringList{};
+}
+
 QStringList devToolsBrowserArguments(const QString& url, QSize windowSize, const QString& profileDir)
 {
-    return {
-        "--headless=new",
-        "--disable-gpu",
-        "--hide-scrollbars",
-        "--no-sandbox",
-        "--mute-audio",
-        "--disable-features=Translate,InterestFeedContentSuggestions,CalculateNativeWinOcclusion",
-        "--remote-debugging-port=0",
-        "--user-data-dir=" + profileDir,
-        QString("--window-size=%1,%2").arg(windowSize.width()).arg(windowSize.height()),
-        "--",
-        url,
-    };
+    return QStringList{"--headless=new", "--disable-gpu", "--hide-scrollbars"} + browserSandboxSwitch() +
+           QStringList{
+               "--mute-audio",
+               "--disable-features=Translate,InterestFeedContentSuggestions,CalculateNativeWinOcclusion",
+               "--remote-debugging-port=0",
+               "--user-data-dir=" + profileDir,
+               QString("--window-size=%1,%2").arg(windowSize.width()).arg(windowSize.height()),
+               "--",
+               url,
+           };
 }
 
 DevToolsSession::DevToolsSession(std::string sourceName, std::function<bool()> isActive, QObject* parent, Clock now)

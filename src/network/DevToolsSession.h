@@ -106,6 +106,10 @@ QJsonObject keyEventParams(const QString& type, int qtKey, const QString& text, 
 /// The browser's name for a Qt key, or empty for a key without one.
 QString devToolsKeyName(int qtKey);
 
+/// The switch that turns the browser's sandbox off, for a browser run by root, which refuses to start with it; empty
+/// for everyone else, whose browser keeps the pages it draws in their sandbox.
+QStringList browserSandboxSwitch();
+
 /// The arguments that start the debugging browser. The address always comes last, after "--", so that it is never
 /// taken for a switch.
 QStringList devToolsBrowserArguments(const QString& url, QSize windowSize, const QString& profileDir);

@@ -75,6 +75,16 @@ TEST(DevToolsProtocol, BrowsersAlwaysTakeTheAddressAsAnAddress)
     EXPECT_TRUE(oneShot.contains("--screenshot=/tmp/x.png"));
 }
 
+TEST(DevToolsProtocol, OnlyRootsBrowserRunsWithoutItsSandbox)
+{
+    // Run as root, the browser refuses to start inside its sandbox; anyone else's keeps the pages in it.
+    const bool root = geteuid() == 0;
+    EXPECT_EQ(devToolsBrowserArguments("about:blank", {640, 360}, "/tmp/p").contains("--no-sandbox"), root);
+    EXPECT_EQ(
+        BrowserSource::oneShotArguments("about:blank", {640, 360}, "/tmp/p", "/tmp/x.png").contains("--no-sandbox"),
+        root);
+}
+
 class RealBrowser : public testing::Test {
 protected:
     void SetUp() override
