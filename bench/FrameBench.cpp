@@ -1,11 +1,10 @@
+#include "Floors.h"
 #include "core/Painting.h"
 #include "sources/FrameImage.h"
 
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
-
-#include <cstring>
 
 namespace sorvane {
 namespace {
@@ -20,16 +19,7 @@ void frameFromCanvas(benchmark::State& state)
 }
 BENCHMARK(frameFromCanvas)->Name("Sources/FrameFromCanvas");
 
-void frameCopy(benchmark::State& state)
-{
-    const QImage from = makeCanvas({1920, 1080});
-    QImage to = makeCanvas(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(frameCopy)->Name("Sources/FrameFromCanvas.floor");
+BENCHMARK(bench::copyFullHdFrame)->Name("Sources/FrameFromCanvas.floor");
 
 } // namespace
 } // namespace sorvane

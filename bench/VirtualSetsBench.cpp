@@ -1,3 +1,4 @@
+#include "Floors.h"
 #include "core/Painting.h"
 #include "engine/SourceRegistry.h"
 #include "sources/FrameImage.h"
@@ -7,8 +8,6 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
-
-#include <cstring>
 
 namespace sorvane {
 namespace {
@@ -114,16 +113,7 @@ void fullFrameBlend(benchmark::State& state)
 }
 BENCHMARK(fullFrameBlend)->Name("VirtualSets/FiveLayersCameraMove.floor");
 
-void frameCopy(benchmark::State& state)
-{
-    const QImage from = makeCanvas({1920, 1080});
-    QImage to = makeCanvas(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(frameCopy)->Name("VirtualSets/FiveLayersKeyedLiveInput.floor");
+BENCHMARK(bench::copyFullHdFrame)->Name("VirtualSets/FiveLayersKeyedLiveInput.floor");
 
 } // namespace
 } // namespace sorvane
