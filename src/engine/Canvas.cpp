@@ -39,9 +39,11 @@ const Picture& Canvas::draw(const DrawList& items, QSize size)
         return m_picture;
     }
 
-    const QRect area = isNew ? QRect(QPoint(), size) : changedArea(items);
-    if (!area.isEmpty()) {
-        redraw(items, area);
+    const std::vector<QRect> areas = isNew ? std::vector{QRect(QPoint(), size)} : changedAreas(items);
+    if (!areas.empty()) {
+        m_backend.bindFramebuffer(*m_texture);
+        for (const QRect& area : areas)
+            redraw(items, area);
         m_picture = Picture::fresh(*m_texture, Coverage::solid(size));
     }
     m_drawn = items;
@@ -55,18 +57,32 @@ void Canvas::release()
     m_picture = {};
 }
 
-QRect Canvas::changedArea(const DrawList& items) const
+std::vector<QRect> Canvas::changedAreas(const DrawList& items) const
 {
-    QRect area;
+    // Two titles far apart cost two small areas rather than the large one around both.
+    std::vector<QRect> areas;
+    const auto add = [&areas](QRect area) {
+        for (auto other = areas.begin(); other != areas.end();) {
+            if (other->intersects(area)) {
+                area |= *other;
+                areas.erase(other);
+                other = areas.begin();
+            } else {
+                ++other;
+            }
+        }
+        if (!area.isEmpty())
+            areas.push_back(area);
+    };
     for (size_t i = 0; i < std::max(items.size(), m_drawn.size()); ++i) {
         if (i < items.size() && i < m_drawn.size() && items[i] == m_drawn[i])
             continue;
         for (const DrawList* list : {&items, &m_drawn}) {
             if (i < list->size())
-                area |= footprint((*list)[i], m_texture->size());
+                add(footprint((*list)[i], m_texture->size()));
         }
     }
-    return area;
+    return areas;
 }
 
 void Canvas::redraw(const DrawList& items, const QRect& area)
@@ -78,7 +94,6 @@ void Canvas::redraw(const DrawList& items, const QRect& area)
             shown = std::span(items).subspan(i);
     }
 
-    m_backend.bindFramebuffer(*m_texture);
     if (shown.empty() || !fills(shown.front(), area, size)) {
         m_backend.setClip(area);
         m_backend.clear(0.0f, 0.0f, 0.0f, 1.0f);

@@ -24,7 +24,7 @@ struct PlacedPicture {
 /// The first is drawn first.
 using DrawList = std::vector<PlacedPicture>;
 
-/// A texture showing a stack of pictures on black. It remembers the stack, and redraws only the area in which the
+/// A texture showing a stack of pictures on black. It remembers the stack, and redraws only the areas in which the
 /// next one differs. GUI thread only.
 class Canvas {
 public:
@@ -37,7 +37,8 @@ public:
     void release();
 
 private:
-    QRect changedArea(const DrawList& items) const;
+    std::vector<QRect> changedAreas(const DrawList& items) const;
+    /// With the texture bound.
     void redraw(const DrawList& items, const QRect& area);
 
     IRenderBackend& m_backend;

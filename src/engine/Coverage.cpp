@@ -39,6 +39,9 @@ bool isOpaque(const AVFrameBundle& frame)
 
 Coverage measureCoverage(const AVFrameBundle& frame)
 {
+    const QRect whole(0, 0, frame.width, frame.height);
+    if (frame.content && *frame.content != whole)
+        return {*frame.content & whole};
     if (isOpaque(frame))
         return Coverage::solid({frame.width, frame.height});
 

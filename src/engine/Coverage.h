@@ -18,7 +18,7 @@ struct Coverage {
     bool operator==(const Coverage&) const = default;
 };
 
-/// Costs a fraction of the blending that it saves.
+/// Costs a fraction of the blending that it saves, and nothing when the frame brings its content rectangle.
 Coverage measureCoverage(const AVFrameBundle& frame);
 
 } // namespace sorvane

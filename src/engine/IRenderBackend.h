@@ -38,6 +38,9 @@ public:
     /// Replaces the whole texture by RGBA rows that lie @p stride bytes apart.
     virtual void uploadTexture(const Texture& texture, const uint8_t* pixels, int stride) = 0;
 
+    /// The same for rows that are transparent black outside @p content: only that part of them is read.
+    virtual void uploadContent(const Texture& texture, const uint8_t* pixels, int stride, const QRect& content) = 0;
+
     /// Makes all of @p target the place where clear() and drawTexturedQuad() draw.
     virtual void bindFramebuffer(const Texture& target) = 0;
 

@@ -28,7 +28,10 @@ Picture PictureCache::upload(const FramePtr& frame)
     entry.pixels = frame->data;
     const Coverage coverage = measureCoverage(*frame);
     if (!coverage.content.isEmpty() && m_memory.ensureSize(entry.texture, {frame->width, frame->height})) {
-        m_backend.uploadTexture(*entry.texture, frame->data.get(), frame->bytesPerRow());
+        if (frame->content)
+            m_backend.uploadContent(*entry.texture, frame->data.get(), frame->bytesPerRow(), *frame->content);
+        else
+            m_backend.uploadTexture(*entry.texture, frame->data.get(), frame->bytesPerRow());
         entry.picture = Picture::fresh(*entry.texture, coverage);
     }
     return entry.picture;

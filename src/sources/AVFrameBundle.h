@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QRect>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sorvane {
@@ -21,6 +24,9 @@ struct AVFrameBundle {
     int width = 0;
     int height = 0;
     int stride = 0; ///< Bytes per row; below 1 stands for width × 4.
+    /// Given by a producer that knows it: every pixel outside it is transparent black, so a reader may leave that
+    /// part unread. Counted from the bottom left, like the rows.
+    std::optional<QRect> content;
     PixelFormat format = PixelFormat::Rgba8;
     std::vector<float> audio; ///< Interleaved.
     int audioChannels = 0;

@@ -38,17 +38,21 @@ QRect inkBounds(const QImage& rgba)
     return bounds;
 }
 
-/// Clears @p frame and draws @p ink of @p rgba into it, moved by @p offset and faded to @p opacity.
-void drawFaded(const QImage& rgba, const QRect& ink, QPoint offset, float opacity, AVFrameBundle& frame)
-{
-    std::memset(frame.data.get(), 0, size_t(frame.bytesPerRow()) * size_t(frame.height));
+constexpr size_t kMaxStepBuffers = 4;
 
-    const QRect target = ink.translated(offset) & QRect(0, 0, frame.width, frame.height);
-    const int bytes = 4 * target.width();
-    const int weight = qRound(opacity * 256);
-    for (int y = target.top(); y <= target.bottom(); ++y) {
-        const uint8_t* in = rgba.constScanLine(y - offset.y()) + 4 * (target.left() - offset.x());
-        uint8_t* out = frame.data.get() + ptrdiff_t(frame.height - 1 - y) * frame.bytesPerRow() + 4 * target.left();
+void clearArea(uint8_t* pixels, int stride, int height, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memset(pixels + ptrdiff_t(height - 1 - y) * stride + 4 * area.left(), 0, size_t(4 * area.width()));
+}
+
+/// Draws @p ink of @p rgba into @p pixels, moved by @p offset and faded to @p weight (0 to 256).
+void drawFaded(const QImage& rgba, const QRect& ink, QPoint offset, int weight, uint8_t* pixels, int stride, int height)
+{
+    const int bytes = 4 * ink.width();
+    for (int y = ink.top(); y <= ink.bottom(); ++y) {
+        const uint8_t* in = rgba.constScanLine(y - offset.y()) + 4 * (ink.left() - offset.x());
+        uint8_t* out = pixels + ptrdiff_t(height - 1 - y) * stride + 4 * ink.left();
         std::memcpy(out, in, size_t(bytes));
         for (int alpha = kAlphaByte; alpha < bytes; alpha += 4)
             out[alpha] = uint8_t(in[alpha] * weight >> 8);
@@ -228,10 +232,39 @@ void TitleSource::stepAnimation()
         offset.setX(int(float(m_size.width()) * remaining));
     if (isEntering && m_inKind == FromBelow)
         offset.setY(int(float(m_size.height()) * remaining));
+    publishFrame(drawStep(offset, isEntering ? progress : remaining));
+}
 
-    auto frame = m_pool.acquireFrame(m_size.width(), m_size.height());
-    drawFaded(m_picture, m_inkBounds, offset, isEntering ? progress : remaining, *frame);
-    publishFrame(std::move(frame));
+std::shared_ptr<AVFrameBundle> TitleSource::drawStep(QPoint offset, float opacity)
+{
+    const int width = m_size.width();
+    const int height = m_size.height();
+    const int stride = 4 * width;
+
+    StepBuffer spare;
+    StepBuffer* buffer = &spare;
+    const auto isFree = [](const StepBuffer& held) { return held.pixels.use_count() == 1; };
+    if (const auto free = std::ranges::find_if(m_stepBuffers, isFree); free != m_stepBuffers.end()) {
+        buffer = &*free;
+    } else {
+        spare = {m_pool.acquire(size_t(stride) * size_t(height)), QRect(0, 0, width, height)};
+        if (m_stepBuffers.size() < kMaxStepBuffers)
+            buffer = &m_stepBuffers.emplace_back(std::move(spare));
+    }
+
+    const int weight = qRound(opacity * 256);
+    const QRect ink = weight > 0 ? m_inkBounds.translated(offset) & QRect(0, 0, width, height) : QRect();
+    clearArea(buffer->pixels.get(), stride, height, buffer->inked);
+    drawFaded(m_picture, ink, offset, weight, buffer->pixels.get(), stride, height);
+    buffer->inked = ink;
+
+    auto frame = std::make_shared<AVFrameBundle>();
+    frame->data = buffer->pixels;
+    frame->width = width;
+    frame->height = height;
+    frame->stride = stride;
+    frame->content = ink.isEmpty() ? QRect() : QRect(ink.left(), height - 1 - ink.bottom(), ink.width(), ink.height());
+    return frame;
 }
 
 void TitleSource::publishFrame(std::shared_ptr<AVFrameBundle> frame)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace sorvane {
 
@@ -54,6 +55,7 @@ private:
     void render();
     void stepAnimation();
     QImage choosePicture() const;
+    std::shared_ptr<AVFrameBundle> drawStep(QPoint offset, float opacity);
     void publishFrame(std::shared_ptr<AVFrameBundle> frame);
 
     const QSize m_size;
@@ -72,6 +74,14 @@ private:
     QImage m_picture;  ///< The last render, which the steps of an animation reuse.
     QRect m_inkBounds; ///< The part of it that is not transparent.
     FramePool m_pool{2};
+
+    /// Where the steps of an animation are drawn, each with the part that it left not transparent black, so that the
+    /// next step only clears that part. One is drawn into again once nobody else holds it.
+    struct StepBuffer {
+        PixelBuffer pixels;
+        QRect inked; ///< In the picture's coordinates.
+    };
+    std::vector<StepBuffer> m_stepBuffers;
     FramePtr m_latestFrame;
 };
 

@@ -183,6 +183,12 @@ TEST(Coverage, FindsWhatIsNotTransparent)
     image.setPixelColor(159, 60, QColor(0, 0, 0, 1));
     image.setPixelColor(3, 65, QColor(0, 0, 0, 1));
     EXPECT_EQ(measure(image), Coverage{QRect(3, 10, 157, 20)});
+
+    const auto hinted = frameFromImage(image);
+    hinted->content = QRect(100, 80, 100, 100);
+    EXPECT_EQ(measureCoverage(*hinted), Coverage{QRect(100, 80, 60, 10)}) << "taken as given, within the frame";
+    hinted->content = QRect(QPoint(), Studio::kSize);
+    EXPECT_EQ(measureCoverage(*hinted), Coverage{QRect(3, 10, 157, 20)}) << "the whole frame says nothing";
 }
 
 TEST_F(Overlays, FadeInOverBothPicturesAndOutWithTheirLastFrame)
@@ -259,6 +265,28 @@ TEST_F(Backend, UploadsRowsOfAnyStride)
         backend.uploadTexture(*texture, rows.data(), stride);
         EXPECT_EQ(read(*texture).mirrored(), picture) << stride;
     }
+}
+
+TEST_F(Backend, UploadingContentLeavesTheRestTransparentAndTheTargetAsItWas)
+{
+    const PooledTexture target = memory.acquire(kSize);
+    backend.bindFramebuffer(*target);
+    backend.clear(1, 0, 0, 1);
+    backend.setClip({0, 0, 10, 10});
+
+    const PooledTexture texture = memory.acquire(kSize);
+    const QImage stale = gradient(3);
+    backend.uploadTexture(*texture, stale.constBits(), int(stale.bytesPerLine()));
+    const QRect content(20, 30, 40, 10);
+    QImage rows = filled(Qt::transparent);
+    QPainter(&rows).fillRect(content, QColor(0, 0, 255, 128));
+    backend.uploadContent(*texture, rows.constBits(), int(rows.bytesPerLine()), content);
+    backend.clear(0, 1, 0, 1);
+
+    EXPECT_EQ(read(*texture).mirrored(), rows);
+    QImage expected = filled(Qt::red);
+    QPainter(&expected).fillRect(0, 0, 10, 10, Qt::green);
+    EXPECT_EQ(read(*target).mirrored(), expected) << "the drawing under way stays where it was";
 }
 
 TEST_F(Backend, ReportsAMissingShaderOnceAndAMissingContext)

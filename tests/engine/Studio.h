@@ -32,6 +32,12 @@ struct CountingBackend : OpenGLBackend {
         OpenGLBackend::uploadTexture(texture, pixels, stride);
     }
 
+    void uploadContent(const Texture& texture, const uint8_t* pixels, int stride, const QRect& content) override
+    {
+        ++uploads;
+        OpenGLBackend::uploadContent(texture, pixels, stride, content);
+    }
+
     void bindFramebuffer(const Texture& target) override
     {
         ++passes;

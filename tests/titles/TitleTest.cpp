@@ -92,6 +92,35 @@ TEST_F(TitleSourceTest, SlidesInFadesOutAndThenRests)
     EXPECT_EQ(last->sequence, 1u + 4 * 31);
 }
 
+TEST_F(TitleSourceTest, EachStepHoldsOnlyItsOwnPictureForAsLongAsItIsHeld)
+{
+    title.setProperty("durationMs", 1000);
+    title.setProperty("inAnim", 2);
+    title.show();
+    std::vector<std::pair<FramePtr, QImage>> held;
+    for (int step = 0; step < 30; ++step) {
+        const FramePtr frame = title.acquireFrame();
+        ASSERT_TRUE(frame->content);
+        const QRect content = *frame->content;
+        const QRect inked(content.left(), 50 - content.top() - content.height(), content.width(), content.height());
+        const QImage picture = imageFromFrame(*frame);
+
+        QImage expected(picture.size(), picture.format());
+        expected.fill(Qt::transparent);
+        if (!inked.isEmpty()) {
+            EXPECT_EQ(inked, QRect(inked.left(), 0, std::min(20, 100 - inked.left()), 10)) << step;
+            QPainter painter(&expected);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(inked, QColor(255, 0, 0, picture.pixelColor(inked.topLeft()).alpha()));
+        }
+        EXPECT_EQ(picture, expected) << "nothing left behind by an earlier step, at step " << step;
+        if (step % 2 == 0)
+            held.emplace_back(frame, picture);
+    }
+    for (const auto& [frame, picture] : held)
+        EXPECT_EQ(imageFromFrame(*frame), picture) << "a later step drew into a frame still held";
+}
+
 TEST_F(TitleSourceTest, HugeDurationIsSlowRatherThanInstant)
 {
     title.setProperty("durationMs", INT_MAX);

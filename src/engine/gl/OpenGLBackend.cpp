@@ -25,6 +25,9 @@ struct OpenGLBackend::Device {
     GLuint framebufferOf(const Texture& texture);
     void bindTexture(GLuint unit, const Texture& texture, GLuint sampler);
     void copy(const Texture& texture, const QRect& area, QPoint offset);
+    /// Rows lie @p stride bytes apart; @p area lies within the texture.
+    void upload(const Texture& texture, const uint8_t* pixels, int stride, const QRect& area);
+    void clearToTransparent(const Texture& texture);
     void drawQuad();
 
     QOpenGLFunctions_3_3_Core& gl;
@@ -108,6 +111,33 @@ void OpenGLBackend::Device::copy(const Texture& texture, const QRect& area, QPoi
     gl.glEnable(GL_SCISSOR_TEST);
 }
 
+void OpenGLBackend::Device::upload(const Texture& texture, const uint8_t* pixels, int stride, const QRect& area)
+{
+    gl.glBindTexture(GL_TEXTURE_2D, texture.handle);
+    // OpenGL counts the length of a row in whole pixels; any other stride goes up row by row.
+    const int rowsAtOnce = stride % 4 == 0 ? area.height() : 1;
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, stride / 4);
+    for (int y = area.top(); y <= area.bottom(); y += rowsAtOnce) {
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, area.left(), y, area.width(), rowsAtOnce, GL_RGBA, GL_UNSIGNED_BYTE,
+                           pixels + ptrdiff_t(y) * stride + ptrdiff_t(area.left()) * 4);
+    }
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void OpenGLBackend::Device::clearToTransparent(const Texture& texture)
+{
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebufferOf(texture));
+    gl.glScissor(0, 0, texture.width, texture.height);
+    gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+
+    // Whoever was drawing carries on where they were.
+    const GLuint drawing =
+        target.isValid() ? framebufferOf(target) : QOpenGLContext::currentContext()->defaultFramebufferObject();
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawing);
+    gl.glScissor(clip.x(), clip.y(), clip.width(), clip.height());
+}
+
 void OpenGLBackend::Device::drawQuad()
 {
     gl.glBindVertexArray(vertexArray);
@@ -187,19 +217,19 @@ void OpenGLBackend::invalidateFramebuffer(const Texture& texture)
 
 void OpenGLBackend::uploadTexture(const Texture& texture, const uint8_t* pixels, int stride)
 {
+    if (m_device && texture.isValid() && pixels)
+        m_device->upload(texture, pixels, stride, {QPoint(), texture.size()});
+}
+
+void OpenGLBackend::uploadContent(const Texture& texture, const uint8_t* pixels, int stride, const QRect& content)
+{
     if (!m_device || !texture.isValid() || !pixels)
         return;
-    auto& gl = m_device->gl;
-    gl.glBindTexture(GL_TEXTURE_2D, texture.handle);
-
-    // OpenGL counts the length of a row in whole pixels; any other stride goes up row by row.
-    const int rowsAtOnce = stride % 4 == 0 ? texture.height : 1;
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, stride / 4);
-    for (int y = 0; y < texture.height; y += rowsAtOnce) {
-        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, texture.width, rowsAtOnce, GL_RGBA, GL_UNSIGNED_BYTE,
-                           pixels + ptrdiff_t(y) * stride);
-    }
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    const QRect area = content & QRect(QPoint(), texture.size());
+    if (area != QRect(QPoint(), texture.size()))
+        m_device->clearToTransparent(texture);
+    if (!area.isEmpty())
+        m_device->upload(texture, pixels, stride, area);
 }
 
 void OpenGLBackend::bindFramebuffer(const Texture& target)

@@ -20,6 +20,7 @@ public:
     void destroyTexture(const Texture& texture) override;
     void invalidateFramebuffer(const Texture& texture) override;
     void uploadTexture(const Texture& texture, const uint8_t* pixels, int stride) override;
+    void uploadContent(const Texture& texture, const uint8_t* pixels, int stride, const QRect& content) override;
 
     void bindFramebuffer(const Texture& target) override;
     void unbindFramebuffer() override;
