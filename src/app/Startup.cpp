@@ -16,8 +16,9 @@ namespace sorvane {
 
 void prepareProcess(const char* programPath)
 {
-    // A closed pipe or socket must fail the write, not end the show.
+    // A closed pipe or socket, or a file grown to the size limit, must fail the write, not end the show.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 
     Logger::init("logs");
     Logger::get()->info("Sorvane {} starting", SORVANE_VERSION);

@@ -91,9 +91,9 @@ TEST(FaultsOnAir, TheStreamOutlivesItsServerAndItsEncoder)
 
 TEST(FaultsOnAir, AFullDiskStopsOnlyTheRecordingUntilThereIsRoomAgain)
 {
-    // A full disk refuses writes; a file-size limit does the same but also sends a signal, which the program is
-    // spared here as it inherits what this process ignores.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // A full disk refuses writes; a file-size limit does the same but also sends a signal, which must not end the
+    // program.
+    std::signal(SIGXFSZ, SIG_DFL);
     OnAir show;
     ASSERT_TRUE(httpPost("/api/record/start", R"({"path": "take.mkv"})")["started"].toBool());
     const auto logSize = [] { return QFileInfo("logs/sorvane.log").size(); };
