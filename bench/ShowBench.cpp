@@ -1,6 +1,7 @@
 // A whole show on the real window: four full HD clips, two titles moving in and out, a take every two seconds, one
 // stream to a local RTMP server, one recording, and inputs added and removed throughout. It runs for
-// SORVANE_SHOW_SECONDS (ten minutes unless set) and reports what an operator would notice.
+// SORVANE_SHOW_SECONDS (ten minutes unless set) and reports what an operator would notice. The processor times are the
+// GUI thread's, so with software OpenGL they include the drawing itself.
 
 #include "app/MainWindow.h"
 #include "output/recording/RecordingEngine.h"
@@ -14,7 +15,9 @@
 #include "titles/TitleCanvas.h"
 #include "titles/TitleSource.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -68,6 +71,23 @@ double percentile(std::vector<double> values, double fraction)
     std::nth_element(values.begin(), at, values.end());
     return *at;
 }
+
+/// Notes the GUI thread's processor time when the window's tick timer fires, which is where a tick begins.
+class TickStart : public QObject {
+public:
+    static constexpr int kTickIntervalMs = 16;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const auto* timer = qobject_cast<QTimer*>(receiver);
+        if (event->type() == QEvent::Timer && timer && timer->timerType() == Qt::PreciseTimer &&
+            timer->interval() == kTickIntervalMs)
+            cpuMs = threadCpuMs();
+        return false;
+    }
+
+    double cpuMs = threadCpuMs();
+};
 
 std::shared_ptr<TitleSource> makeTitle(SourceId id, const QString& text, double top)
 {
@@ -147,13 +167,18 @@ void scriptedShow(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
 
+        // The tick's own time, and everything the thread did from one tick to the next, painting included.
         std::vector<double> tickCpuMs;
+        std::vector<double> guiCpuMs;
         std::vector<double> memory;
+        TickStart tickStart;
+        QCoreApplication::instance()->installEventFilter(&tickStart);
         double lastCpu = threadCpuMs();
         const uint64_t firstTick = window.renderLoop().tickCount();
         QObject::connect(&window.renderLoop(), &RenderLoop::ticked, &window, [&] {
             const double cpu = threadCpuMs();
-            tickCpuMs.push_back(cpu - lastCpu);
+            tickCpuMs.push_back(cpu - tickStart.cpuMs);
+            guiCpuMs.push_back(cpu - lastCpu);
             lastCpu = cpu;
         });
 
@@ -191,8 +216,10 @@ void scriptedShow(benchmark::State& state)
 
         const StreamTimes times = streamTimes(server.recording(kStreamKey));
         state.counters["ticksPerSecond"] = double(ticks) / seconds;
-        state.counters["guiCpuMsP50"] = percentile(tickCpuMs, 0.5);
-        state.counters["guiCpuMsP95"] = percentile(tickCpuMs, 0.95);
+        state.counters["tickCpuMsP50"] = percentile(tickCpuMs, 0.5);
+        state.counters["tickCpuMsP95"] = percentile(tickCpuMs, 0.95);
+        state.counters["guiCpuMsP50"] = percentile(guiCpuMs, 0.5);
+        state.counters["guiCpuMsP95"] = percentile(guiCpuMs, 0.95);
         state.counters["avStartOffsetMs"] = (times.firstAudio - times.firstVideo) * 1e3;
         state.counters["avEndOffsetMs"] = (times.lastAudio - times.lastVideo) * 1e3;
         state.counters["recordingMinusClockS"] = test::probe("show.mkv").seconds - seconds;
