@@ -76,7 +76,7 @@ TitleDesigner::TitleDesigner(int canvasWidth, int canvasHeight, QWidget* parent)
     setWindowTitle("Title Designer");
     setStyleSheet(theme::styleSheet("title-designer"));
     setMinimumSize(1200, 700);
-    resize(1500, 900);
+    resizeWithinScreen(*this, {1500, 900});
     buildUi();
     connectSignals();
 }
