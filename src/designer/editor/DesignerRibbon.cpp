@@ -6,10 +6,14 @@
 #include <QApplication>
 #include <QFrame>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace sorvane::designer {
 namespace {
+
+constexpr int kRibbonHeight = 110;
 
 QIcon glyphIcon(const QString& glyph)
 {
@@ -65,7 +69,7 @@ QFrame* buildRibbon(const std::vector<RibbonGroup>& groups)
 {
     auto* ribbon = new QFrame;
     ribbon->setObjectName("ribbon");
-    ribbon->setFixedHeight(110);
+    ribbon->setFixedHeight(kRibbonHeight);
     auto* layout = new QHBoxLayout(ribbon);
     layout->setContentsMargins(14, 8, 14, 8);
     layout->setSpacing(4);
@@ -81,7 +85,19 @@ QFrame* buildRibbon(const std::vector<RibbonGroup>& groups)
         }
     }
     layout->addStretch();
-    return ribbon;
+
+    // A window narrower than all the groups scrolls them rather than squeezing the buttons into each other.
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(ribbon);
+    area->setFixedHeight(kRibbonHeight);
+    QScrollBar* bar = area->horizontalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, area, [area, bar](int, int maximum) {
+        area->setFixedHeight(kRibbonHeight + (maximum > 0 ? bar->sizeHint().height() : 0));
+    });
+    return area;
 }
 
 } // namespace sorvane::designer

@@ -23,8 +23,8 @@ struct RibbonGroup {
     std::vector<RibbonButton> buttons;
 };
 
-/// The band of large glyph buttons under the designer window's header, one captioned group after another.
-/// GUI thread only.
+/// The band of large glyph buttons under the designer window's header, one captioned group after another. It
+/// scrolls sideways in a window too narrow for it. GUI thread only.
 QFrame* buildRibbon(const std::vector<RibbonGroup>& groups);
 
 QToolButton* makeRibbonButton(QWidget* parent, const QString& glyph, const QString& text, const QString& tooltip);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QToolButton>
 
 namespace sorvane::designer::test {
 namespace {
@@ -46,6 +47,21 @@ protected:
 
     DesignerWindow window;
 };
+
+TEST_F(Window, ANarrowWindowScrollsTheRibbonRatherThanSqueezingItsButtons)
+{
+    window.resize(window.minimumSize());
+    QApplication::processEvents();
+    const QList<QToolButton*> buttons = window.findChildren<QToolButton*>("ribbonBtn");
+    ASSERT_EQ(buttons.size(), 18);
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const QRect place(buttons[i]->mapTo(&window, QPoint()), buttons[i]->size());
+        EXPECT_GE(place.width(), buttons[i]->minimumWidth()) << buttons[i]->text().toStdString();
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_FALSE(place.intersects({buttons[j]->mapTo(&window, QPoint()), buttons[j]->size()}))
+                << buttons[i]->text().toStdString() << " on " << buttons[j]->text().toStdString();
+    }
+}
 
 TEST_F(Window, TitleAndStatusFollowTheDocument)
 {
