@@ -57,8 +57,9 @@ public:
     /// Fills @p target with the output of a program that reads @p source as `uTexture`.
     virtual void renderWithProgram(ProgramId program, const Texture& source, const Texture& target) = 0;
 
-    /// Queues a copy of the texture and delivers the one queued by the previous call, so that nobody waits for the
-    /// graphics processor. The first call, and the first after a change of size, wait and deliver their own.
+    /// Queues a copy of the texture, once the drawing queued before it is done, and delivers the one queued by the
+    /// previous call, so that nobody waits for the copy. The first call, and the first after a change of size, wait
+    /// and deliver their own.
     /// False, with @p pixels untouched, for an invalid texture, no buffer or a stride shorter than a row.
     virtual bool readbackPixels(const Texture& texture, uint8_t* pixels, int stride) = 0;
 

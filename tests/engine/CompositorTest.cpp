@@ -169,7 +169,9 @@ TEST_F(Compositor, PartialRedrawsGiveThePictureOfAFullOne)
         SceneCompositor fresh(backend, memory, sources, kSize);
         fresh.setProgramScene(programScene);
         fresh.renderTick();
-        ASSERT_EQ(differences(tick(), read(fresh.programTexture()), 2), 0) << "step " << step;
+        // Read straight after its tick, as the program feed does, whatever order the compiler gives to arguments.
+        const QImage full = read(fresh.programTexture());
+        ASSERT_EQ(differences(tick(), full, 2), 0) << "step " << step;
     }
 }
 

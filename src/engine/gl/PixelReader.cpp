@@ -40,6 +40,10 @@ void PixelReader::fill(Buffer& buffer, QSize size)
     if (buffer.size != size)
         m_gl.glBufferData(GL_PIXEL_PACK_BUFFER, rowBytes(size) * size.height(), nullptr, GL_STREAM_READ);
     buffer.size = size;
+    // Once another framebuffer has been bound, the software renderer can copy a texture whose drawing its threads
+    // have not finished, and a busy machine then gets the texture's previous picture. The copy needs that drawing
+    // done in any case, and with the software renderer waiting for it here costs nothing measurable.
+    m_gl.glFinish();
     m_gl.glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 

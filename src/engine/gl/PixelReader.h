@@ -16,8 +16,8 @@ public:
     PixelReader& operator=(const PixelReader&) = delete;
     ~PixelReader();
 
-    /// Queues the bound read framebuffer and delivers the picture queued before it; when there is none of this size,
-    /// the new one.
+    /// Queues the bound read framebuffer, once all drawing queued before is done, and delivers the picture queued
+    /// before it; when there is none of this size, the new one.
     bool read(QSize size, uint8_t* pixels, int stride);
 
 private:
