@@ -88,14 +88,28 @@ void HttpServer::registerDefaultRoutes()
 void HttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+        if (m_open.size() >= m_connectionLimit) {
+            refuse(socket);
+            continue;
+        }
+        m_open.insert(socket);
         connect(socket, &QTcpSocket::readyRead, this, &HttpServer::onSocketReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &HttpServer::onSocketDisconnected);
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
-        idle->start(m_idleLimit);
-        m_connections.insert(socket, {.idle = idle});
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);
+        deadline->start(m_requestDeadline);
+        m_connections.insert(socket, {.deadline = deadline});
     }
+}
+
+void HttpServer::refuse(QTcpSocket* socket)
+{
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    // Read what the peer sends meanwhile: closing on unread bytes would reset the connection before it sees why.
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    socket->write(HttpResponse::error(503, "Too many connections").toBytes());
+    socket->disconnectFromHost();
 }
 
 void HttpServer::onSocketReadyRead()
@@ -108,15 +122,17 @@ void HttpServer::onSocketReadyRead()
         socket->readAll(); // Whatever follows the one request on a connection is dropped.
         return;
     }
+    // The clock starts again at the first byte only: a peer that trickles must not hold its connection for ever.
+    if (connection->received.isEmpty())
+        connection->deadline->start(m_requestDeadline);
     connection->received += socket->readAll();
-    connection->idle->start(m_idleLimit);
 
     HttpRequest request;
     const RequestReader::Result result = RequestReader::read(connection->received, request);
     if (result == RequestReader::Result::Incomplete)
         return;
-    // The idle limit is for peers, not for routes: one may wait on the operator.
-    connection->idle->stop();
+    // The deadline is for peers, not for routes: one may wait on the operator.
+    connection->deadline->stop();
     m_connections.erase(connection);
     if (result == RequestReader::Result::Refused) {
         socket->abort();
@@ -147,6 +163,7 @@ void HttpServer::onSocketDisconnected()
     if (!socket)
         return;
     m_connections.remove(socket);
+    m_open.remove(socket);
     socket->deleteLater();
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <chrono>
 
@@ -25,7 +26,12 @@ class HttpServer : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kDefaultIdleLimit{10'000};
+    /// A request must be whole this long after its first byte; a connection that sends nothing is closed as long
+    /// after it opened.
+    static constexpr std::chrono::milliseconds kDefaultRequestDeadline{10'000};
+    /// The web remote polls with a few requests at a time and the guest page loads once: a few browsers together
+    /// stay far below this.
+    static constexpr int kDefaultConnectionLimit = 64;
 
     explicit HttpServer(QObject* parent = nullptr);
     ~HttpServer() override;
@@ -37,8 +43,13 @@ public:
                            std::function<bool()> startStream, std::function<void()> stopStream);
     void setCallPort(quint16 port) { m_api.callPort = port; }
 
-    /// A connection that sends nothing for this long before its request is complete is closed.
-    void setIdleLimit(std::chrono::milliseconds limit) { m_idleLimit = limit; }
+    /// A connection whose request is not complete this long after its first byte is closed, however slowly the bytes
+    /// keep coming.
+    void setRequestDeadline(std::chrono::milliseconds deadline) { m_requestDeadline = deadline; }
+
+    /// A connection beyond this many open ones is answered 503 and closed.
+    void setConnectionLimit(int limit) { m_connectionLimit = limit; }
+    int openConnections() const { return int(m_open.size()); }
 
     /// Port 0 picks a free one, which serverPort() tells.
     bool start(quint16 port);
@@ -68,18 +79,21 @@ private slots:
 private:
     struct Connection {
         QByteArray received;
-        QTimer* idle = nullptr; ///< A child of the socket.
+        QTimer* deadline = nullptr; ///< A child of the socket.
     };
 
     void registerDefaultRoutes();
+    void refuse(QTcpSocket* socket);
     void answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request);
 
     QTcpServer* m_listener;
     quint16 m_port = 0;
     QHash<QTcpSocket*, Connection> m_connections; ///< Those whose request is not complete yet.
+    QSet<QTcpSocket*> m_open;                     ///< Every connection until it closes, answered or not.
     RouteTable m_routes;
     ApiContext m_api;
-    std::chrono::milliseconds m_idleLimit = kDefaultIdleLimit;
+    std::chrono::milliseconds m_requestDeadline = kDefaultRequestDeadline;
+    int m_connectionLimit = kDefaultConnectionLimit;
 };
 
 } // namespace sorvane

@@ -1,7 +1,11 @@
 #include "remote/ApiRig.h"
 #include "remote/RequestReader.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <list>
 
 namespace sorvane::test {
 namespace {
@@ -67,7 +71,7 @@ TEST_F(Framing, ABodyInALaterSegmentIsAwaitedAndASecondRequestIgnored)
 
 TEST_F(Framing, OversizedNegativeAndIdleRequestsAreClosedAndTheServerGoesOn)
 {
-    server.setIdleLimit(std::chrono::milliseconds(50));
+    server.setRequestDeadline(std::chrono::milliseconds(50));
     const QSignalSpy handled(&server, &HttpServer::requestHandled);
     const QByteArray huge = QByteArray::number(RequestReader::kMaxRequestBytes * 4);
     for (const QByteArray& request :
@@ -78,6 +82,56 @@ TEST_F(Framing, OversizedNegativeAndIdleRequestsAreClosedAndTheServerGoesOn)
     EXPECT_EQ(exchange(server.serverPort(), {QByteArray(RequestReader::kMaxRequestBytes + 10, 'x')}), "");
     EXPECT_TRUE(handled.isEmpty());
     EXPECT_EQ(call("GET", "/api/scenes").status, 200);
+}
+
+TEST_F(Framing, ATricklingRequestIsDroppedItsDeadlineAfterItsFirstByteWhileOthersAreAnswered)
+{
+    constexpr std::chrono::milliseconds kDeadline(400);
+    server.setRequestDeadline(kDeadline);
+    QTcpSocket slow;
+    slow.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(waitFor([&] { return slow.state() == QAbstractSocket::ConnectedState; }));
+
+    // One byte every 20 ms, far more often than the deadline, of a request that would take a minute to finish.
+    const QByteArray request = "GET /api/status HTTP/1.1\r\nX-Slow: " + QByteArray(3000, 'a') + "\r\n\r\n";
+    qsizetype sent = 0;
+    QElapsedTimer sinceFirstByte;
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        if (sent == 0)
+            sinceFirstByte.start();
+        slow.write(request.mid(sent++, 1));
+    });
+    trickle.start(20);
+
+    EXPECT_EQ(call("GET", "/api/scenes").status, 200);
+    ASSERT_TRUE(waitFor([&] { return slow.state() == QAbstractSocket::UnconnectedState; }, std::chrono::seconds(5)));
+    EXPECT_LT(sinceFirstByte.elapsed(), 4 * kDeadline.count());
+    EXPECT_GT(sent, 3);
+    EXPECT_TRUE(waitFor([&] { return server.openConnections() == 0; }));
+}
+
+TEST_F(Framing, AConnectionBeyondTheLimitIsRefusedUntilAnotherCloses)
+{
+    server.setConnectionLimit(2);
+    std::list<QTcpSocket> held(2);
+    for (QTcpSocket& socket : held) {
+        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        socket.write("GET /api/sta");
+    }
+    ASSERT_TRUE(waitFor([&] { return server.openConnections() == 2; }));
+
+    const HttpReply refused = call("GET", "/api/scenes");
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_EQ(refused.body, R"({"error":"Too many connections"})");
+    EXPECT_EQ(server.openConnections(), 2);
+
+    held.front().abort();
+    ASSERT_TRUE(waitFor([&] { return server.openConnections() == 1; }));
+    EXPECT_EQ(call("GET", "/api/scenes").status, 200);
+    held.back().write("tus HTTP/1.1\r\n\r\n");
+    QByteArray answered;
+    EXPECT_TRUE(waitFor([&] { return (answered += held.back().readAll()).startsWith("HTTP/1.1 200"); }));
 }
 
 } // namespace

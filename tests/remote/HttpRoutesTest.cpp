@@ -336,7 +336,7 @@ TEST_F(Api, TheDebugRoutesReachTheirHooks)
 
 TEST_F(Api, ARouteThatWaitsOnTheOperatorStillAnswers)
 {
-    server.setIdleLimit(std::chrono::milliseconds(20));
+    server.setRequestDeadline(std::chrono::milliseconds(20));
     server.setDebugCallbacks({}, {},
                              [] {
                                  QElapsedTimer dialog;

@@ -49,7 +49,11 @@ inline QByteArray exchange(quint16 port, const QList<QByteArray>& pieces)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    EXPECT_TRUE(waitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    // A server that refuses may close before this side has looked, so wait for the attempt to end either way.
+    EXPECT_TRUE(waitFor([&] {
+        const auto state = socket.state();
+        return state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState;
+    }));
     for (const QByteArray& piece : pieces) {
         socket.write(piece);
         socket.flush();
