@@ -99,6 +99,8 @@ void CallSessionManager::onNewConnection()
 {
     while (m_server->hasPendingConnections()) {
         QWebSocket* socket = m_server->nextPendingConnection();
+        socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+        socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
         const quint32 number = m_nextGuestId++;
         const QString guestName = QString("Guest %1").arg(number);
         auto source = std::make_shared<CallSource>(SourceId(number), ("Call: " + guestName).toStdString());
@@ -140,6 +142,10 @@ void CallSessionManager::onTextMessageReceived(const QString& text)
     GuestSession* session = senderSession();
     if (!session)
         return;
+    if (text.size() > kMaxTextLength) {
+        session->socket->close(QWebSocketProtocol::CloseCodeTooMuchData, {});
+        return;
+    }
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (!document.isObject()) {
         chat(*session, text);
@@ -181,6 +187,10 @@ void CallSessionManager::onClientDisconnected()
     if (const auto found = m_guests.find(socket); found != m_guests.end()) {
         const std::shared_ptr<CallSource> source = found->source;
         const SourceId id = source ? source->info().id : kNoSource;
+        if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            Logger::get()->warn("CallSessionManager: guest '{}' sent a message too large for a picture, a block of "
+                                "sound or a chat line",
+                                found->guestName);
         Logger::get()->info("CallSessionManager: guest '{}' disconnected", found->guestName);
         if (source)
             source->stop();

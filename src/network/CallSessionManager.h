@@ -23,6 +23,12 @@ public:
     static constexpr quint16 kDefaultPort = 8090;
     static constexpr int kPortsTried = 10;
     static constexpr quint32 kFirstGuestId = 10000;
+    /// The largest message a guest may send: far above a camera picture (a 640 × 480 JPEG is tens of kilobytes, a 4K
+    /// one a few megabytes) and above twenty seconds of sound in one block, which a throttled page may gather. A
+    /// guest that sends more is closed before the message is held.
+    static constexpr quint64 kMaxMessageBytes = 8 * 1024 * 1024;
+    /// The longest text message, in UTF-16 units: a chat line, even pasted, is a few hundred.
+    static constexpr qsizetype kMaxTextLength = 16 * 1024;
 
     struct GuestSession {
         QWebSocket* socket = nullptr;

@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::chrono::milliseconds kLevelInterval{100};
 
+/// Clients have nothing to say to this server; what they send is read and dropped, so a client whose message grows
+/// past this is closed before it is held.
+constexpr quint64 kMaxIncomingBytes = 64 * 1024;
+
 const char* stateName(SourceState state)
 {
     constexpr const char* kNames[] = {"idle", "starting", "active", "stalled", "error", "recovering"};
@@ -124,6 +128,8 @@ void WebSocketServer::broadcastTally(const std::vector<SourceId>& programIds, co
 void WebSocketServer::onNewConnection()
 {
     while (QWebSocket* client = m_listener->nextPendingConnection()) {
+        client->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
+        client->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
         m_clients.append(client);
         connect(client, &QWebSocket::disconnected, this, &WebSocketServer::onClientDisconnected);
         Logger::get()->info("WebSocketServer: client connected (total={})", m_clients.size());

@@ -1,11 +1,13 @@
 #include "NetworkTesting.h"
 #include "network/CallSessionManager.h"
 #include "support/Log.h"
+#include "support/WebSocketFlood.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
 
 #include <list>
+#include <random>
 
 namespace sorvane {
 namespace {
@@ -198,6 +200,62 @@ TEST_F(CallServer, AudioChunksAreReadAsLittleEndianFloats)
     EXPECT_EQ(sources[0]->pullAudio(&channels, &rate), (std::vector<float>{0.5f, -0.25f}));
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(rate, 48000);
+}
+
+TEST_F(CallServer, AGuestSendingMoreThanAnyPictureIsClosedBeforeTheMessageIsHeld)
+{
+    GuestClient& ann = join();
+    FloodingPeer flood;
+    ASSERT_TRUE(flood.open(server.port()));
+    ASSERT_TRUE(waitFor([this] { return sources.size() == 2; }));
+
+    constexpr qint64 kFlood = 64 * 1024 * 1024;
+    const qint64 before = residentBytes();
+    qint64 peak = before;
+    flood.send(FloodingPeer::Kind::Binary, kFlood);
+    ASSERT_TRUE(waitFor([&] {
+        peak = std::max(peak, residentBytes());
+        return flood.closed();
+    }));
+    EXPECT_LT(flood.sent, kFlood);
+    EXPECT_LT(peak - before, 16 * 1024 * 1024);
+    ASSERT_TRUE(waitFor([this] { return removed.size() == 1; }));
+    EXPECT_EQ(removed.front(), 10001u);
+    EXPECT_TRUE(logged("guest 'Guest 10001' sent a message too large"));
+
+    ann.socket.sendTextMessage(R"({"type":"identify","name":"Ann"})");
+    EXPECT_TRUE(ann.receivedCount(2));
+    EXPECT_EQ(server.guests().size(), 1);
+}
+
+TEST_F(CallServer, APictureOfAnyRealSizeArrivesButATextLongerThanAChatLineCloses)
+{
+    // Noise compresses worst of all: a 1920 × 1080 picture of it is megabytes.
+    QImage noise(1920, 1080, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = random();
+    }
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "JPEG", 95);
+    ASSERT_GT(picture.size(), 1024 * 1024);
+
+    GuestClient& guest = join();
+    QSignalSpy chat(&server, &CallSessionManager::chatMessageReceived);
+    guest.socket.sendBinaryMessage(picture);
+    guest.socket.sendTextMessage(QString(CallSessionManager::kMaxTextLength, 'a'));
+    ASSERT_TRUE(waitFor([&] { return chat.count() == 1; }));
+    EXPECT_EQ(sources[0]->frameCount(), 1u);
+
+    guest.socket.sendTextMessage(QString(CallSessionManager::kMaxTextLength + 1, 'a'));
+    ASSERT_TRUE(waitFor([this] { return removed.size() == 1; }));
+    EXPECT_EQ(chat.count(), 1);
+    EXPECT_TRUE(waitFor([&] { return guest.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(guest.socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
 }
 
 TEST(CallSource, KeepsOnlyTheNewestPictureAndOnlyWhileActive)

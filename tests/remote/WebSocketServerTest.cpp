@@ -3,6 +3,7 @@
 #include "engine/SourceRegistry.h"
 #include "support/Log.h"
 #include "support/Wait.h"
+#include "support/WebSocketFlood.h"
 
 #include <QWebSocket>
 
@@ -67,6 +68,29 @@ TEST_F(WebSocketEvents, TheTallyListsProgramThenTheRestOfPreview)
     EXPECT_EQ(client.messages[1], R"({"event":"tally","sources":[{"id":3,"preview":true,"program":true},)"
                                   R"({"id":5,"preview":true,"program":false}]})");
     EXPECT_EQ(client.messages[2], R"({"durationUs":1500000,"event":"recordingStatus","recording":true})");
+}
+
+TEST_F(WebSocketEvents, AClientSendingAHugeMessageIsClosedBeforeItIsHeld)
+{
+    Listener other(server.serverPort());
+    FloodingPeer flood;
+    ASSERT_TRUE(flood.open(server.serverPort()));
+    ASSERT_TRUE(waitFor([&] { return other.messages.size() == 1; }));
+
+    constexpr qint64 kFlood = 64 * 1024 * 1024;
+    const qint64 before = residentBytes();
+    qint64 peak = before;
+    flood.send(FloodingPeer::Kind::Text, kFlood);
+    ASSERT_TRUE(waitFor([&] {
+        peak = std::max(peak, residentBytes());
+        return flood.closed();
+    }));
+    EXPECT_LT(flood.sent, kFlood);
+    EXPECT_LT(peak - before, 16 * 1024 * 1024);
+    EXPECT_TRUE(waitFor([] { return logged("client disconnected (total=1)"); }));
+
+    server.broadcastStreamStatus("main", true);
+    EXPECT_TRUE(waitFor([&] { return other.messages.size() == 2; }));
 }
 
 TEST_F(WebSocketEvents, StoppingClosesClientsNormally)

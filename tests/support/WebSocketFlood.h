@@ -1,0 +1,82 @@
+#pragma once
+
+#include "support/Wait.h"
+
+#include <QFile>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <unistd.h>
+
+/// A WebSocket peer that announces one huge message and streams it without ever holding it, to see what a server
+/// does with a message larger than it allows. Test threads only.
+namespace sorvane::test {
+
+/// What this process holds in memory now, from the kernel's own count.
+inline qint64 residentBytes()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+struct FloodingPeer {
+    static constexpr qint64 kChunk = 256 * 1024;
+
+    enum class Kind : quint8 { Text = 0x1, Binary = 0x2 };
+
+    /// Opens the connection and completes the handshake; false when the server did not accept it.
+    [[nodiscard]] bool open(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        socket.write(QString("GET / HTTP/1.1\r\nHost: 127.0.0.1:%1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
+                         .arg(port)
+                         .toLatin1());
+        QByteArray answer;
+        const bool answered = waitFor([&] {
+            answer += socket.readAll();
+            return answer.contains("\r\n\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        return answered && answer.startsWith("HTTP/1.1 101");
+    }
+
+    /// Sends the header of one message of @p bytes, then its payload a chunk at a time while the server reads, until
+    /// all is sent or the server closes.
+    void send(Kind kind, qint64 bytes)
+    {
+        QByteArray header;
+        header += char(0x80 | quint8(kind)); // one final frame
+        header += char(0x80 | 127);          // masked, 64-bit length
+        for (int shift = 56; shift >= 0; shift -= 8)
+            header += char((bytes >> shift) & 0xff);
+        header += QByteArray(4, '\0'); // A zero mask leaves the payload as it is.
+        socket.write(header);
+        m_left = bytes;
+        QObject::connect(&socket, &QTcpSocket::bytesWritten, [this] { feed(); });
+        feed();
+    }
+
+    bool closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+
+    QTcpSocket socket;
+    qint64 sent = 0;
+
+private:
+    void feed()
+    {
+        // Keep only a little queued, so that what grows is the server's memory and not ours.
+        while (m_left > 0 && socket.bytesToWrite() < kChunk && socket.state() == QAbstractSocket::ConnectedState) {
+            const qint64 size = std::min(m_left, kChunk);
+            socket.write(m_chunk.constData(), size);
+            m_left -= size;
+            sent += size;
+        }
+    }
+
+    QByteArray m_chunk{kChunk, 'x'};
+    qint64 m_left = 0;
+};
+
+} // namespace sorvane::test
