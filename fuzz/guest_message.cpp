@@ -14,8 +14,9 @@ using namespace sorvane;
 
 namespace {
 
-/// One server and one guest for the whole run. Each input is followed by a chat line of its own number, which the
-/// server hands on only after everything sent before it.
+/// One server and one guest at a time. Each input is followed by a chat line of its own number, which the server
+/// hands on only after everything sent before it. A text longer than any chat line closes the guest, which then
+/// joins again.
 struct Call {
     CallSessionManager server;
     QWebSocket guest;
@@ -29,19 +30,25 @@ struct Call {
             source = std::move(added);
             source->start();
         });
+        QObject::connect(&server, &CallSessionManager::sourceRemoved, [this](SourceId) { source.reset(); });
         QObject::connect(&server, &CallSessionManager::chatMessageReceived,
                          [this](const QString&, const QString& message) { lastChat = message; });
         if (!server.listen(0))
             std::abort();
+        join();
+    }
+
+    void join()
+    {
         guest.open(QUrl(QString("ws://127.0.0.1:%1").arg(server.port())));
-        waitFor([this] { return guest.state() == QAbstractSocket::ConnectedState && source; });
+        waitFor([this] { return guest.state() == QAbstractSocket::ConnectedState && source; }, false);
     }
 
     template <typename Condition>
-    void waitFor(Condition done)
+    void waitFor(Condition done, bool whileConnected = true)
     {
         while (!done()) {
-            if (guest.state() == QAbstractSocket::UnconnectedState && sent > 0)
+            if (whileConnected && guest.state() == QAbstractSocket::UnconnectedState)
                 std::abort(); // The server dropped the guest.
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
         }
@@ -49,10 +56,17 @@ struct Call {
 
     void send(const QByteArray& message, bool binary)
     {
-        if (binary)
+        if (binary) {
             guest.sendBinaryMessage(message);
-        else
-            guest.sendTextMessage(QString::fromUtf8(message));
+        } else {
+            const QString text = QString::fromUtf8(message);
+            guest.sendTextMessage(text);
+            if (text.size() > CallSessionManager::kMaxTextLength) {
+                waitFor([this] { return guest.state() == QAbstractSocket::UnconnectedState && !source; }, false);
+                join();
+                return;
+            }
+        }
         const QString end = QString("end %1").arg(++sent);
         guest.sendTextMessage(callMessage({{"message", end}, {"type", "chat"}}));
         waitFor([&] { return lastChat == end; });

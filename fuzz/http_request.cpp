@@ -1,5 +1,8 @@
 // A request as the HTTP port receives it: framing, then the server's own routes over engine objects that never draw
-// (two colour inputs, no outputs, no recorder), and a route that reads its body in every way that routes do.
+// (two colour inputs, no outputs, no recorder), and a route that reads its body in every way that routes do. The same
+// bytes then go over a real loopback connection in two pieces, to a server whose deadline is a millisecond and which
+// takes one connection at a time, with a second connection for odd sizes: each ends answered, refused or dropped, and
+// none is kept.
 
 #include "engine/GPUMemoryManager.h"
 #include "engine/SceneCompositor.h"
@@ -10,8 +13,12 @@
 #include "remote/RequestReader.h"
 #include "sources/ColorSource.h"
 
+#include <QCoreApplication>
+#include <QTcpSocket>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 using namespace sorvane;
 
@@ -48,6 +55,36 @@ struct Api {
         }
         server.setEngines(&registry, nullptr, nullptr, nullptr, &compositor);
         server.addRoute("POST", kBodyPath, readEveryWay);
+        server.setRequestDeadline(std::chrono::milliseconds(1));
+        server.setConnectionLimit(1);
+        if (!server.start(0))
+            std::abort();
+    }
+
+    template <typename Condition>
+    void waitFor(Condition done)
+    {
+        while (!done())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+
+    void overSocket(const QByteArray& received, bool twice)
+    {
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        const qsizetype half = received.size() / 2;
+        client.write(received.left(half));
+        client.flush();
+        QCoreApplication::processEvents();
+        client.write(received.mid(half));
+        if (twice) {
+            QTcpSocket second; // Refused while the first is open, answered once it has gone.
+            second.connectToHost(QHostAddress::LocalHost, server.serverPort());
+            second.write(received);
+            waitFor([&] { return second.state() == QAbstractSocket::UnconnectedState; });
+        }
+        waitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; });
+        waitFor([&] { return server.openConnections() == 0; });
     }
 };
 
@@ -58,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Api api;
     const QByteArray received(reinterpret_cast<const char*>(data), qsizetype(size));
     HttpRequest request;
-    if (RequestReader::read(received, request) != RequestReader::Result::Complete)
+    const bool complete = RequestReader::read(received, request) == RequestReader::Result::Complete;
+    api.overSocket(received, size % 2 == 1);
+    if (!complete)
         return 0;
     api.server.dispatch(request).toBytes();
     request.method = "POST";
