@@ -210,15 +210,9 @@ TEST_F(CallServer, AGuestSendingMoreThanAnyPictureIsClosedBeforeTheMessageIsHeld
     ASSERT_TRUE(waitFor([this] { return sources.size() == 2; }));
 
     constexpr qint64 kFlood = 64 * 1024 * 1024;
-    const qint64 before = residentBytes();
-    qint64 peak = before;
-    flood.send(FloodingPeer::Kind::Binary, kFlood);
-    ASSERT_TRUE(waitFor([&] {
-        peak = std::max(peak, residentBytes());
-        return flood.closed();
-    }));
+    ASSERT_TRUE(flood.sendUntilClosed(FloodingPeer::Kind::Binary, kFlood));
     EXPECT_LT(flood.sent, kFlood);
-    EXPECT_LT(peak - before, 16 * 1024 * 1024);
+    EXPECT_LT(flood.growth, 16 * 1024 * 1024);
     ASSERT_TRUE(waitFor([this] { return removed.size() == 1; }));
     EXPECT_EQ(removed.front(), 10001u);
     EXPECT_TRUE(logged("guest 'Guest 10001' sent a message too large"));

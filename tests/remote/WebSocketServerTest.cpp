@@ -78,15 +78,9 @@ TEST_F(WebSocketEvents, AClientSendingAHugeMessageIsClosedBeforeItIsHeld)
     ASSERT_TRUE(waitFor([&] { return other.messages.size() == 1; }));
 
     constexpr qint64 kFlood = 64 * 1024 * 1024;
-    const qint64 before = residentBytes();
-    qint64 peak = before;
-    flood.send(FloodingPeer::Kind::Text, kFlood);
-    ASSERT_TRUE(waitFor([&] {
-        peak = std::max(peak, residentBytes());
-        return flood.closed();
-    }));
+    ASSERT_TRUE(flood.sendUntilClosed(FloodingPeer::Kind::Text, kFlood));
     EXPECT_LT(flood.sent, kFlood);
-    EXPECT_LT(peak - before, 16 * 1024 * 1024);
+    EXPECT_LT(flood.growth, 16 * 1024 * 1024);
     EXPECT_TRUE(waitFor([] { return logged("client disconnected (total=1)"); }));
 
     server.broadcastStreamStatus("main", true);

@@ -58,10 +58,24 @@ struct FloodingPeer {
         feed();
     }
 
-    bool closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+    /// Sends one message of @p bytes and waits for the server to close, noting how far this process's memory grew
+    /// meanwhile; false when the server never closed.
+    [[nodiscard]] bool sendUntilClosed(Kind kind, qint64 bytes)
+    {
+        const qint64 before = residentBytes();
+        qint64 peak = before;
+        send(kind, bytes);
+        const bool closed = waitFor([&] {
+            peak = std::max(peak, residentBytes());
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        growth = peak - before;
+        return closed;
+    }
 
     QTcpSocket socket;
     qint64 sent = 0;
+    qint64 growth = 0; ///< In bytes, while the last message went out.
 
 private:
     void feed()
