@@ -1,7 +1,10 @@
 #include "core/Files.h"
+#include "core/ImageFile.h"
 #include "core/Logger.h"
 #include "core/Painting.h"
 #include "core/Secrets.h"
+#include "core/Time.h"
+#include "support/Fifo.h"
 #include "support/FullDisk.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
@@ -64,6 +67,27 @@ TEST(Secrets, AreMaskedWhereverTheyStand)
     };
     for (const auto& [text, known, masked] : cases)
         EXPECT_EQ(maskSecrets(text, known), masked);
+}
+
+TEST(ImageFile, OpensOnlyRegularFilesAndSaysOnceWhyNot)
+{
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save("picture.png"));
+    ASSERT_TRUE(QFile::copy("picture.png", "no-suffix"));
+    EXPECT_EQ(readImageFile("picture.png").size(), QSize(4, 2));
+    EXPECT_EQ(readImageFile("no-suffix").size(), QSize(4, 2));
+
+    const test::Fifo fifo("pipe.png");
+    ASSERT_TRUE(fifo.made());
+    ASSERT_TRUE(QFile::link("pipe.png", "link.png"));
+    ASSERT_TRUE(QDir().mkdir("folder.png"));
+    const TimePoint start = steadyNow();
+    for (const char* path : {"pipe.png", "link.png", "folder.png", "/dev/zero", "pipe.png", "missing.png", ""})
+        EXPECT_TRUE(readImageFile(path).isNull()) << path;
+    EXPECT_LT(steadyNow() - start, test::Fifo::kPatience / 2);
+    EXPECT_EQ(test::logCount("is not a regular file"), 4);
+    EXPECT_EQ(test::logCount("Image 'pipe.png' is not a regular file"), 1);
 }
 
 TEST(Painting, PixelBudgetRefusesWhatCannotBeAllocated)
