@@ -1,6 +1,7 @@
 #include "network/CallSessionManager.h"
 
 #include "core/Logger.h"
+#include "core/OutsideText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -156,7 +157,8 @@ void CallSessionManager::onTextMessageReceived(const QString& text)
 
 void CallSessionManager::chat(const GuestSession& session, const QString& message)
 {
-    Logger::get()->debug("CallSessionManager: chat from '{}': {}", session.guestName, message);
+    Logger::get()->debug("CallSessionManager: chat from '{}': {}", outsideText(session.guestName),
+                         outsideText(message));
     emit chatMessageReceived(session.guestName, message);
 }
 
@@ -167,7 +169,7 @@ void CallSessionManager::identify(GuestSession& session, const QString& name)
     session.guestName = name;
     if (session.source)
         session.source->setProperty("guestName", name);
-    Logger::get()->info("CallSessionManager: guest identified as '{}'", name);
+    Logger::get()->info("CallSessionManager: guest identified as '{}'", outsideText(name));
     QWebSocket* socket = session.socket;
     emit guestIdentified(socket, name);
     socket->sendTextMessage(callMessage({{"name", name}, {"type", "identified"}}));
@@ -181,7 +183,7 @@ void CallSessionManager::onClientDisconnected()
     if (const auto found = m_guests.find(socket); found != m_guests.end()) {
         const std::shared_ptr<CallSource> source = found->source;
         const SourceId id = source ? source->info().id : kNoSource;
-        Logger::get()->info("CallSessionManager: guest '{}' disconnected", found->guestName);
+        Logger::get()->info("CallSessionManager: guest '{}' disconnected", outsideText(found->guestName));
         if (source)
             source->stop();
         m_guests.erase(found);

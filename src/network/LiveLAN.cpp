@@ -1,6 +1,7 @@
 #include "network/LiveLAN.h"
 
 #include "core/Logger.h"
+#include "core/OutsideText.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -184,7 +185,7 @@ void LiveLAN::readAnnouncement(const QByteArray& datagram, const QHostAddress& s
         m_hostIndex.insert(name, m_hosts.size());
         m_hosts.append({name, sender, dataPort.isDouble() ? dataPort.toInt(kFeedPort) : kFeedPort, now});
     }
-    Logger::get()->info("LiveLAN: discovered host '{}' at {}", name, sender.toString());
+    Logger::get()->info("LiveLAN: discovered host '{}' at {}", outsideText(name), sender.toString());
     emit hostDiscovered(name, sender);
 }
 
@@ -198,7 +199,7 @@ void LiveLAN::onHostTimeoutTick()
             return now - host.lastSeen <= kHostTimeoutMs;
         });
         for (auto host = silent; host != m_hosts.end(); ++host) {
-            Logger::get()->info("LiveLAN: lost host '{}'", host->name);
+            Logger::get()->info("LiveLAN: lost host '{}'", outsideText(host->name));
             lost.append(host->name);
         }
         if (silent != m_hosts.end()) {

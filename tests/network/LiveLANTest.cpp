@@ -92,10 +92,12 @@ TEST_F(Lan, IgnoresStrayDatagramsAndTellsHostsApartByName)
     announce(R"({"app":"Sorvane","name":"Studio B"})");
     announce(R"({"app":"Sorvane","name":"Studio B","dataPort":9000})");
     announce(R"({"app":"Sorvane","name":"Studio C","dataPort":9001})");
-    ASSERT_TRUE(waitFor([&] { return found.count() == 2; }));
-    EXPECT_EQ(lan.hosts().size(), 2);
+    announce(R"({"app":"Sorvane","name":"Studio D\n[error] disk full"})");
+    ASSERT_TRUE(waitFor([&] { return found.count() == 3; }));
+    EXPECT_EQ(lan.hosts().size(), 3);
     EXPECT_EQ(lan.hosts()[0].first, "Studio B");
     EXPECT_EQ(lan.hosts()[1].first, "Studio C");
+    EXPECT_TRUE(logged("discovered host 'Studio D [error] disk full'")) << "one line in the log";
 
     lan.stopDiscovery();
     EXPECT_TRUE(lan.hosts().isEmpty());
