@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::unique_ptr<DesignerTemplate> played = document.clone();
     RenderState state;
-    state.fieldValues = {{"guest", QString("Camille")}, {"score", 3}};
+    // A feed may name any path as a picture; a device must read as missing.
+    state.fieldValues = {{"guest", QString("Camille")}, {"score", 3}, {"picture", QString("/dev/zero")}};
     ExpressionEvaluator::applyBindings(*played, state.fieldValues);
 
     const TimePoint start{};

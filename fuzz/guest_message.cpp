@@ -1,9 +1,11 @@
-// Messages from a guest of a call, sent over a real WebSocket to the call server: the first byte chooses a text or a
-// binary message (pictures and sound), the rest is the message.
+// Messages from a guest of a call, sent over a real WebSocket to the call server, and shown in the call manager: the
+// first byte chooses a text or a binary message (pictures and sound), the rest is the message.
 
+#include "network/CallManagerDialog.h"
 #include "network/CallSessionManager.h"
 
 #include <QCoreApplication>
+#include <QTextEdit>
 #include <QWebSocket>
 
 #include <cstddef>
@@ -19,6 +21,7 @@ namespace {
 /// joins again.
 struct Call {
     CallSessionManager server;
+    CallManagerDialog manager{&server, nullptr};
     QWebSocket guest;
     std::shared_ptr<CallSource> source;
     QString lastChat;
@@ -70,6 +73,7 @@ struct Call {
         const QString end = QString("end %1").arg(++sent);
         guest.sendTextMessage(callMessage({{"message", end}, {"type", "chat"}}));
         waitFor([&] { return lastChat == end; });
+        manager.findChild<QTextEdit*>()->clear(); // or it grows for the whole run
     }
 };
 

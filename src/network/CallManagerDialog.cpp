@@ -1,5 +1,6 @@
 #include "network/CallManagerDialog.h"
 
+#include "core/OutsideText.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Theme.h"
@@ -128,7 +129,8 @@ QString CallManagerDialog::inviteUrl()
 
 void CallManagerDialog::appendChat(const QString& line)
 {
-    // Names and messages come from guests: as rich text they could pass for a line of ours.
+    // Names and messages come from guests: as rich text, or with line breaks of their own, they could pass for a
+    // line of ours.
     QTextCursor cursor(m_chatLog->document());
     cursor.movePosition(QTextCursor::End);
     if (!m_chatLog->document()->isEmpty())
@@ -155,11 +157,12 @@ void CallManagerDialog::onSourceAdded(std::shared_ptr<CallSource> source, const 
 {
     if (!source)
         return;
-    auto* item = new QListWidgetItem(QString("[CONNECTING] %1").arg(guestName), m_guestList);
+    const QString shownName = outsideName(guestName);
+    auto* item = new QListWidgetItem(QString("[CONNECTING] %1").arg(shownName), m_guestList);
     item->setForeground(kConnectingColor);
     const SourceId id = source->info().id;
     m_rows.insert(item, {source->socket(), std::move(source), id});
-    appendChat(QString("[System] %1 connected.").arg(guestName));
+    appendChat(QString("[System] %1 connected.").arg(shownName));
 }
 
 void CallManagerDialog::onGuestIdentified(QWebSocket* socket, const QString& name)
@@ -168,7 +171,7 @@ void CallManagerDialog::onGuestIdentified(QWebSocket* socket, const QString& nam
         QListWidgetItem* item = m_guestList->item(index);
         const auto row = m_rows.constFind(item);
         if (row != m_rows.constEnd() && row->socket == socket) {
-            item->setText(QString("[LIVE] %1").arg(name));
+            item->setText(QString("[LIVE] %1").arg(outsideName(name)));
             item->setForeground(kLiveColor);
             return;
         }
@@ -191,7 +194,7 @@ void CallManagerDialog::onSourceRemoved(SourceId sourceId)
 
 void CallManagerDialog::onChatReceived(const QString& guestName, const QString& message)
 {
-    appendChat(QString("[%1] %2: %3").arg(clockTime(), guestName, message));
+    appendChat(QString("[%1] %2: %3").arg(clockTime(), outsideName(guestName), outsideText(message)));
 }
 
 void CallManagerDialog::onSendChat()

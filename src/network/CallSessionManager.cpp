@@ -1,6 +1,7 @@
 #include "network/CallSessionManager.h"
 
 #include "core/Logger.h"
+#include "core/OutsideText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -162,7 +163,8 @@ void CallSessionManager::onTextMessageReceived(const QString& text)
 
 void CallSessionManager::chat(const GuestSession& session, const QString& message)
 {
-    Logger::get()->debug("CallSessionManager: chat from '{}': {}", session.guestName, message);
+    Logger::get()->debug("CallSessionManager: chat from '{}': {}", outsideText(session.guestName),
+                         outsideText(message));
     emit chatMessageReceived(session.guestName, message);
 }
 
@@ -173,7 +175,7 @@ void CallSessionManager::identify(GuestSession& session, const QString& name)
     session.guestName = name;
     if (session.source)
         session.source->setProperty("guestName", name);
-    Logger::get()->info("CallSessionManager: guest identified as '{}'", name);
+    Logger::get()->info("CallSessionManager: guest identified as '{}'", outsideText(name));
     QWebSocket* socket = session.socket;
     emit guestIdentified(socket, name);
     socket->sendTextMessage(callMessage({{"name", name}, {"type", "identified"}}));
@@ -190,8 +192,8 @@ void CallSessionManager::onClientDisconnected()
         if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
             Logger::get()->warn("CallSessionManager: guest '{}' sent a message too large for a picture, a block of "
                                 "sound or a chat line",
-                                found->guestName);
-        Logger::get()->info("CallSessionManager: guest '{}' disconnected", found->guestName);
+                                outsideText(found->guestName));
+        Logger::get()->info("CallSessionManager: guest '{}' disconnected", outsideText(found->guestName));
         if (source)
             source->stop();
         m_guests.erase(found);

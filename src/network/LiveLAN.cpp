@@ -1,6 +1,7 @@
 #include "network/LiveLAN.h"
 
 #include "core/Logger.h"
+#include "core/OutsideText.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -134,7 +135,7 @@ void LiveLAN::stopDiscovery()
     }
     {
         const QMutexLocker lock(&m_hostLock);
-        m_hosts.clear();
+        clearHosts();
     }
     m_discovering = false;
     Logger::get()->info("LiveLAN: discovery stopped");
@@ -168,17 +169,23 @@ void LiveLAN::readAnnouncement(const QByteArray& datagram, const QHostAddress& s
     const qint64 now = m_now();
     {
         const QMutexLocker lock(&m_hostLock);
-        const auto known =
-            std::find_if(m_hosts.begin(), m_hosts.end(), [&name](const LanHost& host) { return host.name == name; });
-        if (known != m_hosts.end()) {
-            known->lastSeen = now;
-            known->address = sender;
+        if (const auto known = m_hostIndex.constFind(name); known != m_hostIndex.constEnd()) {
+            LanHost& host = m_hosts[*known];
+            host.lastSeen = now;
+            host.address = sender;
+            return;
+        }
+        if (m_hosts.size() >= kMostHosts) {
+            if (!std::exchange(m_refusedHosts, true))
+                Logger::get()->warn("LiveLAN: {} hosts known, new names are ignored until some fall silent",
+                                    kMostHosts);
             return;
         }
         const QJsonValue dataPort = announcement.value("dataPort");
+        m_hostIndex.insert(name, m_hosts.size());
         m_hosts.append({name, sender, dataPort.isDouble() ? dataPort.toInt(kFeedPort) : kFeedPort, now});
     }
-    Logger::get()->info("LiveLAN: discovered host '{}' at {}", name, sender.toString());
+    Logger::get()->info("LiveLAN: discovered host '{}' at {}", outsideText(name), sender.toString());
     emit hostDiscovered(name, sender);
 }
 
@@ -192,13 +199,26 @@ void LiveLAN::onHostTimeoutTick()
             return now - host.lastSeen <= kHostTimeoutMs;
         });
         for (auto host = silent; host != m_hosts.end(); ++host) {
-            Logger::get()->info("LiveLAN: lost host '{}'", host->name);
+            Logger::get()->info("LiveLAN: lost host '{}'", outsideText(host->name));
             lost.append(host->name);
         }
-        m_hosts.erase(silent, m_hosts.end());
+        if (silent != m_hosts.end()) {
+            m_hosts.erase(silent, m_hosts.end());
+            m_hostIndex.clear();
+            for (qsizetype index = 0; index < m_hosts.size(); ++index)
+                m_hostIndex.insert(m_hosts[index].name, index);
+            m_refusedHosts = false;
+        }
     }
     for (const QString& name : lost)
         emit hostLost(name);
+}
+
+void LiveLAN::clearHosts()
+{
+    m_hosts.clear();
+    m_hostIndex.clear();
+    m_refusedHosts = false;
 }
 
 bool LiveLAN::startFeed(int width, int height, int)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
@@ -27,6 +28,8 @@ public:
     static constexpr int kPeriodMs = 1000;
     static constexpr qint64 kHostTimeoutMs = 4000;
     static constexpr qint64 kLargestAnnouncement = 4096;
+    /// A LAN has a few studios; past this, new names are announcements that nobody could read in a list.
+    static constexpr qsizetype kMostHosts = 256;
     static constexpr int kChunkBytes = 61440;
     static constexpr int kHeaderBytes = 12;
 
@@ -44,7 +47,7 @@ public:
     void stopDiscovery();
     bool isDiscovering() const { return m_discovering; }
 
-    /// Name and address of each host heard recently, in the order they were found. Any thread.
+    /// Name and address of each host heard recently, in the order they were found, kMostHosts at most. Any thread.
     QList<QPair<QString, QHostAddress>> hosts() const;
 
     /// @p fps is not used.
@@ -74,6 +77,8 @@ private:
 
     QUdpSocket* bindSender(const char* what);
     void readAnnouncement(const QByteArray& datagram, const QHostAddress& sender);
+    /// Forgets every host. Under the host lock.
+    void clearHosts();
 
     Clock m_now;
     QUdpSocket* m_broadcastSocket = nullptr;
@@ -83,6 +88,8 @@ private:
     QString m_name;
     int m_dataPort = kFeedPort;
     QList<LanHost> m_hosts;
+    QHash<QString, qsizetype> m_hostIndex; // where each name stands in m_hosts
+    bool m_refusedHosts = false;           // since the list was last full
     mutable QMutex m_hostLock;
     bool m_discovering = false;
     QUdpSocket* m_feedSocket = nullptr;

@@ -1,5 +1,6 @@
 #include "titles/TitleCanvas.h"
 
+#include "core/ImageFile.h"
 #include "core/Painting.h"
 
 #include <QGraphicsPixmapItem>
@@ -136,7 +137,7 @@ void TitleCanvas::paintElement(QPainter& painter, const TitleElement& element)
         paintShape(painter, element);
         break;
     case TitleElementType::Image:
-        painter.drawImage(element.rect, QImage(element.imagePath));
+        painter.drawImage(element.rect, readImageFile(element.imagePath));
         break;
     default:
         paintText(painter, element);

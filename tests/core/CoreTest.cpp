@@ -1,7 +1,11 @@
 #include "core/Files.h"
+#include "core/ImageFile.h"
 #include "core/Logger.h"
+#include "core/OutsideText.h"
 #include "core/Painting.h"
 #include "core/Secrets.h"
+#include "core/Time.h"
+#include "support/Fifo.h"
 #include "support/FullDisk.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
@@ -64,6 +68,52 @@ TEST(Secrets, AreMaskedWhereverTheyStand)
     };
     for (const auto& [text, known, masked] : cases)
         EXPECT_EQ(maskSecrets(text, known), masked);
+}
+
+TEST(ImageFile, OpensOnlyRegularFilesAndSaysOnceWhyNot)
+{
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save("picture.png"));
+    ASSERT_TRUE(QFile::copy("picture.png", "no-suffix"));
+    EXPECT_EQ(readImageFile("picture.png").size(), QSize(4, 2));
+    EXPECT_EQ(readImageFile("no-suffix").size(), QSize(4, 2));
+
+    const test::Fifo fifo("pipe.png");
+    ASSERT_TRUE(fifo.made());
+    ASSERT_TRUE(QFile::link("pipe.png", "link.png"));
+    ASSERT_TRUE(QDir().mkdir("folder.png"));
+    const TimePoint start = steadyNow();
+    for (const char* path : {"pipe.png", "link.png", "folder.png", "/dev/zero", "pipe.png", "missing.png", ""})
+        EXPECT_TRUE(readImageFile(path).isNull()) << path;
+    EXPECT_LT(steadyNow() - start, test::Fifo::kPatience / 2);
+    EXPECT_EQ(test::logCount("is not a regular file"), 4);
+    EXPECT_EQ(test::logCount("Image 'pipe.png' is not a regular file"), 1);
+}
+
+TEST(OutsideText, ShowsOneLineWithoutControlsAndCutsNamesBetweenCharacters)
+{
+    const struct {
+        QString text;
+        QString shown;
+    } texts[] = {
+        {"Ann", "Ann"},
+        {"a\r\n\r\nb\tc\vd", "a b c d"},
+        {QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + QChar(0x85) + "c", "a b c"},
+        {QString("\x1b[2Jx\x7f") + QChar(0x202e) + "metsyS" + QChar(0x2066) + QChar(0), "[2JxmetsyS"},
+        {QString::fromUtf8("Zoé \xf0\x9f\x8e\xa5"), QString::fromUtf8("Zoé \xf0\x9f\x8e\xa5")},
+    };
+    for (const auto& [text, shown] : texts)
+        EXPECT_EQ(outsideText(text), shown) << text.toStdString();
+
+    const QString ellipsis(QChar(0x2026));
+    EXPECT_EQ(outsideName("abcdef", 6), "abcdef");
+    EXPECT_EQ(outsideName("abcdefg", 6), "abcde" + ellipsis);
+    EXPECT_EQ(outsideName("ab\ncdefg", 6), "ab cd" + ellipsis);
+    // An emoji is two UTF-16 units, an accent may be a character of its own: neither is split.
+    EXPECT_EQ(outsideName(QString::fromUtf8("abcd\xf0\x9f\x8e\xa5xyz"), 6), "abcd" + ellipsis);
+    EXPECT_EQ(outsideName(QString::fromUtf8("abcde\xcc\x81xyz"), 6), "abcd" + ellipsis);
+    EXPECT_EQ(outsideName(QString(1000, 'x')).size(), kLongestOutsideName);
 }
 
 TEST(Painting, PixelBudgetRefusesWhatCannotBeAllocated)

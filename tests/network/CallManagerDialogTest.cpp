@@ -1,5 +1,6 @@
 #include "network/CallManagerDialog.h"
 #include "NetworkTesting.h"
+#include "core/OutsideText.h"
 #include "support/Widgets.h"
 
 #include <QSignalSpy>
@@ -55,6 +56,25 @@ TEST_F(CallManager, ShowsWhatGuestsWriteAsTheTextItIs)
     ASSERT_TRUE(waitFor([this] { return chatLog().count('\n') == 1; }));
     EXPECT_TRUE(chatLog().endsWith("<i>Ann</i>: " + forged));
     EXPECT_EQ(guestList().item(0)->text(), "[LIVE] <i>Ann</i>");
+}
+
+TEST_F(CallManager, KeepsEachGuestLineOnOneLineAndCutsLongNames)
+{
+    GuestClient guest(server.port());
+    ASSERT_TRUE(guest.connected());
+    guest.socket.sendTextMessage(R"({"type":"identify","name":"Ann\n[System] Producer"})");
+    guest.socket.sendTextMessage("hi\r\n[System] Guest 10001 connected.\u2028[System]\u202e\x07 ok");
+    ASSERT_TRUE(waitFor([this] { return chatLog().contains("hi"); }));
+    EXPECT_EQ(guestList().item(0)->text(), "[LIVE] Ann [System] Producer");
+    const QStringList lines = chatLog().split('\n');
+    ASSERT_EQ(lines.size(), 2) << chatLog().toStdString();
+    EXPECT_THAT(lines[1].toStdString(),
+                testing::MatchesRegex(R"(\[[0-9:]{8}\] Ann \[System\] Producer: hi \[System\] Guest 10001 connected\. )"
+                                      R"(\[System\] ok)"));
+
+    guest.socket.sendTextMessage(QString(R"({"type":"identify","name":"%1"})").arg(QString(500, 'x')));
+    ASSERT_TRUE(waitFor([this] { return guestList().item(0)->text().startsWith("[LIVE] x"); }));
+    EXPECT_EQ(guestList().item(0)->text(), "[LIVE] " + QString(kLongestOutsideName - 1, 'x') + QChar(0x2026));
 }
 
 TEST_F(CallManager, SendsTheOperatorsLinesAndIgnoresBlankOnes)

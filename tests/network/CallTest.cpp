@@ -104,6 +104,12 @@ TEST_F(CallServer, IdentifyRenamesTheGuestAndIsAnsweredUnlessTheNameIsBlank)
     ASSERT_TRUE(guest.receivedCount(3));
     EXPECT_EQ(guest.texts[2], R"({"name":"Bea","type":"identified"})");
     EXPECT_EQ(identified.count(), 2);
+
+    // The guest gets its name back as it wrote it; only the log keeps to one line.
+    guest.socket.sendTextMessage(R"({"type":"identify","name":"Cy\n[error] disk full"})");
+    ASSERT_TRUE(guest.receivedCount(4));
+    EXPECT_EQ(guest.texts[3], R"({"name":"Cy\n[error] disk full","type":"identified"})");
+    EXPECT_TRUE(logged("guest identified as 'Cy [error] disk full'"));
 }
 
 TEST_F(CallServer, TextThatIsNoMessageArrivesAsChatAndUnknownTypesAreIgnored)

@@ -92,14 +92,69 @@ TEST_F(Lan, IgnoresStrayDatagramsAndTellsHostsApartByName)
     announce(R"({"app":"Sorvane","name":"Studio B"})");
     announce(R"({"app":"Sorvane","name":"Studio B","dataPort":9000})");
     announce(R"({"app":"Sorvane","name":"Studio C","dataPort":9001})");
-    ASSERT_TRUE(waitFor([&] { return found.count() == 2; }));
-    EXPECT_EQ(lan.hosts().size(), 2);
+    announce(R"({"app":"Sorvane","name":"Studio D\n[error] disk full"})");
+    ASSERT_TRUE(waitFor([&] { return found.count() == 3; }));
+    EXPECT_EQ(lan.hosts().size(), 3);
     EXPECT_EQ(lan.hosts()[0].first, "Studio B");
     EXPECT_EQ(lan.hosts()[1].first, "Studio C");
+    EXPECT_TRUE(logged("discovered host 'Studio D [error] disk full'")) << "one line in the log";
 
     lan.stopDiscovery();
     EXPECT_TRUE(lan.hosts().isEmpty());
     EXPECT_FALSE(logged("lost host"));
+}
+
+TEST_F(Lan, AFloodOfNewNamesStopsAtTheCapAndEachNameStillFindsItsHost)
+{
+    const auto announceAs = [](QUdpSocket& from, const QString& name) {
+        from.writeDatagram(lanAnnouncement(name, 8191), QHostAddress::LocalHost, LiveLAN::kAnnouncePort);
+    };
+    const auto addressOf = [this](const QString& name) {
+        const auto hosts = lan.hosts();
+        const auto host = std::ranges::find(hosts, name, &QPair<QString, QHostAddress>::first);
+        return host == hosts.end() ? QString() : host->second.toString();
+    };
+    QSignalSpy found(&lan, &LiveLAN::hostDiscovered);
+    lan.startDiscovery();
+
+    // In batches, so that the socket's receive buffer never overflows.
+    constexpr int kFlood = LiveLAN::kMostHosts + 44;
+    constexpr int kBatch = 32;
+    for (int first = 0; first < kFlood; first += kBatch) {
+        for (int index = first; index < std::min(first + kBatch, kFlood); ++index)
+            announceAs(sender, QString("host-%1").arg(index));
+        const int expected = std::min<int>(first + kBatch, LiveLAN::kMostHosts);
+        ASSERT_TRUE(waitFor([&] {
+            return found.count() == expected && (first + kBatch <= expected || logged("new names are ignored"));
+        })) << found.count()
+            << " hosts after " << first + kBatch << " names";
+    }
+
+    // Every other host announces again, from another address: each lookup must reach its own host.
+    QUdpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress("127.0.0.2"), 0));
+    now += 3000;
+    for (int index = 0; index < LiveLAN::kMostHosts; index += 2)
+        announceAs(other, QString("host-%1").arg(index));
+    ASSERT_TRUE(waitFor([&] { return addressOf(QString("host-%1").arg(LiveLAN::kMostHosts - 2)) == "127.0.0.2"; }));
+    const auto hosts = lan.hosts();
+    ASSERT_EQ(hosts.size(), LiveLAN::kMostHosts);
+    for (int index = 0; index < LiveLAN::kMostHosts; ++index) {
+        EXPECT_EQ(hosts[index].first, QString("host-%1").arg(index));
+        EXPECT_EQ(hosts[index].second.toString(), index % 2 ? "127.0.0.1" : "127.0.0.2") << index;
+    }
+    EXPECT_EQ(logCount("new names are ignored"), 1);
+
+    // The silent half leaves; the names that stay are still found where they now stand, and there is room again.
+    now += 1001;
+    QMetaObject::invokeMethod(&lan, "onHostTimeoutTick");
+    ASSERT_EQ(lan.hosts().size(), LiveLAN::kMostHosts / 2);
+    announceAs(sender, QString("host-%1").arg(LiveLAN::kMostHosts - 2));
+    announceAs(sender, "late");
+    ASSERT_TRUE(waitFor([&] { return found.count() == LiveLAN::kMostHosts + 1; }));
+    EXPECT_EQ(lan.hosts().size(), LiveLAN::kMostHosts / 2 + 1);
+    EXPECT_EQ(addressOf(QString("host-%1").arg(LiveLAN::kMostHosts - 2)), "127.0.0.1");
+    EXPECT_EQ(lan.hosts().back().first, "late");
 }
 
 TEST_F(Lan, FeedCutsFramesIntoNumberedChunks)

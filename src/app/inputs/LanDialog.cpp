@@ -1,5 +1,6 @@
 #include "app/inputs/LanDialog.h"
 
+#include "core/OutsideText.h"
 #include "network/LiveLAN.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
@@ -57,7 +58,7 @@ void LanDialog::refreshHosts()
 {
     m_hosts->clear();
     for (const auto& [name, address] : m_lan.hosts())
-        m_hosts->addItem(QString("%1  (%2)").arg(name, address.toString()));
+        m_hosts->addItem(QString("%1  (%2)").arg(outsideName(name), address.toString()));
 }
 
 void LanDialog::refreshButtons()

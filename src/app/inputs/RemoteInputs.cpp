@@ -4,6 +4,7 @@
 #include "app/inputs/BrowserPreviewInput.h"
 #include "app/inputs/LanDialog.h"
 #include "core/Logger.h"
+#include "core/OutsideText.h"
 #include "engine/SourceRegistry.h"
 #include "network/BrowserConfigDialog.h"
 #include "network/BrowserSource.h"
@@ -113,10 +114,10 @@ void RemoteInputs::showLiveLan()
     if (!m_liveLan) {
         m_liveLan = new LiveLAN(&m_window);
         connect(m_liveLan, &LiveLAN::hostDiscovered, this, [](const QString& name, const QHostAddress& address) {
-            Logger::get()->info("LiveLAN: host discovered '{}' @ {}", name, address.toString());
+            Logger::get()->info("LiveLAN: host discovered '{}' @ {}", outsideText(name), address.toString());
         });
         connect(m_liveLan, &LiveLAN::hostLost, this,
-                [](const QString& name) { Logger::get()->info("LiveLAN: host lost '{}'", name); });
+                [](const QString& name) { Logger::get()->info("LiveLAN: host lost '{}'", outsideText(name)); });
     }
     LanDialog dialog(*m_liveLan, &m_window);
     dialog.exec();

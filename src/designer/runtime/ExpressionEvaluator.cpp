@@ -1,10 +1,10 @@
 #include "designer/runtime/ExpressionEvaluator.h"
 
 #include "core/Colors.h"
+#include "core/LogOnce.h"
 #include "designer/model/DesignerTemplate.h"
 #include "designer/model/Objects.h"
 #include "designer/runtime/ExpressionCursor.h"
-#include "designer/runtime/LogOnce.h"
 #include "designer/runtime/TimeVariables.h"
 #include "designer/runtime/Tokens.h"
 

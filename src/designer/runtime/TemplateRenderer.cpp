@@ -1,7 +1,7 @@
 #include "designer/runtime/TemplateRenderer.h"
 
+#include "core/LogOnce.h"
 #include "core/Painting.h"
-#include "designer/runtime/LogOnce.h"
 #include "designer/runtime/effects/EffectParams.h"
 #include "designer/runtime/paint/PaintStyle.h"
 

@@ -119,14 +119,14 @@ TEST_F(LiveData, RssAndAtomFeedsGiveTheirItemTitles)
 {
     WebServer web;
     web.body = "<rss><title>News</title><item><title> A </title></item><item><title/></item>"
-               "<item><title><![CDATA[B]]></title></item></rss>";
+               "<item><title><![CDATA[B\r\n[System] C]]></title></item></rss>";
     HttpFeedDataSource source("http://" + web.address(), {{"none", "rss:title[2]"},
                                                           {"odd", "rss:x"},
                                                           {"all", "rss:titles"},
                                                           {"second", "rss:title[1]"},
                                                           {"first", "rss:first"}});
     start(source);
-    EXPECT_THAT(next(3), ElementsAre("all=A  •  B", "second=B", "first=A"));
+    EXPECT_THAT(next(3), ElementsAre("all=A  •  B [System] C", "second=B [System] C", "first=A"));
 
     web.body = "<rss><item><title>Cut short</title></item><item>";
     source.poll();

@@ -1,9 +1,11 @@
 #include "Templates.h"
 #include "designer/runtime/AnimationEngine.h"
+#include "designer/runtime/ExpressionEvaluator.h"
 #include "designer/runtime/FrameComposer.h"
 #include "designer/runtime/paint/ImageSequenceLoader.h"
 #include "designer/runtime/paint/ObjectImage.h"
 #include "sources/FrameImage.h"
+#include "support/Fifo.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
 #include "support/Wait.h"
@@ -160,6 +162,35 @@ TEST_F(Renderer, PicturesAreSizedOrReplacedByAPlaceholder)
 
     image.imagePath = "missing.png";
     EXPECT_THAT(render().pixelColor(10, 10), ColorNear(QColor(80, 80, 100, 180), 2));
+}
+
+TEST_F(Renderer, AFifoNamedByATemplateOrAFeedIsDrawnMissingWithoutWaiting)
+{
+    const test::Fifo fifo("pipe_0001.png");
+    ASSERT_TRUE(fifo.made());
+    savePicture("feed.png", Qt::red);
+    auto& fromFile = add<ImageObject>(*document, {0, 0, 100, 100});
+    fromFile.imagePath = "pipe_0001.png";
+    auto& fromFeed = add<ImageObject>(*document, {100, 0, 100, 100});
+    fromFeed.bindings.insert("image", "${picture}");
+    auto& sequence = add<ImageObject>(*document, {200, 0, 100, 100});
+    sequence.imagePath = "pipe_0001.png";
+    state.overrides[sequence.id].imageFrame = 0;
+
+    const TimePoint start = steadyNow();
+    for (const char* fed : {"feed.png", "pipe_0001.png", "pipe_0001.png"}) {
+        ExpressionEvaluator::applyBindings(*document, {{"picture", QString(fed)}});
+        ObjectCache cache;
+        const QImage frame = render(&cache);
+        const QColor missing(80, 80, 100, 180);
+        EXPECT_THAT(frame.pixelColor(3, 50), ColorNear(missing, 2));
+        EXPECT_THAT(frame.pixelColor(103, 50),
+                    ColorNear(fed == std::string_view("feed.png") ? QColor(Qt::red) : missing, 2))
+            << fed;
+        EXPECT_THAT(frame.pixelColor(203, 50), ColorNear(missing, 2));
+    }
+    EXPECT_LT(steadyNow() - start, test::Fifo::kPatience / 2);
+    EXPECT_EQ(test::logCount("Image 'pipe_0001.png' is not a regular file"), 1);
 }
 
 TEST_F(Renderer, SequencesPlayInNumericOrderAndHoldTheirLastFrame)

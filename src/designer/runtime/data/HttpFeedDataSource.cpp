@@ -1,6 +1,7 @@
 #include "designer/runtime/data/HttpFeedDataSource.h"
 
 #include "core/Logger.h"
+#include "core/OutsideText.h"
 #include "core/Secrets.h"
 
 #include <QNetworkAccessManager>
@@ -35,7 +36,7 @@ QStringList readItemTitles(QXmlStreamReader& reader)
         if ((reader.isStartElement() || reader.isEndElement()) && isItem(reader.name()))
             insideItem = reader.isStartElement();
         else if (insideItem && reader.isStartElement() && reader.name() == u"title")
-            titles.append(reader.readElementText().trimmed());
+            titles.append(outsideText(reader.readElementText()).trimmed());
     }
     titles.removeAll(QString());
     return titles;

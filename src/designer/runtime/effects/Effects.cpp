@@ -1,8 +1,8 @@
 #include "designer/runtime/effects/Effects.h"
 
 #include "core/Colors.h"
+#include "core/LogOnce.h"
 #include "core/Painting.h"
-#include "designer/runtime/LogOnce.h"
 #include "designer/runtime/effects/Blur.h"
 #include "designer/runtime/effects/EffectParams.h"
 

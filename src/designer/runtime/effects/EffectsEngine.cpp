@@ -1,6 +1,6 @@
 #include "designer/runtime/effects/EffectsEngine.h"
 
-#include "designer/runtime/LogOnce.h"
+#include "core/LogOnce.h"
 #include "designer/runtime/effects/Effects.h"
 
 #include <algorithm>

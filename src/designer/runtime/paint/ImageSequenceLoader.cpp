@@ -1,6 +1,7 @@
 #include "designer/runtime/paint/ImageSequenceLoader.h"
 
-#include "designer/runtime/LogOnce.h"
+#include "core/ImageFile.h"
+#include "core/LogOnce.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,7 +74,7 @@ QPixmap ImageSequenceLoader::loadFrame(const ImageSequence& sequence, int index)
         return frame;
 
     // QPixmap::load() would put a second copy in the same cache.
-    frame = QPixmap::fromImage(QImage(path));
+    frame = QPixmap::fromImage(readImageFile(path));
     if (frame.isNull())
         warnOnce("ImageSequenceLoader: failed to load frame '{}'", path);
     else

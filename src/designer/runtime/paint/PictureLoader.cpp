@@ -1,5 +1,7 @@
 #include "designer/runtime/paint/PictureLoader.h"
 
+#include "core/ImageFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,7 +37,7 @@ const QPixmap& PictureLoader::pictureFor(const ImageObject& object, const Render
         m_file = file;
         m_picture = ImageSequenceLoader::loadFrame(m_sequence, frame);
         if (m_picture.isNull() && !object.imagePath.isEmpty())
-            m_picture = QPixmap::fromImage(QImage(object.imagePath));
+            m_picture = QPixmap::fromImage(readImageFile(object.imagePath));
     }
     return m_picture;
 }

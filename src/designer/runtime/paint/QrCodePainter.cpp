@@ -1,6 +1,6 @@
 #include "designer/runtime/paint/QrCodePainter.h"
 
-#include "designer/runtime/LogOnce.h"
+#include "core/LogOnce.h"
 #include "designer/runtime/paint/PaintStyle.h"
 
 #include <qrcodegen.hpp>

@@ -1,9 +1,9 @@
-#include "designer/runtime/LogOnce.h"
+#include "core/LogOnce.h"
 
 #include <mutex>
 #include <unordered_set>
 
-namespace sorvane::designer {
+namespace sorvane {
 
 void logOnce(spdlog::level::level_enum level, const std::string& message)
 {
@@ -18,4 +18,4 @@ void logOnce(spdlog::level::level_enum level, const std::string& message)
         Logger::get()->log(level, "{}", message);
 }
 
-} // namespace sorvane::designer
+} // namespace sorvane
