@@ -1,9 +1,13 @@
 // A request as the HTTP port receives it: framing, then the server's own routes over engine objects that never draw
-// (two colour inputs, no outputs, no recorder), and a route that reads its body in every way that routes do. The same
-// bytes then go over a real loopback connection in two pieces, to a server whose deadline is a millisecond and which
-// takes one connection at a time, with a second connection for odd sizes: each ends answered, refused or dropped, and
-// none is kept.
+// A request as the HTTP port receives it: framing, then the server's own routes over engine objects that never draw
+// (two colour inputs, a sound engine that is not started, no outputs, no recorder), and a route that reads its body in
+// every way that routes do, judging a stream address and a recording path as the output routes do. The same bytes
+// then go over a real loopback connection in two pieces, to a server whose deadline is a millisecond and which takes
+// one connection at a time, with a second connection for odd sizes: each ends answered, refused or dropped, and none
+// is kept.
 
+#include "audio/AudioEngine.h"
+#include "core/OutputTarget.h"
 #include "engine/GPUMemoryManager.h"
 #include "engine/SceneCompositor.h"
 #include "engine/SourceRegistry.h"
@@ -35,6 +39,11 @@ HttpResponse readEveryWay(const HttpRequest& request)
         reply["value"] = *value;
     if (const auto value = body.requiredUnsigned("id"))
         reply["id"] = *value;
+    if (const auto refusal = outputTarget::streamRefusal(QString::fromStdString(body.text("url", "")), ".flv"))
+        reply["stream"] = refusal->toStdString();
+    if (const auto refusal = outputTarget::recordingRefusal(QString::fromStdString(body.text("path", "")), ".mkv"))
+        reply["recording"] = refusal->toStdString();
+    reply["protocols"] = outputTarget::ffmpegProtocols(body.text("url", ""));
     if (const auto value = body.requiredInt("channel"))
         reply["channel"] = *value;
     return HttpResponse::ok(reply);
@@ -45,6 +54,7 @@ struct Api {
     OpenGLBackend backend;
     GPUMemoryManager memory{backend};
     SceneCompositor compositor{backend, memory, registry};
+    AudioEngine audio{&registry};
     HttpServer server;
 
     Api()
@@ -52,8 +62,9 @@ struct Api {
         for (const QColor color : {QColor(Qt::red), QColor(Qt::blue)}) {
             const SourceId id = registry.nextId();
             registry.addSource(id, std::make_shared<ColorSource>(id, "Colour", 64, 36, color));
+            audio.addSource(id);
         }
-        server.setEngines(&registry, nullptr, nullptr, nullptr, &compositor);
+        server.setEngines(&registry, &audio, nullptr, nullptr, &compositor);
         server.addRoute("POST", kBodyPath, readEveryWay);
         server.setRequestDeadline(std::chrono::milliseconds(1));
         server.setConnectionLimit(1);

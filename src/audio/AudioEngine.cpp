@@ -5,7 +5,6 @@
 #include "engine/SourceRegistry.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace sorvane {
 
@@ -53,15 +52,15 @@ void AudioEngine::removeSource(SourceId id)
     m_preMixer.removeChannel(id);
 }
 
-float AudioEngine::setVolumeDb(SourceId id, float volumeDb)
+std::optional<float> AudioEngine::setVolumeDb(SourceId id, float volumeDb)
 {
-    const float gain = dbToGain(volumeDb);
-    if (!std::isfinite(gain))
-        return m_callback.sourceGain(id);
+    const std::optional<float> gain = finiteGain(volumeDb);
+    if (!gain)
+        return std::nullopt;
 
     if (auto* channel = m_preMixer.findChannel(id))
         channel->volumeDb = volumeDb;
-    m_callback.setSourceGain(id, gain);
+    m_callback.setSourceGain(id, *gain);
     return gain;
 }
 

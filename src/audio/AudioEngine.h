@@ -5,6 +5,8 @@
 #include "audio/AudioPreMixer.h"
 #include "sources/SourceId.h"
 
+#include <optional>
+
 namespace sorvane {
 
 class SourceRegistry;
@@ -25,9 +27,9 @@ public:
     void addSource(SourceId id);
     void removeSource(SourceId id);
 
-    /// Returns the linear gain; only minus infinity gives 0. A volume without a finite gain changes nothing, and
-    /// returns the gain still in force.
-    float setVolumeDb(SourceId id, float volumeDb);
+    /// Returns the linear gain; only minus infinity gives 0. A volume without a finite gain is refused: it changes
+    /// nothing and returns nothing, so that every caller can say so.
+    std::optional<float> setVolumeDb(SourceId id, float volumeDb);
 
     /// From -1 (left) to 1 (right).
     void setPan(SourceId id, float pan);

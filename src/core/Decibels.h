@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace sorvane {
 
@@ -12,6 +13,13 @@ inline constexpr float kSilenceDb = -96.0f;
 inline float dbToGain(float db)
 {
     return std::pow(10.0f, db / 20.0f);
+}
+
+/// The gain of @p db, or nothing when it has none that a float holds: not a number, or louder than about 770 dB.
+inline std::optional<float> finiteGain(float db)
+{
+    const float gain = dbToGain(db);
+    return std::isfinite(gain) ? std::optional(gain) : std::nullopt;
 }
 
 /// Never below @p floorDb, so that silence has a level too.

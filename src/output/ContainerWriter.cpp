@@ -1,5 +1,11 @@
 #include "output/ContainerWriter.h"
 
+#include "core/OutputTarget.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -48,6 +54,13 @@ bool ContainerWriter::open(const ContainerTarget& target, std::span<const AVCode
         return false;
     m_context.reset(context);
     m_context->interrupt_callback = {&ContainerWriter::hasTimedOut, this};
+    // Whatever else the address says, it opens only what its own scheme needs: no descriptor, pipe or other protocol.
+    // The muxers that open their own files and connections (HLS, DASH, RTSP) take the list from the context.
+    if (!check(Step::Allocate, av_opt_set(m_context.get(), "protocol_whitelist",
+                                          outputTarget::ffmpegProtocols(target.url).c_str(), 0))) {
+        m_context.reset();
+        return false;
+    }
 
     if (!std::ranges::all_of(encoders, [this](const auto* encoder) { return addStream(*encoder); }) ||
         !writeHeader(target))
@@ -119,6 +132,7 @@ bool ContainerWriter::writeHeader(const ContainerTarget& target)
     const auto freeOptions = qScopeGuard([&] { av_dict_free(&options); });
     for (const auto& [name, value] : target.options)
         av_dict_set(&options, name, value, 0);
+    av_dict_set(&options, "protocol_whitelist", m_context->protocol_whitelist, 0);
 
     if (ownsFile(*m_context) && !check(Step::Connect, avio_open2(&m_context->pb, target.url.c_str(), AVIO_FLAG_WRITE,
                                                                  &m_context->interrupt_callback, &options)))

@@ -2,24 +2,25 @@
 
 #include "audio/AudioEngine.h"
 #include "core/Logger.h"
+#include "core/OutputTarget.h"
+#include "core/Secrets.h"
 #include "output/OutputManager.h"
 #include "output/recording/RecordingEngine.h"
 #include "remote/JsonBody.h"
 #include "remote/LevelsJson.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
-#include <cmath>
 
 namespace sorvane {
 namespace {
 
-constexpr char kFileScheme[] = "file:";
-
-QString withoutFileScheme(const QString& target)
+/// Whether a peer may send an output to @p target; the log says why not.
+bool isAllowed(const char* what, const std::string& target, const std::optional<QString>& refusal)
 {
-    return target.startsWith(kFileScheme) ? target.mid(int(std::size(kFileScheme)) - 1) : target;
+    if (refusal)
+        Logger::get()->warn("HttpServer: {} to '{}' refused: {}", what, maskSecrets(QString::fromStdString(target)),
+                            maskSecrets(*refusal));
+    return !refusal;
 }
 
 template <typename Route>
@@ -52,7 +53,7 @@ HttpResponse startStream(OutputManager& outputs, const JsonBody& body)
     const std::string url = body.text("url", "");
     if (!url.empty()) {
         const StreamConfig config = streamConfig(body, url);
-        if (!mayWriteTo(QString::fromStdString(url), ".flv"))
+        if (!isAllowed("stream", url, outputTarget::streamRefusal(QString::fromStdString(url), ".flv")))
             return HttpResponse::ok({{"name", name}, {"started", false}});
         outputs.removeOutput(name);
         outputs.addOutput(name, config);
@@ -67,10 +68,10 @@ HttpResponse startStream(OutputManager& outputs, const JsonBody& body)
 HttpResponse startRecording(RecordingEngine& recording, const JsonBody& body)
 {
     const std::string path = body.text("path", "output.mkv");
-    const QString target = withoutFileScheme(QString::fromStdString(path));
+    const QString target = QString::fromStdString(path);
     bool started = false;
-    if (mayWriteTo(target, ".mkv")) {
-        RecordingConfig config{.outputPath = target.toStdString(), .container = "mkv"};
+    if (isAllowed("recording", path, outputTarget::recordingRefusal(target, ".mkv"))) {
+        RecordingConfig config{.outputPath = outputTarget::withoutFileScheme(target).toStdString(), .container = "mkv"};
         config.encoder.bitrateKbps = 6000;
         started = recording.startRecording(config);
     }
@@ -83,19 +84,12 @@ HttpResponse setVolume(AudioEngine& audio, const JsonBody& body)
     const std::optional<float> db = body.requiredFloat("dB");
     if (!sourceId || !db)
         return HttpResponse::error(400, "Missing 'sourceId' or 'dB'");
-    if (!std::isfinite(*db))
-        return HttpResponse::error(400, "'dB' must be a finite number");
-    audio.setVolumeDb(*sourceId, *db);
+    if (!audio.setVolumeDb(*sourceId, *db))
+        return HttpResponse::error(400, "'dB' must give a finite gain");
     return HttpResponse::ok({{"dB", *db}, {"sourceId", *sourceId}});
 }
 
 } // namespace
-
-bool mayWriteTo(const QString& target, const QString& suffix)
-{
-    const QFileInfo file(withoutFileScheme(target));
-    return !file.exists() || !file.isFile() || file.fileName().endsWith(suffix, Qt::CaseInsensitive);
-}
 
 std::vector<HttpRoute> outputRoutes(const ApiContext& api)
 {

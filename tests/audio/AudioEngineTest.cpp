@@ -42,7 +42,7 @@ TEST_F(AudioEngineTest, SumsInputsWithTheirGainsAndMetersThem)
     addInput({0.1f, -0.2f, 0.3f, 0.1f});
     addInput({0.04f, 0.05f});
     engine.addSource(77); // Not in the registry.
-    EXPECT_FLOAT_EQ(engine.setVolumeDb(2, 20.0f), 10.0f);
+    EXPECT_FLOAT_EQ(engine.setVolumeDb(2, 20.0f).value_or(0.0f), 10.0f);
 
     EXPECT_THAT(mix(2), samplesNear({0.5f, 0.3f, 0.7f, 0.6f}));
     const AudioLevels levels = engine.levels();
@@ -105,12 +105,12 @@ TEST_F(AudioEngineTest, LongBlocksAndOverstatedReadsStayInsideTheBuffers)
     EXPECT_EQ(engine.callback().peakLeft(1), 1.0f);
 }
 
-TEST_F(AudioEngineTest, VolumeWithoutAFiniteGainIsIgnored)
+TEST_F(AudioEngineTest, VolumeWithoutAFiniteGainIsRefused)
 {
     addInput({0.5f});
     engine.setVolumeDb(1, -20.0f);
     for (const float volume : {kNan, kInfinity, 1000.0f}) {
-        EXPECT_FLOAT_EQ(engine.setVolumeDb(1, volume), 0.1f);
+        EXPECT_EQ(engine.setVolumeDb(1, volume), std::nullopt);
         EXPECT_THAT(mix(), Each(FloatEq(0.05f)));
         EXPECT_EQ(engine.preMixer().findChannel(1)->volumeDb, -20.0f);
     }

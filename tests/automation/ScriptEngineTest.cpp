@@ -3,6 +3,8 @@
 #include "engine/SourceRegistry.h"
 #include "output/OutputManager.h"
 #include "output/recording/RecordingEngine.h"
+#include "support/Log.h"
+#include "support/NotFiles.h"
 #include "support/Wait.h"
 
 #include <QFile>
@@ -102,10 +104,10 @@ TEST_F(Script, VolumesAndMutesReachTheMixer)
     EXPECT_TRUE(std::isinf(volumeDb()));
 }
 
-TEST_F(Script, NotANumberAndInfinityAreNoVolume)
+TEST_F(Script, VolumesWithoutAFiniteGainAreRefused)
 {
     audio.setVolumeDb(kInput, -12.0f);
-    for (const char* value : {"nan", "NaN", "inf", "+inf"}) {
+    for (const char* value : {"nan", "NaN", "inf", "+inf", "1e39", "9999"}) {
         EXPECT_EQ(result(QString("AUDIO 3 VOLUME %1").arg(value)),
                   QString("! AUDIO VOLUME: invalid dB '%1'").arg(value));
         EXPECT_EQ(volumeDb(), -12.0f) << value;
@@ -171,6 +173,17 @@ TEST_F(Script, RecordStartsOnceAndStops)
     EXPECT_EQ(result("record stop"), "RECORD STOP");
     EXPECT_FALSE(recording.isRecording());
     EXPECT_TRUE(QFile::exists("recording.mkv"));
+}
+
+TEST_F(Script, RecordRefusesFifosDevicesFoldersAndFilesOfOtherKinds)
+{
+    const NotFiles notFiles;
+    for (const QByteArray& path : NotFiles::paths())
+        EXPECT_THAT(result("RECORD START " + QString::fromUtf8(path)).toStdString(),
+                    testing::StartsWith("! RECORD START refused: '"));
+    EXPECT_EQ(logCount("warning ScriptEngine: RECORD START"), NotFiles::paths().size());
+    EXPECT_FALSE(recording.isRecording());
+    EXPECT_TRUE(notFiles.untouched());
 }
 
 TEST_F(Script, StreamStartsOnlyAnOutputThatRuns)

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QTcpServer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace sorvane {
 namespace {
 
@@ -101,6 +104,25 @@ TEST_F(NamedOutput, APeerThatNeverAnswersDoesNotHoldTheStart)
     startRtmp(0, 0);
     EXPECT_TRUE(manager.outputStatuses().empty());
     EXPECT_TRUE(logged("failed to open output URL 'rtmp://127.0.0.1:1935/live/****'"));
+}
+
+TEST_F(NamedOutput, AnAddressOfAnotherProtocolOpensNothing)
+{
+    int pipe[2] = {-1, -1};
+    ASSERT_EQ(pipe2(pipe, O_NONBLOCK), 0);
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+
+    for (const QString& url :
+         {QString("pipe:%1").arg(pipe[1]), QString("tcp://127.0.0.1:%1").arg(listener.serverPort())}) {
+        start({.url = url.toStdString()});
+        EXPECT_TRUE(manager.outputStatuses().empty()) << url.toStdString();
+    }
+    char byte = 0;
+    EXPECT_EQ(read(pipe[0], &byte, 1), -1);
+    EXPECT_FALSE(listener.hasPendingConnections() || listener.waitForNewConnection(0));
+    close(pipe[0]);
+    close(pipe[1]);
 }
 
 TEST_F(NamedOutput, TheLibrariesOwnMessagesShowNoPassphrase)

@@ -1,12 +1,18 @@
 #include "remote/ApiRig.h"
 #include "remote/OutputRoutes.h"
 #include "support/JsonText.h"
+#include "support/Log.h"
 #include "support/Matchers.h"
+#include "support/NotFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sorvane::test {
 namespace {
@@ -65,7 +71,8 @@ constexpr RouteCase kRoutes[] = {
     {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": -3.3})", 200, R"({"dB":-3.299999952316284,"sourceId":5})"},
     {"POST", "/api/audio/volume", R"({"sourceId": 5})", 400, R"({"error":"Missing 'sourceId' or 'dB'"})"},
     {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": "x"})", 500, "type must be number"},
-    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": 1e39})", 400, R"({"error":"'dB' must be a finite number"})"},
+    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": 1e39})", 400, R"({"error":"'dB' must give a finite gain"})"},
+    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": 9999})", 400, R"({"error":"'dB' must give a finite gain"})"},
     {"GET", "/api/audio/levels", "", 200, R"({"channels":[],"masterPeakLeft":0.0,"masterPeakRight":0.0})"},
 
     {"POST", "/api/overlay/show", R"({"channel": 8, "visible": true})", 400,
@@ -260,24 +267,43 @@ TEST_F(Api, AnOverlayLogoBecomesAListedInputInTheCorner)
     EXPECT_EQ(added.size(), 3);
 }
 
-TEST_F(Api, PeersCannotOverwriteFilesOfOtherKinds)
+TEST_F(Api, PeersCannotNameDescriptorsDevicesOrOtherProtocols)
 {
-    QFile notes("notes.txt");
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.write("keep me");
-    notes.close();
+    const NotFiles notFiles;
+    int pipe[2] = {-1, -1};
+    ASSERT_EQ(pipe2(pipe, O_NONBLOCK), 0);
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QByteArray port = QByteArray::number(listener.serverPort());
 
-    for (const QByteArray target : {"notes.txt", "file:notes.txt"}) {
-        EXPECT_EQ(call("POST", "/api/record/start", R"({"path": ")" + target + "\"}").body,
-                  R"({"path":")" + target + R"(","started":false})");
-        EXPECT_EQ(call("POST", "/api/stream/start", R"({"url": ")" + target + "\"}").body,
-                  R"({"name":"default","started":false})");
+    QByteArrayList streams = NotFiles::paths();
+    streams << "pipe:1"
+            << "pipe:" + QByteArray::number(pipe[1]) << "tcp://127.0.0.1:" + port
+            << "http://127.0.0.1:" + port + "/live"
+            << "concat:fifo|notes.txt"
+            << "subfile,,start,0,end,0,,:fifo";
+    for (const QByteArray& url : streams) {
+        const QByteArray body = R"({"url": ")" + url + R"(", "width": 64, "height": 36})";
+        EXPECT_EQ(call("POST", "/api/stream/start", body).body, R"({"name":"default","started":false})")
+            << url.toStdString();
     }
+    for (const QByteArray& path : NotFiles::paths()) {
+        EXPECT_EQ(call("POST", "/api/record/start", R"({"path": ")" + path + R"("})").body,
+                  R"({"path":")" + path + R"(","started":false})");
+    }
+
+    EXPECT_EQ(logCount("HttpServer: stream to '"), streams.size());
+    EXPECT_EQ(logCount("HttpServer: recording to '"), NotFiles::paths().size());
+    EXPECT_TRUE(logged("warning HttpServer: stream to 'pipe:1' refused: a stream goes to a file or to rtmp"));
+    EXPECT_TRUE(logged("warning HttpServer: recording to 'fifo' refused: 'fifo' is a device, a FIFO or a socket"));
+    EXPECT_FALSE(outputs.hasActiveOutputs());
     EXPECT_FALSE(recording.isRecording());
-    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
-    EXPECT_EQ(notes.readAll(), "keep me");
-    EXPECT_TRUE(mayWriteTo("take.mkv", ".mkv"));
-    EXPECT_TRUE(mayWriteTo("rtmp://127.0.0.1/live/x", ".flv"));
+    EXPECT_TRUE(notFiles.untouched());
+    char byte = 0;
+    EXPECT_EQ(read(pipe[0], &byte, 1), -1);
+    EXPECT_FALSE(listener.hasPendingConnections() || listener.waitForNewConnection(0));
+    close(pipe[0]);
+    close(pipe[1]);
 }
 
 TEST_F(Api, AStreamIsStartedOnlyWhenThatOneRuns)

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "core/Logger.h"
+#include "core/OutputTarget.h"
 #include "engine/SceneCompositor.h"
 #include "engine/transitions/Transitions.h"
 #include "output/OutputManager.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace sorvane {
 namespace {
@@ -45,14 +45,12 @@ ScriptEngine::Result failure(QString message)
     return {false, std::move(message)};
 }
 
-/// Minus infinity mutes; NaN and plus infinity are no volume at all.
+/// Minus infinity mutes. Whether a number is a volume at all is for the audio engine to say.
 std::optional<float> readDb(const QString& text)
 {
     bool ok = false;
     const double db = text.toDouble(&ok);
-    if (!ok || std::isnan(db) || (std::isinf(db) && db > 0))
-        return std::nullopt;
-    return float(db);
+    return ok ? std::optional(float(db)) : std::nullopt;
 }
 
 const QRegularExpression& variablePattern()
@@ -299,8 +297,13 @@ ScriptEngine::Result ScriptEngine::cmdRecord(const QStringList& args)
     const QString sub = args[0].toUpper();
     if (sub == "START") {
         const QString path = argument(args, 1, kDefaultRecordingPath);
+        if (const std::optional<QString> refusal = outputTarget::recordingRefusal(path, ".mkv")) {
+            Logger::get()->warn("ScriptEngine: RECORD START '{}' refused: {}", path.toStdString(),
+                                refusal->toStdString());
+            return failure(QString("RECORD START refused: %1").arg(*refusal));
+        }
         RecordingConfig config;
-        config.outputPath = path.toStdString();
+        config.outputPath = outputTarget::withoutFileScheme(path).toStdString();
         config.container = "mkv";
         const bool started = m_recording->startRecording(config);
         Logger::get()->info("ScriptEngine: RECORD START '{}' -> {}", path.toStdString(), started);
@@ -358,9 +361,8 @@ ScriptEngine::Result ScriptEngine::cmdAudio(const QStringList& args)
         if (args.size() < 3)
             return failure("AUDIO VOLUME requires a dB value");
         const std::optional<float> db = readDb(args[2]);
-        if (!db)
+        if (!db || !m_audio->setVolumeDb(id, *db))
             return failure(QString("AUDIO VOLUME: invalid dB '%1'").arg(args[2]));
-        m_audio->setVolumeDb(id, *db);
         Logger::get()->info("ScriptEngine: AUDIO {} VOLUME {}", id, *db);
         return success(QString("AUDIO %1 VOLUME %2 dB").arg(id).arg(double(*db), 0, 'g', 6));
     }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorvane {
+
+/// Where a peer from outside (the HTTP port, a script) may send a stream or a recording, and which FFmpeg protocols an
+/// output may open. Any thread.
+///
+/// A stream goes to a network address of a scheme that stream outputs speak, or to a local file; a recording only to a
+/// local file. A local file is one that does not exist yet, or an existing regular file with the output's suffix.
+/// Everything else that FFmpeg would open (descriptors, pipes, devices, FIFOs, folders and its other protocols) is
+/// refused, since it would hand the program's own sockets, logs and recordings to the peer.
+namespace outputTarget {
+
+/// Why a peer may not stream to @p url, or nothing when it may. A local file must end in @p fileSuffix, such as ".flv".
+std::optional<QString> streamRefusal(const QString& url, const QString& fileSuffix);
+
+/// Why a peer may not record to @p path, a path or a "file:" URL, or nothing when it may.
+std::optional<QString> recordingRefusal(const QString& path, const QString& fileSuffix);
+
+/// @p path without its "file:" scheme, if it has one.
+QString withoutFileScheme(const QString& path);
+
+/// The FFmpeg protocols that writing to @p url may open, those that its own protocol opens underneath included, as
+/// FFmpeg's "protocol_whitelist" option takes them. Empty for an address of a scheme that no output speaks.
+std::string ffmpegProtocols(std::string_view url);
+
+} // namespace outputTarget
+} // namespace sorvane
