@@ -294,8 +294,11 @@ TEST_F(Projects, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(wroteAs, Project::SaveResult::Failed);
     EXPECT_EQ(readFile(project.currentPath()), before);
     EXPECT_EQ(saved.size(), 0);
-    EXPECT_TRUE(logged("error Project: cannot write '" + project.currentPath() + "'"));
+    EXPECT_EQ(logCount("error Project: write error to '" + project.currentPath() + "'"), 2);
     EXPECT_TRUE(logged("error Project: writeToDisk failed for '" + project.currentPath() + "'"));
+
+    EXPECT_FALSE(Project::writeToDisk(inFolder("gone/show.sorvane"), {}));
+    EXPECT_TRUE(logged("error Project: cannot write '" + inFolder("gone/show.sorvane") + "': "));
 }
 
 TEST_F(Projects, SaveAsProposesAFreeNameAndMendsTheChosenOne)
