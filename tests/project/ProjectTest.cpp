@@ -136,6 +136,20 @@ TEST_F(Projects, CaptureKeepsTheListedInputsInOrderAndTheOverlaysThatAreInUse)
     EXPECT_TRUE(logged("Project: round-trip test passed (2 sources, 0 scenes, 0 triggers)"));
 }
 
+TEST_F(Projects, InputsAreSavedInAscendingIdWhateverOrderTheyCameIn)
+{
+    for (const SourceId id : {30u, 10u, 20u})
+        registry.addSource(id, std::make_shared<FakeSource>(id, "Input"));
+    ASSERT_EQ(saveAs(inFolder("show")), Project::SaveResult::Saved);
+
+    ProjectData saved;
+    ASSERT_TRUE(project.readFromDisk(project.currentPath(), saved));
+    std::vector<SourceId> ids;
+    for (const Record& record : saved.sources)
+        ids.push_back(record.id);
+    EXPECT_THAT(ids, ElementsAre(10u, 20u, 30u));
+}
+
 TEST_F(Projects, RestoreReplacesTheInputsAndPointsTheOverlaysAtTheirNewIds)
 {
     add("Blank", false);
