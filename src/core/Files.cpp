@@ -5,14 +5,17 @@
 
 namespace sorvane {
 
-bool writeFileAtomically(const QString& path, const QByteArray& contents, QString* error)
+bool writeFileAtomically(const QString& path, const QByteArray& contents, QString* error, WriteStep* failedStep)
 {
     QSaveFile file(path);
+    const bool opened = file.open(QIODevice::WriteOnly);
     // The explicit flush matters: commit() does not notice that its own flush of a small file has failed.
-    if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.flush() && file.commit())
+    if (opened && file.write(contents) == contents.size() && file.flush() && file.commit())
         return true;
     if (error)
         *error = file.errorString();
+    if (failedStep)
+        *failedStep = opened ? WriteStep::Write : WriteStep::Open;
     return false;
 }
 

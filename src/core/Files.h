@@ -7,9 +7,14 @@
 
 namespace sorvane {
 
+/// Where an atomic write stopped: the file could not be opened (no folder, no right), or what was written did not
+/// reach the disk.
+enum class WriteStep { Open, Write };
+
 /// Replaces the file at @p path as a whole or not at all, whatever happens to the disk or the process meanwhile.
-/// On failure @p error, when given, receives the system's reason.
-[[nodiscard]] bool writeFileAtomically(const QString& path, const QByteArray& contents, QString* error = nullptr);
+/// On failure @p error, when given, receives the system's reason, and @p failedStep the step that failed.
+[[nodiscard]] bool writeFileAtomically(const QString& path, const QByteArray& contents, QString* error = nullptr,
+                                       WriteStep* failedStep = nullptr);
 
 /// The whole contents of a file or resource; nothing when it cannot be read, with the reason in @p error.
 [[nodiscard]] std::optional<QByteArray> readFile(const QString& path, QString* error = nullptr);

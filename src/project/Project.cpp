@@ -233,8 +233,12 @@ bool Project::writeToDisk(const QString& path, const ProjectData& data)
 {
     const QByteArray text = toJsonDocument(data).toJson(QJsonDocument::Indented);
     QString error;
-    if (!writeFileAtomically(path, text, &error)) {
-        Logger::get()->error("Project: cannot write '{}': {}", path, error);
+    WriteStep failed = WriteStep::Open;
+    if (!writeFileAtomically(path, text, &error, &failed)) {
+        if (failed == WriteStep::Open)
+            Logger::get()->error("Project: cannot write '{}': {}", path, error);
+        else
+            Logger::get()->error("Project: write error to '{}'", path);
         return false;
     }
     Logger::get()->info("Project: saved {} bytes to '{}'", text.size(), path);

@@ -267,8 +267,12 @@ bool VirtualSetConfig::saveToDirectory(const QString& folder) const
 
     const QString path = target + "/config.xml";
     QString error;
-    if (!writeFileAtomically(path, document, &error)) {
-        Logger::get()->warn("VirtualSetConfig::saveToDirectory: commit failed for '{}': {}", path, error);
+    WriteStep failed = WriteStep::Open;
+    if (!writeFileAtomically(path, document, &error, &failed)) {
+        if (failed == WriteStep::Open)
+            Logger::get()->warn("VirtualSetConfig::saveToDirectory: cannot open '{}' for writing", path);
+        else
+            Logger::get()->warn("VirtualSetConfig::saveToDirectory: commit failed for '{}': {}", path, error);
         return false;
     }
     Logger::get()->info("VirtualSetConfig: saved '{}' ({} layers)", name, layers.size());

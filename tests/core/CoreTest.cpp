@@ -23,17 +23,21 @@ TEST(Files, FailedWriteKeepsTheOldContents)
     ASSERT_TRUE(writeFileAtomically("show.json", "old"));
 
     QString error;
+    WriteStep failed = WriteStep::Open;
     bool wroteSmall = true;
     bool wroteLarge = true;
     {
         const test::FullDisk full;
-        wroteSmall = writeFileAtomically("show.json", QByteArray(100, 'x'), &error);
+        wroteSmall = writeFileAtomically("show.json", QByteArray(100, 'x'), &error, &failed);
         wroteLarge = writeFileAtomically("show.json", QByteArray(100'000, 'x'));
     }
 
     EXPECT_FALSE(wroteSmall);
     EXPECT_FALSE(wroteLarge);
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(failed, WriteStep::Write);
+    EXPECT_FALSE(writeFileAtomically("no/folder/show.json", "new", nullptr, &failed));
+    EXPECT_EQ(failed, WriteStep::Open);
     EXPECT_EQ(readFile("show.json"), "old");
     EXPECT_FALSE(readFile("missing.json"));
 }

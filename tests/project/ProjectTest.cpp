@@ -136,6 +136,20 @@ TEST_F(Projects, CaptureKeepsTheListedInputsInOrderAndTheOverlaysThatAreInUse)
     EXPECT_TRUE(logged("Project: round-trip test passed (2 sources, 0 scenes, 0 triggers)"));
 }
 
+TEST_F(Projects, InputsAreSavedInAscendingIdWhateverOrderTheyCameIn)
+{
+    for (const SourceId id : {30u, 10u, 20u})
+        registry.addSource(id, std::make_shared<FakeSource>(id, "Input"));
+    ASSERT_EQ(saveAs(inFolder("show")), Project::SaveResult::Saved);
+
+    ProjectData saved;
+    ASSERT_TRUE(project.readFromDisk(project.currentPath(), saved));
+    std::vector<SourceId> ids;
+    for (const Record& record : saved.sources)
+        ids.push_back(record.id);
+    EXPECT_THAT(ids, ElementsAre(10u, 20u, 30u));
+}
+
 TEST_F(Projects, RestoreReplacesTheInputsAndPointsTheOverlaysAtTheirNewIds)
 {
     add("Blank", false);
@@ -294,8 +308,11 @@ TEST_F(Projects, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(wroteAs, Project::SaveResult::Failed);
     EXPECT_EQ(readFile(project.currentPath()), before);
     EXPECT_EQ(saved.size(), 0);
-    EXPECT_TRUE(logged("error Project: cannot write '" + project.currentPath() + "'"));
+    EXPECT_EQ(logCount("error Project: write error to '" + project.currentPath() + "'"), 2);
     EXPECT_TRUE(logged("error Project: writeToDisk failed for '" + project.currentPath() + "'"));
+
+    EXPECT_FALSE(Project::writeToDisk(inFolder("gone/show.sorvane"), {}));
+    EXPECT_TRUE(logged("error Project: cannot write '" + inFolder("gone/show.sorvane") + "': "));
 }
 
 TEST_F(Projects, SaveAsProposesAFreeNameAndMendsTheChosenOne)

@@ -9,6 +9,8 @@
 
 #include <csignal>
 
+#include <dlfcn.h>
+
 namespace sorvane::test {
 namespace {
 
@@ -49,10 +51,23 @@ bool isUnlocked()
         .contains("false");
 }
 
+/// The secret library that the key store loads keeps its session with a daemon for the whole process; a later daemon
+/// knows nothing of that session and refuses every secret.
+void forgetTheDaemon()
+{
+    void* library = dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return;
+    if (auto* disconnect = reinterpret_cast<void (*)()>(dlsym(library, "secret_service_disconnect")))
+        disconnect();
+    dlclose(library);
+}
+
 } // namespace
 
 Keyring::Keyring()
 {
+    forgetTheDaemon();
     startSessionBus();
     m_daemon.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
     m_daemon.write("password");
@@ -63,6 +78,13 @@ Keyring::Keyring()
 QString Keyring::lookup(const QString& name) const
 {
     return outputOf("secret-tool", {"lookup", "server", "Sorvane", "user", name});
+}
+
+Keyring::~Keyring()
+{
+    setAnswering(true);
+    m_daemon.stop();
+    forgetTheDaemon();
 }
 
 void Keyring::setAnswering(bool answering)

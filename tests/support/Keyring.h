@@ -11,7 +11,7 @@ namespace sorvane::test {
 class Keyring {
 public:
     Keyring();
-    ~Keyring() { setAnswering(true); }
+    ~Keyring();
 
     /// The secret that Sorvane keeps under @p name, as another program finds it; empty when there is none.
     QString lookup(const QString& name) const;

@@ -1,6 +1,7 @@
 #include "support/Sandbox.h"
 
 #include <QDir>
+#include <QSettings>
 
 #include <csignal>
 #include <cstdio>
@@ -59,8 +60,19 @@ void enterPrivateNetwork()
 Sandbox::Sandbox() : m_root(QDir::tempPath() + "/sorvane-test-XXXXXX")
 {
     std::signal(SIGPIPE, SIG_IGN);
+    require(m_root.isValid(), "create a temporary folder");
     enterPrivateNetwork();
-    enterPrivateFolders();
+    enterPrivateFolders(m_root.path());
+    QDir().mkpath(m_root.filePath("run"));
+    QFile::setPermissions(m_root.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.filePath("run")));
+    // An address at which nothing listens: with none at all, D-Bus would start a bus of its own.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_root.filePath("run/bus")));
+    for (const char* variable : {"WAYLAND_DISPLAY", "PULSE_SERVER", "http_proxy", "https_proxy", "all_proxy",
+                                 "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        qunsetenv(variable);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("LC_ALL", "C.UTF-8");
     startDisplay();
 }
 
@@ -70,33 +82,33 @@ Sandbox::~Sandbox()
     waitpid(m_display, nullptr, 0);
 }
 
-void Sandbox::enterPrivateFolders()
+void Sandbox::startAfresh()
+{
+    enterPrivateFolders(m_root.filePath(QString("test-%1").arg(++m_fresh)));
+}
+
+/// The runtime folder, with the sockets of the bus, the keyring and the sound server, stays for the whole process.
+void Sandbox::enterPrivateFolders(const QString& folder)
 {
     constexpr std::pair<const char*, const char*> kFolders[] = {
         {"HOME", "home"},
         {"XDG_CONFIG_HOME", "home/.config"},
         {"XDG_DATA_HOME", "home/.local/share"},
         {"XDG_CACHE_HOME", "home/.cache"},
-        {"XDG_RUNTIME_DIR", "run"},
         {"TMPDIR", "tmp"},
         {"PWD", "work"},
     };
-    require(m_root.isValid(), "create a temporary folder");
-    for (const auto& [variable, folder] : kFolders) {
-        const QString path = m_root.filePath(folder);
-        QDir().mkpath(path);
+    const QDir root(folder);
+    for (const auto& [variable, name] : kFolders) {
+        const QString path = root.filePath(name);
+        require(QDir().mkpath(path), "create a private folder");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv(variable, QFile::encodeName(path));
     }
-    QDir::setCurrent(m_root.filePath("work"));
-
-    for (const char* variable : {"WAYLAND_DISPLAY", "PULSE_SERVER", "http_proxy", "https_proxy", "all_proxy",
-                                 "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-        qunsetenv(variable);
-    // An address at which nothing listens: with none at all, D-Bus would start a bus of its own.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_root.filePath("run/bus")));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("LC_ALL", "C.UTF-8");
+    require(QDir::setCurrent(root.filePath("work")), "enter its working folder");
+    // Settings find their folder once per process.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.filePath("home/.config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root.filePath("home/.config"));
 }
 
 void Sandbox::startDisplay()

@@ -16,11 +16,16 @@ public:
     Sandbox& operator=(const Sandbox&) = delete;
     ~Sandbox();
 
+    /// Gives what runs next an empty home, settings and working folder of its own, as a process of its own would
+    /// have: a test never finds what an earlier one of the same process left.
+    void startAfresh();
+
 private:
-    void enterPrivateFolders();
+    void enterPrivateFolders(const QString& folder);
     void startDisplay();
 
     QTemporaryDir m_root;
+    int m_fresh = 0;
     pid_t m_display = -1;
 };
 

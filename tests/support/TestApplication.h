@@ -13,6 +13,8 @@ class TestApplication {
 public:
     TestApplication(int& argc, char** argv);
 
+    Sandbox& sandbox() { return m_sandbox; }
+
 private:
     Sandbox m_sandbox;
     std::optional<QApplication> m_application;

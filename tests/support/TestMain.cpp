@@ -9,10 +9,15 @@ namespace {
 
 using namespace sorvane;
 
-/// Gives each test an empty log and no prepared answers, also when several run in one process.
+/// Gives each test empty folders, an empty log and no prepared answers, also when several run in one process.
 class FreshStart : public testing::EmptyTestEventListener {
+public:
+    explicit FreshStart(test::Sandbox& sandbox) : m_sandbox(sandbox) {}
+
+private:
     void OnTestStart(const testing::TestInfo&) override
     {
+        m_sandbox.startAfresh();
         test::clearLog();
         test::prompts() = {};
     }
@@ -21,6 +26,8 @@ class FreshStart : public testing::EmptyTestEventListener {
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    test::Sandbox& m_sandbox;
 };
 
 } // namespace
@@ -31,9 +38,9 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
 
-    const test::TestApplication application(argc, argv);
+    test::TestApplication application(argc, argv);
     test::captureLog();
     prompt::setResponder(&test::prompts());
-    testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshStart(application.sandbox()));
     return RUN_ALL_TESTS();
 }

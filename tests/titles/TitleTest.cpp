@@ -1,5 +1,6 @@
 #include "core/Files.h"
 #include "sources/FrameImage.h"
+#include "support/FullDisk.h"
 #include "support/Matchers.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
@@ -220,6 +221,21 @@ TEST_F(TitleDesignerTest, FileErrorsAreShownAndChangeNothing)
         titles << message.title;
     EXPECT_EQ(titles, (QStringList{"Save Failed", "Load Failed", "Parse Error"}));
     EXPECT_EQ(canvas.elements().size(), 1u);
+}
+
+TEST_F(TitleDesignerTest, ASaveOnAFullDiskKeepsTheOldFileWhole)
+{
+    test::click(designer, "⬤\nEllipse");
+    useFile("💾\nEnregistrer", "show.svtitle");
+    const QByteArray before = readFile("show.svtitle").value();
+    test::click(designer, "⬛\nRectangle");
+    {
+        const test::FullDisk full;
+        useFile("💾\nEnregistrer", "show.svtitle");
+    }
+    ASSERT_EQ(test::prompts().messages.size(), 1u);
+    EXPECT_EQ(test::prompts().messages[0].title, "Save Failed");
+    EXPECT_EQ(readFile("show.svtitle"), before);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/Files.h"
+#include "support/FullDisk.h"
 #include "support/Log.h"
 #include "virtualsets/VirtualSetConfig.h"
 
@@ -177,6 +178,18 @@ TEST(VirtualSetConfig, SaveAndReloadKeepTheValues)
     EXPECT_FALSE(VirtualSetConfig().saveToDirectory());
     EXPECT_TRUE(logged("no directory given"));
     EXPECT_FALSE(config.saveToDirectory("/nonexistent/folder"));
+    EXPECT_TRUE(logged("warning VirtualSetConfig::saveToDirectory: cannot open '/nonexistent/folder/config.xml' for "
+                       "writing"));
+
+    const QString path = set.path() + "/config.xml";
+    const QByteArray saved = readFile(path).value();
+    config.layers.pop_back();
+    {
+        const test::FullDisk full;
+        EXPECT_FALSE(config.saveToDirectory());
+    }
+    EXPECT_EQ(readFile(path), saved);
+    EXPECT_TRUE(logged("warning VirtualSetConfig::saveToDirectory: commit failed for '" + path + "'"));
 }
 
 } // namespace

@@ -83,6 +83,7 @@ void DesignerScene::rebuild()
         return;
     }
     const DesignerTemplate& document = *m_state->currentTemplate();
+    m_cache.forgetObjectsNotIn(document);
     setSceneRect(0, 0, document.meta.canvasWidth, document.meta.canvasHeight);
     addBackground(document);
 

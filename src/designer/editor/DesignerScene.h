@@ -38,6 +38,7 @@ public:
     void syncItem(const DesignerObject* object);
 
     GraphicsDesignerItem* itemOf(int objectId) const { return m_objectItems.value(objectId); }
+    const ObjectCache& objectCache() const { return m_cache; }
 
     /// The frame drawn around the object when it is selected, in scene units; none when it has no item.
     std::optional<QRectF> selectionFrame(int objectId) const;

@@ -1,5 +1,6 @@
 #include "designer/runtime/ObjectCache.h"
 
+#include "designer/model/DesignerTemplate.h"
 #include "designer/runtime/TimeVariables.h"
 #include "designer/runtime/effects/EffectsEngine.h"
 #include "designer/runtime/paint/ObjectImage.h"
@@ -66,6 +67,11 @@ QImage ObjectCache::imageOf(const DesignerObject& object, QSize size, const Rend
 void ObjectCache::clear()
 {
     m_entries.clear();
+}
+
+void ObjectCache::forgetObjectsNotIn(const DesignerTemplate& document)
+{
+    std::erase_if(m_entries, [&](const auto& entry) { return !document.findObject(entry.first); });
 }
 
 } // namespace sorvane::designer

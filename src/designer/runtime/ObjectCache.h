@@ -11,6 +11,8 @@
 
 namespace sorvane::designer {
 
+class DesignerTemplate;
+
 /// Keeps the finished image, effects included, of each object of one template. An image is painted again when the
 /// object's size, style, effects or shown content differ, so nobody has to report an edit; moving, turning, scaling
 /// and fading an object cost nothing here. GUI thread only.
@@ -24,6 +26,11 @@ public:
 
     /// Frees the memory, for when the template is replaced.
     void clear();
+
+    /// Frees the images of the objects that have left @p document, deleted or taken back by an undo.
+    void forgetObjectsNotIn(const DesignerTemplate& document);
+
+    bool holds(int objectId) const { return m_entries.contains(objectId); }
 
 private:
     struct Entry;

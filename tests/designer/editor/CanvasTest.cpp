@@ -123,6 +123,24 @@ TEST_F(Canvas, ObjectsOfHiddenLayersStayOffTheCanvasEvenWhenEdited)
     EXPECT_EQ(scene().itemOf(box.id), nullptr);
 }
 
+TEST_F(Canvas, TheImagesOfObjectsThatLeaveTheTemplateAreFreed)
+{
+    const int deleted = addRect({100, 100, 100, 100}, "Deleted").id;
+    const int undone = addRect({400, 100, 100, 100}, "Undone").id;
+    const auto painted = [&](int id) { return waitFor([&] { return scene().objectCache().holds(id); }); };
+    ASSERT_TRUE(painted(deleted) && painted(undone));
+
+    state.removeObject(deleted);
+    EXPECT_FALSE(scene().objectCache().holds(deleted));
+    state.undo();
+    EXPECT_TRUE(painted(deleted));
+
+    state.undo();
+    ASSERT_EQ(document().findObject(undone), nullptr);
+    EXPECT_FALSE(scene().objectCache().holds(undone));
+    EXPECT_TRUE(scene().objectCache().holds(deleted));
+}
+
 TEST_F(Canvas, EffectsWidenTheItemAndItsFrame)
 {
     DesignerObject& box = addRect({100, 100, 200, 100});

@@ -115,6 +115,27 @@ TEST_F(LiveData, AnHttpFeedKeepsItsValuesWhileTheServerFails)
     EXPECT_FALSE(test::logged("hunter2"));
 }
 
+TEST_F(LiveData, AnHttpFeedAsksAgainOnlyOnceItsSlowReplyIsIn)
+{
+    WebServer web;
+    web.holding = true;
+    web.body = R"({"score": "2-1"})";
+    HttpFeedDataSource source("http://" + web.address() + "/score#poll=600", {{"score", ""}});
+    start(source);
+    ASSERT_TRUE(waitFor([&] { return web.requests == 1; }));
+
+    // Ticks while the first request is still out: a second request could answer first and be overwritten by the
+    // older reply.
+    source.poll();
+    source.poll();
+    web.answerHeld(R"({"score": "1-1"})");
+    EXPECT_THAT(next(1), ElementsAre("score=1-1"));
+
+    source.poll();
+    EXPECT_THAT(next(1), ElementsAre("score=2-1"));
+    EXPECT_EQ(web.requests, 2);
+}
+
 TEST_F(LiveData, RssAndAtomFeedsGiveTheirItemTitles)
 {
     WebServer web;

@@ -92,18 +92,20 @@ void HttpFeedDataSource::stop()
 
 void HttpFeedDataSource::poll()
 {
-    if (!m_timer.isActive())
+    if (!m_timer.isActive() || m_inFlight)
         return;
     QNetworkRequest request{QUrl(m_url)};
     request.setTransferTimeout(kTransferTimeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, "Sorvane/1.0 (broadcast data feed)");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_manager->get(request);
+    m_inFlight = m_manager->get(request);
 }
 
 void HttpFeedDataSource::onReplyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
+    if (reply == m_inFlight)
+        m_inFlight = nullptr;
     if (!m_timer.isActive())
         return;
     if (reply->error() != QNetworkReply::NoError) {

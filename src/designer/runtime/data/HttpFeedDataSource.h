@@ -2,6 +2,7 @@
 
 #include "designer/runtime/data/DataSource.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -23,7 +24,8 @@ public:
     void start() override;
     void stop() override;
 
-    /// Sends one request, if the source runs.
+    /// Sends one request, if the source runs and its previous request has finished: a slow reply is never
+    /// overtaken by a newer one and then applied over it.
     void poll();
     std::chrono::milliseconds pollInterval() const { return m_timer.intervalAsDuration(); }
 
@@ -36,6 +38,7 @@ private:
     QList<DataBinding> m_jsonBindings;
     QList<DataBinding> m_rssBindings;
     QNetworkAccessManager* m_manager = nullptr;
+    QPointer<QNetworkReply> m_inFlight;
     QTimer m_timer; ///< Active while the source runs.
 };
 
