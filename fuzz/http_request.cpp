@@ -1,5 +1,4 @@
 // A request as the HTTP port receives it: framing, then the server's own routes over engine objects that never draw
-// A request as the HTTP port receives it: framing, then the server's own routes over engine objects that never draw
 // (two colour inputs, a sound engine that is not started, no outputs, no recorder), and a route that reads its body in
 // every way that routes do, judging a stream address and a recording path as the output routes do. The same bytes
 // then go over a real loopback connection in two pieces, to a server whose deadline is a millisecond and which takes
