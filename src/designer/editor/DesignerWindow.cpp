@@ -71,7 +71,7 @@ QString mark(bool available)
 DesignerWindow::DesignerWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_state(new DesignerState(this))
 {
     setWindowTitle("Sorvane Designer");
-    // Low enough for a 768-line screen with a title bar, and high enough for the inspector's tallest tab.
+    // Low enough for a 768-line screen with a title bar.
     setMinimumSize(1200, 700);
     resizeWithinScreen(*this, {1600, 960});
     setWindowModality(Qt::ApplicationModal);
