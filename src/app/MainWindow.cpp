@@ -449,6 +449,11 @@ void MainWindow::connectOutputPanel()
     connect(panel, &OutputPanel::stopVirtualCameraRequested, this, &MainWindow::onStopVirtualCamera);
     connect(panel, &OutputPanel::multicorderClicked, &m_recording, &RecordingController::toggleMultiRecorder);
     connect(panel, &OutputPanel::playlistClicked, &m_automation, &AutomationTools::showPlaylist);
+    // The keys press the buttons, so that they ask what a click asks.
+    addKeys(*this, {
+                       {"Start / Stop Stream", [panel] { panel->clickStream(); }, "Ctrl+T"},
+                       {"Start / Stop Record", [panel] { panel->clickRecording(); }, "Ctrl+R"},
+                   });
     connect(&m_streaming, &StreamingController::streamingChanged, m_toolBar, &MainToolBar::setLive);
     connect(&m_externalOutput, &ExternalOutput::openChanged, panel,
             [panel](bool open) { panel->setExternalOutputState(open); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QMenu;
+class QWidget;
 
 namespace sorvane {
 
@@ -23,5 +24,8 @@ using MenuEntries = std::vector<MenuEntry>;
 inline const MenuEntry kSeparator;
 
 void addEntries(QMenu& menu, const MenuEntries& entries);
+
+/// Gives @p window the keys of @p entries without showing them in a menu.
+void addKeys(QWidget& window, const MenuEntries& entries);
 
 } // namespace sorvane

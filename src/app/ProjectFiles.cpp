@@ -5,6 +5,7 @@
 #include "core/Logger.h"
 #include "engine/SceneCompositor.h"
 #include "project/SnapshotPanel.h"
+#include "widgets/Layout.h"
 #include "widgets/Prompts.h"
 
 #include <QFileInfo>
@@ -137,6 +138,9 @@ void ProjectFiles::showSnapshots()
         m_snapshotPanel = new SnapshotPanel(&m_snapshots, &m_window);
         connect(m_snapshotPanel, &SnapshotPanel::saveRequested, this, &ProjectFiles::saveSnapshot);
         connect(m_snapshotPanel, &SnapshotPanel::restoreRequested, this, &ProjectFiles::restoreSnapshot);
+        // Opened once over the window; after that it stays where the operator puts it.
+        m_snapshotPanel->adjustSize();
+        centreOver(*m_snapshotPanel, m_window);
     }
     m_snapshotPanel->refreshAll();
     m_snapshotPanel->show();

@@ -89,6 +89,16 @@ void OutputPanel::setStreamState(bool live, const QString& tooltip)
     showState(m_stream, live, tooltip, kStreamTooltip);
 }
 
+void OutputPanel::clickStream()
+{
+    m_stream->click();
+}
+
+void OutputPanel::clickRecording()
+{
+    m_record->click();
+}
+
 void OutputPanel::buildUi()
 {
     setObjectName("outputPanel");

@@ -23,6 +23,10 @@ public:
     void setExternalOutputState(bool open, const QString& tooltip = {});
     void setStreamState(bool live, const QString& tooltip = {});
 
+    /// Do what a click on the stream or the main record button does, for their keys.
+    void clickStream();
+    void clickRecording();
+
 signals:
     void startStreamRequested();
     void stopStreamRequested();

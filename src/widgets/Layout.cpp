@@ -2,10 +2,30 @@
 
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
 
 namespace sorvane {
 namespace {
+
+/// The least a window manager adds above a window: its title bar.
+constexpr QSize kTitleBar{0, 30};
+
+/// What a window manager adds around @p window: as much as around the framed window that it belongs to, and at least
+/// a title bar, since a window not yet shown has no frame to measure.
+QSize frameAround(const QWidget& window)
+{
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return kTitleBar;
+    return kTitleBar.expandedTo(owner->frameGeometry().size() - owner->geometry().size());
+}
+
+/// The left or top edge that keeps a span of @p length within [@p low, @p high), or at @p low when it cannot fit.
+int within(int edge, int length, int low, int high)
+{
+    return std::max(low, std::min(edge, high - length));
+}
 
 void applyOptions(QLayout* layout, const LayoutOptions& options)
 {
@@ -122,8 +142,21 @@ void clearLayout(QLayout* layout)
 void resizeWithinScreen(QWidget& window, QSize size)
 {
     if (const QScreen* screen = window.screen())
-        size = size.boundedTo(screen->availableGeometry().size());
+        size = size.boundedTo(screen->availableGeometry().size() - frameAround(window));
     window.resize(size);
+}
+
+void centreOver(QWidget& window, const QWidget& owner)
+{
+    const QWidget& over = *owner.window();
+    QRect place(QPoint(), window.size() + frameAround(window));
+    place.moveCenter(over.frameGeometry().center());
+    if (const QScreen* screen = over.screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveTo(within(place.left(), place.width(), room.left(), room.left() + room.width()),
+                     within(place.top(), place.height(), room.top(), room.top() + room.height()));
+    }
+    window.move(place.topLeft());
 }
 
 } // namespace sorvane

@@ -66,8 +66,11 @@ QGroupBox* group(const QString& title, QLayout* layout);
 QScrollArea* scrollPage(QWidget* content);
 
 /// Sizes the top-level @p window to @p size, or smaller where its screen has less room, so that no edge of a large
-/// window opens out of reach on a small screen.
+/// window, nor its title bar, opens out of reach on a small screen.
 void resizeWithinScreen(QWidget& window, QSize size);
+
+/// Places the top-level @p window, frame included, in the middle of the window of @p owner, and within its screen.
+void centreOver(QWidget& window, const QWidget& owner);
 
 /// Empties @p layout. Its widgets are hidden now and deleted later, so one of their own slots may call this.
 void clearLayout(QLayout* layout);

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 #include <csignal>
 
@@ -80,6 +81,32 @@ TEST_F(OutputsWithSound, TheStreamButtonPublishesPictureAndSoundUntilAStopIsConf
     const std::span sound(reinterpret_cast<const float*>(bytes.constData()), size_t(bytes.size()) / sizeof(float));
     ASSERT_FALSE(sound.empty());
     EXPECT_NEAR(std::ranges::max(sound), 0.5, 0.2);
+}
+
+TEST_F(Outputs, TheStreamAndRecordKeysPressTheirButtonsAndAskWhatAClickAsks)
+{
+    configure(0, "udp://127.0.0.1:9000");
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+    const auto press = [&](Qt::Key key) { QTest::keyClick(&window, key, Qt::ControlModifier); };
+
+    press(Qt::Key_T);
+    ASSERT_TRUE(isLit("Courant ▾") && hasTap());
+    prompts().buttons = {QMessageBox::No, QMessageBox::Yes};
+    press(Qt::Key_T);
+    EXPECT_TRUE(isLit("Courant ▾"));
+    press(Qt::Key_T);
+    EXPECT_FALSE(isLit("Courant ▾") || hasTap());
+    ASSERT_EQ(prompts().messages.size(), 2u);
+    EXPECT_EQ(prompts().messages.back().text, "Arrêter le streaming ?");
+
+    press(Qt::Key_R);
+    EXPECT_TRUE(isLit("Enregistrer"));
+    runTicks(10);
+    press(Qt::Key_R);
+    EXPECT_FALSE(isLit("Enregistrer"));
+    window.shutdownEngine();
+    EXPECT_GT(probe("recordings/output.mkv").frames, 0);
 }
 
 TEST_F(Outputs, WithoutAnAddressTheSettingsOpenAndTheirStopIsNoError)

@@ -1,8 +1,11 @@
 #include "app/WindowFixture.h"
 
 #include "app/monitors/TextureView.h"
+#include "project/SnapshotPanel.h"
 #include "support/Clips.h"
+#include "support/Desktop.h"
 #include "support/FakeSource.h"
+#include "ui/properties/InputPropertiesDialog.h"
 
 #include <QMenu>
 #include <QScreen>
@@ -99,6 +102,42 @@ TEST_F(Window, FitsASmallScreenHoweverManyInputsThereAre)
     runTicks();
     EXPECT_LE(window.minimumSizeHint().width(), 1366);
     EXPECT_LE(window.minimumSizeHint().height(), 768 - 30); // Less a title bar.
+}
+
+/// Whether the window put at @p place, once a window manager adds its title bar there and moves the window below it,
+/// lies within @p screen and in the middle of @p owner.
+testing::AssertionResult opensWholeOver(QRect place, const QWidget& owner, QSize screen)
+{
+    constexpr int kTitleBar = 30;
+    const QRect framed(place.topLeft(), place.size() + QSize(0, kTitleBar));
+    if (!QRect(QPoint(), screen).contains(framed))
+        return testing::AssertionFailure() << "with its title bar it spans " << framed.left() << ',' << framed.top()
+                                           << " to " << framed.right() << ',' << framed.bottom();
+    const QPoint offset = framed.center() - owner.frameGeometry().center();
+    if (offset.manhattanLength() > kTitleBar)
+        return testing::AssertionFailure() << "it opens " << offset.x() << ',' << offset.y() << " off the middle";
+    return testing::AssertionSuccess();
+}
+
+TEST_F(Window, OnASmallScreenTheSnapshotsAndThePropertiesOpenWholeOverTheWindow)
+{
+    constexpr QSize kScreen{1366, 768};
+    const SmallScreen screen(kScreen);
+    window.setGeometry(QRect(QPoint(), kScreen));
+    addColor(Qt::red);
+
+    trigger(window, "&Snapshots");
+    const auto* snapshots = window.findChild<SnapshotPanel*>();
+    ASSERT_TRUE(snapshots && waitFor([&] { return snapshots->isVisible(); }));
+    EXPECT_TRUE(opensWholeOver(snapshots->frameGeometry(), window, kScreen)) << "snapshots";
+
+    QRect properties;
+    const auto watch = whenOpened<InputPropertiesDialog>([&](InputPropertiesDialog& dialog) {
+        properties = dialog.frameGeometry();
+        dialog.reject();
+    });
+    click(card(1), "⚙");
+    EXPECT_TRUE(opensWholeOver(properties, window, kScreen)) << "properties";
 }
 
 TEST(WindowBeforeItsFirstTick, IgnoresCommands)

@@ -1,4 +1,14 @@
+#include "core/Files.h"
 #include "e2e/RunningProgram.h"
+#include "support/MediaProbe.h"
+#include "support/RtmpServer.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <functional>
 
 namespace sorvane::test {
 namespace {
@@ -22,6 +32,63 @@ TEST(Program, TakesAnInputToAirAndQuitsCleanly)
     ASSERT_TRUE(program.logs("External fullscreen output opened"));
     EXPECT_EQ(program.quit(), 0);
     EXPECT_TRUE(program.logs("MainWindow destroyed"));
+}
+
+/// The ids of the processes that @p parent has started and not yet reaped.
+QList<qint64> childrenOf(qint64 parent)
+{
+    QList<qint64> children;
+    const QString threads = QString("/proc/%1/task").arg(parent);
+    for (const QString& thread : QDir(threads).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray ids = readFile(threads + '/' + thread + "/children").value_or(QByteArray());
+        for (const QByteArray& id : ids.split(' ')) {
+            if (!id.trimmed().isEmpty())
+                children.append(id.toLongLong());
+        }
+    }
+    return children;
+}
+
+bool runsFfmpeg(qint64 process)
+{
+    return readFile(QString("/proc/%1/cmdline").arg(process)).value_or(QByteArray()).contains("ffmpeg");
+}
+
+TEST(Program, QuittingOrClosingOnAirLeavesNoEncoderNorFifoAndFinishesTheRecording)
+{
+    const RtmpServer server;
+
+    const std::pair<const char*, std::function<int(RunningProgram&)>> ends[] = {
+        {"quit", &RunningProgram::quit},
+        {"close", &RunningProgram::close},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        QSettings settings("Sorvane", "Sorvane");
+        settings.setValue("streaming/ch0/url", QString(RtmpServer::kUrl) + '/' + name);
+        settings.setValue("streaming/ch0/quality", "480p");
+        settings.setValue("streaming/ch0/hwEncoder", false);
+        settings.sync();
+        const QString take = QString(name) + ".mkv";
+        RunningProgram program;
+        ASSERT_TRUE(httpPost("/api/debug/startStream")["started"].toBool());
+        ASSERT_TRUE(httpPost("/api/record/start", R"({"path": ")" + take.toUtf8() + "\"}")["started"].toBool());
+        ASSERT_TRUE(server.waitForBytes(name, 10'000));
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(take).size() > 0; }));
+        const QList<qint64> children = childrenOf(program.processId());
+        ASSERT_TRUE(std::ranges::any_of(children, runsFfmpeg));
+        const QString fifo = QString("/tmp/sorvane_audio_%1_ch0").arg(program.processId());
+        ASSERT_TRUE(QFileInfo(fifo).exists());
+
+        EXPECT_EQ(end(program), 0);
+        EXPECT_FALSE(std::ranges::any_of(children, runsFfmpeg));
+        EXPECT_FALSE(QFileInfo(fifo).exists());
+        // A recording that was not finished has no duration in its header.
+        const MediaInfo recorded = probe(take);
+        EXPECT_GT(recorded.seconds, 0);
+        ASSERT_GT(recorded.frames, 0);
+        EXPECT_FALSE(decodeFrame(take, recorded.frames - 1).isNull());
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "e2e/RunningProgram.h"
 
 #include "core/Files.h"
+#include "support/Desktop.h"
 #include "support/HttpClient.h"
 #include "support/JsonText.h"
 #include "support/Matchers.h"
@@ -115,6 +116,17 @@ void RunningProgram::click(QPointF place) const
 int RunningProgram::quit()
 {
     press({"alt+f", "x"});
+    return exitCode();
+}
+
+int RunningProgram::close()
+{
+    askToClose(awaitWindow("Sorvane").toULongLong());
+    return exitCode();
+}
+
+int RunningProgram::exitCode()
+{
     const bool ended = waitFor([this] { return m_process.state() == QProcess::NotRunning; });
     return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }

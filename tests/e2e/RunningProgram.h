@@ -47,6 +47,9 @@ public:
     /// Chooses "Exit" in the menu and returns the exit code; -1 when the program crashes or stays.
     int quit();
 
+    /// Closes the main window as a window manager's close button does, and returns as quit() does.
+    int close();
+
     /// Ends the program at once, as a power cut or the kernel would, and waits until it is gone.
     void kill();
 
@@ -54,6 +57,8 @@ public:
     static constexpr QPointF kProgramMonitor{0.75, 0.35};
 
 private:
+    int exitCode();
+
     ChildProcess m_process;
     qint64 m_processId = 0;
 };

@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gmock/gmock.h>
 
@@ -335,6 +336,20 @@ TEST_F(Dialog, LayersPageComposesTheFirstSceneThatShowsTheInput)
     EXPECT_EQ(add->itemText(0), "(toutes les entrées sont déjà dans la scène)");
     click(layers, "➕  Au premier plan");
     EXPECT_EQ(scene->layerCount(), 4) << "nothing left to add";
+}
+
+TEST_F(Dialog, LayersPageShowsANameWithMarkupAsText)
+{
+    const auto input = addInput("<i>guest</i> %2");
+    addScene({input->id()});
+    open(input->id());
+    std::vector<std::string> shown;
+    for (const QLabel* label : page<LayersPage>(Layers).findChildren<QLabel*>()) {
+        QTextDocument text;
+        text.setHtml(label->text());
+        shown.push_back(text.toPlainText().toStdString());
+    }
+    EXPECT_THAT(shown, testing::Contains("<i>guest</i> %2 (premier plan)"));
 }
 
 TEST_F(Dialog, PagesWithoutAnInputSceneExplainWhy)

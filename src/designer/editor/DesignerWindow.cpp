@@ -71,7 +71,8 @@ QString mark(bool available)
 DesignerWindow::DesignerWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_state(new DesignerState(this))
 {
     setWindowTitle("Sorvane Designer");
-    setMinimumSize(1200, 760);
+    // Low enough for a 768-line screen with a title bar.
+    setMinimumSize(1200, 700);
     resizeWithinScreen(*this, {1600, 960});
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -61,7 +61,9 @@ InputPropertiesDialog::InputPropertiesDialog(SourceId inputId, SourceRegistry* s
     setWindowTitle(
         QString("Input: %1 %2").arg(QString::number(inputId), QString::fromStdString(m_context.info().name)));
     setMinimumSize(kMinimumSize);
-    resize(kInitialSize);
+    resizeWithinScreen(*this, kInitialSize);
+    if (parent)
+        centreOver(*this, *parent);
     buildUi();
 }
 

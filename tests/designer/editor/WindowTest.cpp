@@ -4,12 +4,14 @@
 #include "designer/editor/inspector/HomeTab.h"
 #include "designer/editor/inspector/InspectorPanel.h"
 #include "designer/model/TemplateFile.h"
+#include "support/Desktop.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -61,6 +63,21 @@ TEST_F(Window, ANarrowWindowScrollsTheRibbonRatherThanSqueezingItsButtons)
             EXPECT_FALSE(place.intersects({buttons[j]->mapTo(&window, QPoint()), buttons[j]->size()}))
                 << buttons[i]->text().toStdString() << " on " << buttons[j]->text().toStdString();
     }
+}
+
+TEST(SmallScreen, TheWindowOpensWithItsStatusLineAndTitleBarOnA768LineScreen)
+{
+    constexpr int kTitleBar = 30;
+    const sorvane::test::SmallScreen screen({1366, 768});
+    DesignerWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_LE(window.height() + kTitleBar, 768);
+    EXPECT_LE(window.minimumHeight() + kTitleBar, 768);
+    EXPECT_LE(window.minimumSizeHint().height() + kTitleBar, 768);
+    const auto* status = window.findChild<QFrame*>("statusBar");
+    ASSERT_NE(status, nullptr);
+    EXPECT_LE(status->mapTo(&window, QPoint(0, status->height())).y(), window.height());
 }
 
 TEST_F(Window, TitleAndStatusFollowTheDocument)

@@ -1,0 +1,84 @@
+#include "support/Desktop.h"
+
+#include "support/Wait.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace sorvane::test {
+namespace {
+
+xcb_connection_t* connection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    EXPECT_NE(x11, nullptr) << "the tests need an X display";
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t root(xcb_connection_t* display)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(display)).data->root;
+}
+
+xcb_atom_t atom(xcb_connection_t* display, const char* name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(display, xcb_intern_atom(display, false, uint16_t(strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+constexpr char kWorkArea[] = "_NET_WORKAREA";
+
+} // namespace
+
+SmallScreen::SmallScreen(QSize room)
+{
+    xcb_connection_t* display = connection();
+    if (!display)
+        return;
+    const std::array<uint32_t, 4> area{0, 0, uint32_t(room.width()), uint32_t(room.height())};
+    xcb_change_property(display, XCB_PROP_MODE_REPLACE, root(display), atom(display, kWorkArea), XCB_ATOM_CARDINAL, 32,
+                        uint32_t(area.size()), area.data());
+    xcb_flush(display);
+    EXPECT_TRUE(waitFor([&] { return QGuiApplication::primaryScreen()->availableGeometry().size() == room; }));
+}
+
+SmallScreen::~SmallScreen()
+{
+    xcb_connection_t* display = connection();
+    if (!display)
+        return;
+    xcb_delete_property(display, root(display), atom(display, kWorkArea));
+    xcb_flush(display);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_TRUE(waitFor([&] { return screen->availableGeometry() == screen->geometry(); }));
+}
+
+void askToClose(WId window)
+{
+    xcb_connection_t* display = connection();
+    if (!display)
+        return;
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = xcb_window_t(window);
+    close.type = atom(display, "WM_PROTOCOLS");
+    close.data.data32[0] = atom(display, "WM_DELETE_WINDOW");
+    close.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(display, false, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&close));
+    xcb_flush(display);
+}
+
+} // namespace sorvane::test
