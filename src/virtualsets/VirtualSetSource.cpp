@@ -105,19 +105,27 @@ void VirtualSetSource::composeFrame()
     if (changed.isEmpty() && m_lastFrame)
         return;
 
-    const std::shared_ptr<AVFrameBundle> frame = m_pool.acquireFrame(canvas.width(), canvas.height());
-    const AVFrameBundle* previous = m_lastFrame && changed != canvas.rect() ? m_lastFrame.get() : nullptr;
-    const QRect area = m_lastFrame ? changed : canvas.rect();
-    // Canvas rows top first become frame rows bottom first; what did not change comes from the frame before.
-    ParallelRows::shared().run(0, canvas.height(), [&](int top, int bottom) {
-        if (previous) {
-            const size_t rowBytes = size_t(frame->bytesPerRow());
-            const size_t from = size_t(frame->height - bottom) * rowBytes;
-            std::memcpy(frame->data.get() + from, previous->data.get() + from, size_t(bottom - top) * rowBytes);
+    // The frame out longest comes back when nobody else holds it: it then lacks only what changed since.
+    std::shared_ptr<AVFrameBundle> frame;
+    QRect area = canvas.rect();
+    if (m_produced.size() == kKeptFrames) {
+        Produced& oldest = m_produced.front();
+        if (oldest.frame.use_count() == 1 && oldest.frame->data.use_count() == 1) {
+            frame = std::move(oldest.frame);
+            area = changed;
+            for (size_t i = 1; i < m_produced.size(); ++i)
+                area |= m_produced[i].changed;
         }
+        m_produced.pop_front();
+    }
+    if (!frame)
+        frame = m_pool.acquireFrame(canvas.width(), canvas.height());
+    // Canvas rows top first become frame rows bottom first.
+    ParallelRows::shared().run(area.top(), area.bottom() + 1, [&](int top, int bottom) {
         copyImageToFrame(canvas, area & QRect(0, top, canvas.width(), bottom - top), *frame);
     });
     frame->sequence = ++m_frameCount;
+    m_produced.push_back({frame, m_lastFrame ? changed : canvas.rect()});
     m_lastFrame = frame;
 }
 
