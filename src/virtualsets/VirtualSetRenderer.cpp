@@ -261,6 +261,19 @@ SORVANE_AVX2 __m256i pairs8(__m256i weight)
     return _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
 }
 
+/// The texels at @p at and one to the right of each, for eight pixels.
+SORVANE_AVX2 void neighbours8(const uint32_t* texels, __m256i at, __m256i& left, __m256i& right)
+{
+    const auto* pairs = reinterpret_cast<const long long*>(texels);
+    const __m256 first = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(at), 4));
+    const __m256 second = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(at, 1), 4));
+    // The shuffles leave pixels 0 1 4 5 2 3 6 7; the permutation puts them in order.
+    left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
+                                    _MM_SHUFFLE(3, 1, 2, 0));
+    right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1))),
+                                     _MM_SHUFFLE(3, 1, 2, 0));
+}
+
 SORVANE_AVX2 __m256i within8(__m256i value, __m256i low, __m256i high)
 {
     return _mm256_min_epi32(_mm256_max_epi32(value, low), high);
@@ -274,14 +287,16 @@ SORVANE_AVX2 __m256i within8(__m256i value, __m256i low, __m256i high)
     const __m256 u = _mm256_set1_ps(row.u), v = _mm256_set1_ps(row.v), w = _mm256_set1_ps(row.w);
     const __m256 lowX = _mm256_set1_ps(float(row.left - 1)), highX = _mm256_set1_ps(float(row.right + 1));
     const __m256 lowY = _mm256_set1_ps(float(row.top - 1)), highY = _mm256_set1_ps(float(row.bottom + 1));
-    const __m256i left = _mm256_set1_epi32(row.left), right = _mm256_set1_epi32(row.right);
+    const __m256i left = _mm256_set1_epi32(row.left);
     const __m256i top = _mm256_set1_epi32(row.top), bottom = _mm256_set1_epi32(row.bottom);
     const __m256i stride = _mm256_set1_epi32(row.stride);
+    const __m256i lastPair = _mm256_set1_epi32(row.right - 1);
+    const __m256i whole = _mm256_set1_epi32(256);
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i full = _mm256_set1_epi16(256);
     const __m256i opaque = _mm256_set1_epi32(255);
-    const auto* texels = reinterpret_cast<const int*>(row.texels);
+    const uint32_t* texels = row.texels;
 
     int x = first;
     for (; x + 8 <= end; x += 8) {
@@ -293,26 +308,38 @@ SORVANE_AVX2 __m256i within8(__m256i value, __m256i low, __m256i high)
         fy = _mm256_min_ps(_mm256_max_ps(fy, lowY), highY);
         const __m256 x0 = _mm256_floor_ps(fx);
         const __m256 y0 = _mm256_floor_ps(fy);
-        const __m256i dx = pairs8(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(fx, x0), _mm256_set1_ps(256.0f))));
-        const __m256i dy = pairs8(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(fy, y0), _mm256_set1_ps(256.0f))));
         const __m256i column = _mm256_cvttps_epi32(x0);
         const __m256i rowIndex = _mm256_cvttps_epi32(y0);
-        const __m256i c0 = within8(column, left, right);
-        const __m256i c1 = within8(_mm256_add_epi32(column, one), left, right);
-        const __m256i r0 = _mm256_mullo_epi32(within8(rowIndex, top, bottom), stride);
-        const __m256i r1 = _mm256_mullo_epi32(within8(_mm256_add_epi32(rowIndex, one), top, bottom), stride);
-        const __m256i tl = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r0, c0), 4);
-        const __m256i tr = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r0, c1), 4);
-        const __m256i bl = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r1, c0), 4);
-        const __m256i br = _mm256_i32gather_epi32(texels, _mm256_add_epi32(r1, c1), 4);
+        // Left and right neighbours come in one 64-bit load. At the crop's edges the pair moves inwards and the
+        // weight goes all to the edge texel, which gives what repeating that texel gives.
+        const __m256i before = _mm256_cmpgt_epi32(left, column);
+        const __m256i beyond = _mm256_cmpgt_epi32(column, lastPair);
+        const __m256i fraction = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(fx, x0), _mm256_set1_ps(256.0f)));
+        const __m256i dx = pairs8(_mm256_blendv_epi8(_mm256_andnot_si256(before, fraction), whole, beyond));
+        const __m256i dy = pairs8(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(fy, y0), _mm256_set1_ps(256.0f))));
+        const __m256i c0 = within8(column, left, lastPair);
+        const __m256i upper = _mm256_add_epi32(_mm256_mullo_epi32(within8(rowIndex, top, bottom), stride), c0);
+        const __m256i lower =
+            _mm256_add_epi32(_mm256_mullo_epi32(within8(_mm256_add_epi32(rowIndex, one), top, bottom), stride), c0);
+        __m256i tl, tr, bl, br;
+        neighbours8(texels, upper, tl, tr);
+        neighbours8(texels, lower, bl, br);
         const __m256i restX = _mm256_sub_epi16(full, dx);
         const __m256i above = interpolate8(tl, restX, tr, dx);
         const __m256i below = interpolate8(bl, restX, br, dx);
         const __m256i picture = interpolate8(above, _mm256_sub_epi16(full, dy), below, dy);
 
+        // Keyed windows are mostly clear and backgrounds opaque: either way the canvas needs no blend.
+        if (_mm256_testz_si256(picture, picture))
+            continue;
         auto* out = reinterpret_cast<__m256i*>(line + x);
+        const __m256i alpha = _mm256_srli_epi32(picture, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque)) == -1) {
+            _mm256_storeu_si256(out, picture);
+            continue;
+        }
         const __m256i under = _mm256_loadu_si256(out);
-        const __m256i rest = pairs8(_mm256_sub_epi32(opaque, _mm256_srli_epi32(picture, 24)));
+        const __m256i rest = pairs8(_mm256_sub_epi32(opaque, alpha));
         _mm256_storeu_si256(out, _mm256_add_epi32(picture, multiply8(under, rest)));
     }
     blendMappedSpan(row, line, x, end);
@@ -323,7 +350,8 @@ SORVANE_AVX2 __m256i within8(__m256i value, __m256i low, __m256i high)
 void blendMapped(const MappedRow& row, uint32_t* line, int first, int end)
 {
 #ifdef __x86_64__
-    if (__builtin_cpu_supports("avx2"))
+    // A crop one texel wide has no pair of neighbours to load together.
+    if (row.right > row.left && __builtin_cpu_supports("avx2"))
         return blendMappedSpanWithAvx2(row, line, first, end);
 #endif
     blendMappedSpan(row, line, first, end);
