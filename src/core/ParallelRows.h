@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -42,8 +43,8 @@ private:
     std::condition_variable m_posted;
     std::condition_variable m_idle;
     Job* m_job = nullptr;
-    unsigned m_generation = 0;
-    int m_active = 0;
+    std::atomic<unsigned> m_generation{0}; ///< Written under the mutex, also read without it.
+    std::atomic<int> m_active{0};          ///< Written under the mutex, also read without it.
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

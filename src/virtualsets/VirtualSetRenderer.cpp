@@ -264,9 +264,18 @@ SORVANE_AVX2 __m256i pairs8(__m256i weight)
 /// The texels at @p at and one to the right of each, for eight pixels.
 SORVANE_AVX2 void neighbours8(const uint32_t* texels, __m256i at, __m256i& left, __m256i& right)
 {
-    const auto* pairs = reinterpret_cast<const long long*>(texels);
-    const __m256 first = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(at), 4));
-    const __m256 second = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(at, 1), 4));
+    // Plain loads: the gather instructions are slower on some processors, and no faster on others.
+    alignas(32) int32_t offsets[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
+    const auto pair = [texels](int32_t offset) {
+        long long value;
+        std::memcpy(&value, texels + offset, sizeof value);
+        return value;
+    };
+    const __m256 first =
+        _mm256_castsi256_ps(_mm256_setr_epi64x(pair(offsets[0]), pair(offsets[1]), pair(offsets[2]), pair(offsets[3])));
+    const __m256 second =
+        _mm256_castsi256_ps(_mm256_setr_epi64x(pair(offsets[4]), pair(offsets[5]), pair(offsets[6]), pair(offsets[7])));
     // The shuffles leave pixels 0 1 4 5 2 3 6 7; the permutation puts them in order.
     left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
                                     _MM_SHUFFLE(3, 1, 2, 0));
@@ -428,8 +437,10 @@ QRect VirtualSetRenderer::updateFrame(const std::vector<VirtualSetLayer>& layers
                                       uint64_t layersVersion)
 {
     const std::vector<Picture> pictures = resolveAll(layers);
-    const bool full = !m_valid || !(camera == m_camera) || layersVersion != m_version;
-    const QRect changed = full ? fullRedraw(layers, pictures, camera) : partialRedraw(layers, pictures);
+    const bool moving = m_valid && !(camera == m_camera);
+    const bool full = !m_valid || moving || layersVersion != m_version;
+    // While the camera moves every frame is drawn whole, so the layers below the live windows need not be kept.
+    const QRect changed = full ? fullRedraw(layers, pictures, camera, !moving) : partialRedraw(layers, pictures);
     for (size_t i = 0; i < layers.size(); ++i)
         cache(i).shown = pictures[i];
     m_valid = true;
@@ -450,7 +461,7 @@ std::vector<VirtualSetRenderer::Picture> VirtualSetRenderer::resolveAll(const st
 }
 
 QRect VirtualSetRenderer::fullRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures,
-                                     const VirtualSetCamera& camera)
+                                     const VirtualSetCamera& camera, bool keepBelow)
 {
     if (m_canvas.size() != vset::kFrameSize || m_canvas.format() != QImage::Format_ARGB32_Premultiplied)
         m_canvas = makeCanvas(vset::kFrameSize);
@@ -461,21 +472,21 @@ QRect VirtualSetRenderer::fullRedraw(const std::vector<VirtualSetLayer>& layers,
         if (!m_firstLive && layers[i].visible && isLive(layers[i]))
             m_firstLive = i;
     }
-    if (m_firstLive && m_below.size() != m_canvas.size())
+    m_belowKept = m_firstLive && keepBelow;
+    if (m_belowKept && m_below.size() != m_canvas.size())
         m_below = makeCanvas(vset::kFrameSize);
     placeLayers(layers, pictures, camera);
 
     const size_t below = m_firstLive.value_or(layers.size());
     uchar* bits = m_canvas.bits();
-    uchar* saved = m_firstLive ? m_below.bits() : nullptr;
+    uchar* saved = m_belowKept ? m_below.bits() : nullptr;
     const qsizetype stride = m_canvas.bytesPerLine();
     ParallelRows::shared().run(0, m_canvas.height(), [&](int top, int bottom) {
         const size_t bytes = size_t(stride) * size_t(bottom - top);
         std::memset(bits + top * stride, 0, bytes);
         drawRows(bits, stride, 0, below, top, bottom, kFrameRect);
-        if (!saved)
-            return;
-        std::memcpy(saved + top * stride, bits + top * stride, bytes);
+        if (saved)
+            std::memcpy(saved + top * stride, bits + top * stride, bytes);
         drawRows(bits, stride, below, layers.size(), top, bottom, kFrameRect);
     });
     return kFrameRect;
@@ -494,6 +505,8 @@ QRect VirtualSetRenderer::partialRedraw(const std::vector<VirtualSetLayer>& laye
     area &= kFrameRect;
     if (area.isEmpty())
         return {};
+    if (!m_belowKept)
+        return fullRedraw(layers, pictures, m_camera, true);
 
     // Layers below the first live window keep their placement from the last full redraw; only those above it are
     // drawn again, with the pictures of this frame.

@@ -125,8 +125,9 @@ private:
     static void drawThroughUvMap(uchar* canvas, qsizetype stride, const UvTable& table, const QImage& picture,
                                  const QRect& area);
 
+    /// Draws everything; with @p keepBelow it also keeps the layers below the first live window for later frames.
     QRect fullRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures,
-                     const VirtualSetCamera& camera);
+                     const VirtualSetCamera& camera, bool keepBelow);
     QRect partialRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures);
 
     /// Where the layer can change pixels; empty when it draws nothing.
@@ -139,6 +140,7 @@ private:
     QImage m_below; ///< The canvas after the layers below the first live window.
     std::vector<LayerCache> m_layers;
     std::optional<size_t> m_firstLive;
+    bool m_belowKept = false; ///< Whether m_below holds what is below the first live window.
     VirtualSetCamera m_camera;
     uint64_t m_version = 0;
     bool m_valid = false;

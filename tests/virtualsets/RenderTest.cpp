@@ -104,6 +104,26 @@ TEST_F(Rendering, AFrameNobodyHoldsComesBackUpToDateAndAHeldOneNever)
     EXPECT_THAT(at(held, 576, 750), test::ColorNear(QColor(255, 128, 255), 8));
 }
 
+TEST_F(Rendering, AWindowRedrawnAloneAfterAMoveSitsOnTheSetAsSeenFromWhereTheMoveEnded)
+{
+    // The back shows through the window, and its halves meet elsewhere once the camera has moved.
+    config.layers[0].image = test::halves({32, 18}, Qt::blue, Qt::darkCyan);
+    config.layers[1].boundSourceId = camera->id();
+    config.zoomPresets[1].camera = {0, 0.1f, 1.2f, 1.2f, 1.2f, 0, 0, 0};
+    auto set = makeSet();
+    set->acquireFrame();
+    set->selectZoom(2, 100);
+    for (int step = 0; step < 3; ++step) {
+        time.advance(40ms);
+        set->acquireFrame();
+    }
+    ASSERT_EQ(set->currentPreset(), 1);
+    for (const QColor& colour : {QColor(0, 255, 0, 128), QColor(255, 0, 255, 128)}) {
+        camera->show(test::solid({64, 36}, colour));
+        EXPECT_EQ(imageFromFrame(*set->acquireFrame()), uncached(*set));
+    }
+}
+
 TEST_F(Rendering, ABarelyTurnedLayerLooksTheSameInPerspectiveAsFlat)
 {
     // Below the threshold the flat path draws, above it the perspective path: the two must meet.
