@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -43,8 +42,8 @@ private:
     std::condition_variable m_posted;
     std::condition_variable m_idle;
     Job* m_job = nullptr;
-    std::atomic<unsigned> m_generation{0}; ///< Written under the mutex, also read without it.
-    std::atomic<int> m_active{0};          ///< Written under the mutex, also read without it.
+    unsigned m_generation = 0;
+    int m_active = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };
