@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace sorvane {
 namespace {
@@ -9,6 +10,9 @@ namespace {
 constexpr int kMostWorkers = 8;
 
 thread_local bool t_inRun = false;
+
+/// How long the caller leaves the rows to the workers before it joins them.
+constexpr auto kHeadStart = std::chrono::milliseconds(1);
 
 } // namespace
 
@@ -59,6 +63,12 @@ void ParallelRows::run(int first, int end, const std::function<void(int, int)>& 
         ++m_generation;
     }
     m_posted.notify_all();
+    // The workers take the rows first, so that the caller, often the GUI thread, keeps its processor time for the
+    // rest of its tick. It takes what is left when they are slow to come, as on a busy machine.
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait_for(lock, kHeadStart, [&job] { return job.next.load(std::memory_order_relaxed) >= job.end; });
+    }
     t_inRun = true;
     ParallelRows::work(job);
     t_inRun = false;
@@ -96,8 +106,9 @@ void ParallelRows::workerThreadFunc()
         lock.unlock();
         work(job);
         lock.lock();
-        if (--m_active == 0)
-            m_idle.notify_one();
+        // Every row is taken now, and perhaps done.
+        --m_active;
+        m_idle.notify_all();
     }
 }
 
