@@ -264,7 +264,7 @@ SORVANE_AVX2 __m256i pairs8(__m256i weight)
 /// The texels at @p at and one to the right of each, for eight pixels.
 SORVANE_AVX2 void neighbours8(const uint32_t* texels, __m256i at, __m256i& left, __m256i& right)
 {
-    // Plain loads: the gather instructions are slower on some processors, and no faster on others.
+    // Plain loads: they measured faster than the gather instructions.
     alignas(32) int32_t offsets[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
     const auto pair = [texels](int32_t offset) {
