@@ -434,13 +434,14 @@ void VirtualSetRenderer::renderLayers(QImage& canvas, const std::vector<VirtualS
 }
 
 QRect VirtualSetRenderer::updateFrame(const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera,
-                                      uint64_t layersVersion)
+                                      uint64_t layersVersion, const Output& output)
 {
     const std::vector<Picture> pictures = resolveAll(layers);
     const bool moving = m_valid && !(camera == m_camera);
     const bool full = !m_valid || moving || layersVersion != m_version;
     // While the camera moves every frame is drawn whole, so the layers below the live windows need not be kept.
-    const QRect changed = full ? fullRedraw(layers, pictures, camera, !moving) : partialRedraw(layers, pictures);
+    const QRect changed =
+        full ? fullRedraw(layers, pictures, camera, !moving, output) : partialRedraw(layers, pictures, output);
     for (size_t i = 0; i < layers.size(); ++i)
         cache(i).shown = pictures[i];
     m_valid = true;
@@ -461,7 +462,7 @@ std::vector<VirtualSetRenderer::Picture> VirtualSetRenderer::resolveAll(const st
 }
 
 QRect VirtualSetRenderer::fullRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures,
-                                     const VirtualSetCamera& camera, bool keepBelow)
+                                     const VirtualSetCamera& camera, bool keepBelow, const Output& output)
 {
     if (m_canvas.size() != vset::kFrameSize || m_canvas.format() != QImage::Format_ARGB32_Premultiplied)
         m_canvas = makeCanvas(vset::kFrameSize);
@@ -481,6 +482,7 @@ QRect VirtualSetRenderer::fullRedraw(const std::vector<VirtualSetLayer>& layers,
     uchar* bits = m_canvas.bits();
     uchar* saved = m_belowKept ? m_below.bits() : nullptr;
     const qsizetype stride = m_canvas.bytesPerLine();
+    const RowSink drawn = output ? output(kFrameRect) : RowSink();
     ParallelRows::shared().run(0, m_canvas.height(), [&](int top, int bottom) {
         const size_t bytes = size_t(stride) * size_t(bottom - top);
         std::memset(bits + top * stride, 0, bytes);
@@ -488,12 +490,14 @@ QRect VirtualSetRenderer::fullRedraw(const std::vector<VirtualSetLayer>& layers,
         if (saved)
             std::memcpy(saved + top * stride, bits + top * stride, bytes);
         drawRows(bits, stride, below, layers.size(), top, bottom, kFrameRect);
+        if (drawn)
+            drawn(top, bottom);
     });
     return kFrameRect;
 }
 
 QRect VirtualSetRenderer::partialRedraw(const std::vector<VirtualSetLayer>& layers,
-                                        const std::vector<Picture>& pictures)
+                                        const std::vector<Picture>& pictures, const Output& output)
 {
     if (!m_firstLive)
         return {};
@@ -506,7 +510,7 @@ QRect VirtualSetRenderer::partialRedraw(const std::vector<VirtualSetLayer>& laye
     if (area.isEmpty())
         return {};
     if (!m_belowKept)
-        return fullRedraw(layers, pictures, m_camera, true);
+        return fullRedraw(layers, pictures, m_camera, true, output);
 
     // Layers below the first live window keep their placement from the last full redraw; only those above it are
     // drawn again, with the pictures of this frame.
@@ -516,10 +520,13 @@ QRect VirtualSetRenderer::partialRedraw(const std::vector<VirtualSetLayer>& laye
     const uchar* saved = m_below.constBits();
     const qsizetype stride = m_canvas.bytesPerLine();
     const size_t rowBytes = size_t(area.width()) * 4;
+    const RowSink drawn = output ? output(area) : RowSink();
     ParallelRows::shared().run(area.top(), area.bottom() + 1, [&](int top, int bottom) {
         for (int y = top; y < bottom; ++y)
             std::memcpy(bits + y * stride + area.left() * 4, saved + y * stride + area.left() * 4, rowBytes);
         drawRows(bits, stride, *m_firstLive, layers.size(), top, bottom, area);
+        if (drawn)
+            drawn(top, bottom);
     });
     return area;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,10 +30,16 @@ public:
     /// Clears @p canvas and draws every visible layer seen from @p camera, from scratch.
     void renderLayers(QImage& canvas, const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera);
 
+    /// Called with rows [top, bottom) of the canvas as soon as they are final, on whichever thread drew them.
+    using RowSink = std::function<void(int top, int bottom)>;
+    /// Told the area about to change, on the calling thread, before any of it is drawn.
+    using Output = std::function<RowSink(const QRect& changed)>;
+
     /// Brings frameCanvas() up to date for @p camera. @p layersVersion must change whenever a layer does.
-    /// Returns the area that changed, empty when nothing did.
+    /// Returns the area that changed, empty when nothing did. When something changes, @p output is asked once for
+    /// where the rows drawn go.
     QRect updateFrame(const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera,
-                      uint64_t layersVersion);
+                      uint64_t layersVersion, const Output& output = {});
 
     /// The next call of updateFrame() draws everything.
     void invalidate() { m_valid = false; }
@@ -127,8 +134,9 @@ private:
 
     /// Draws everything; with @p keepBelow it also keeps the layers below the first live window for later frames.
     QRect fullRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures,
-                     const VirtualSetCamera& camera, bool keepBelow);
-    QRect partialRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures);
+                     const VirtualSetCamera& camera, bool keepBelow, const Output& output);
+    QRect partialRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures,
+                        const Output& output);
 
     /// Where the layer can change pixels; empty when it draws nothing.
     static QRect bounds(const VirtualSetLayer& layer, const VirtualSetCamera& camera);

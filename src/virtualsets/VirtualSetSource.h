@@ -108,6 +108,9 @@ private:
     void followRestingPreset(int index);
     void advanceMove();
     void composeFrame();
+    /// The buffer for the next frame, and in @p area what of it must be written for a frame that changed in
+    /// @p changed.
+    std::shared_ptr<AVFrameBundle> nextFrame(const QRect& changed, QRect& area);
     void setCameraProperty(const vset::CameraKey& key, double value);
     void setLayerProperty(const QString& key, const QJsonValue& value);
 
