@@ -1,6 +1,7 @@
 #include "virtualsets/VirtualSetSource.h"
 
 #include "core/Logger.h"
+#include "core/ParallelRows.h"
 #include "sources/FrameImage.h"
 #include "virtualsets/VirtualSetGeometry.h"
 
@@ -90,6 +91,12 @@ FramePtr VirtualSetSource::acquireFrame()
 void VirtualSetSource::composeFrame()
 {
     QImage& canvas = m_renderer.frameCanvas();
+    std::shared_ptr<AVFrameBundle> frame;
+    QRect area; // of the frame to write
+    // Rows go into the frame as soon as they are drawn, by the thread that drew them.
+    const auto convertRows = [&](int top, int bottom) {
+        copyImageToFrame(canvas, area & QRect(0, top, canvas.width(), bottom - top), *frame);
+    };
     QRect changed;
     if (m_moveProgress < 1 && vset::isPictureTransition(m_moveStyle)) {
         m_renderer.renderLayers(canvas, m_config.layers, m_moveFrom);
@@ -99,17 +106,45 @@ void VirtualSetSource::composeFrame()
         m_renderer.invalidate();
         changed = canvas.rect();
     } else {
-        changed = m_renderer.updateFrame(m_config.layers, m_camera, m_layersVersion);
+        changed = m_renderer.updateFrame(m_config.layers, m_camera, m_layersVersion, [&](const QRect& drawn) {
+            frame = nextFrame(drawn, area);
+            return VirtualSetRenderer::RowSink(convertRows);
+        });
     }
     if (changed.isEmpty() && m_lastFrame)
         return;
 
-    const std::shared_ptr<AVFrameBundle> frame = m_pool.acquireFrame(canvas.width(), canvas.height());
-    if (m_lastFrame && changed != canvas.rect())
-        std::memcpy(frame->data.get(), m_lastFrame->data.get(), size_t(frame->bytesPerRow()) * size_t(frame->height));
-    copyImageToFrame(canvas, m_lastFrame ? changed : canvas.rect(), *frame);
+    // Canvas rows top first become frame rows bottom first. Rows that the renderer did not draw now, but that the
+    // frame lacks from frames before, are written here.
+    if (!frame) {
+        frame = nextFrame(changed, area);
+        ParallelRows::shared().run(area.top(), area.bottom() + 1, convertRows);
+    } else {
+        ParallelRows::shared().run(area.top(), changed.top(), convertRows);
+        ParallelRows::shared().run(changed.bottom() + 1, area.bottom() + 1, convertRows);
+    }
     frame->sequence = ++m_frameCount;
+    m_produced.push_back({frame, m_lastFrame ? changed : canvas.rect()});
     m_lastFrame = frame;
+}
+
+std::shared_ptr<AVFrameBundle> VirtualSetSource::nextFrame(const QRect& changed, QRect& area)
+{
+    // The frame out longest comes back when nobody else holds it: it then lacks only what changed since.
+    const QSize size = vset::kFrameSize;
+    area = QRect(QPoint(0, 0), size);
+    std::shared_ptr<AVFrameBundle> frame;
+    if (m_produced.size() == kKeptFrames) {
+        Produced& oldest = m_produced.front();
+        if (m_lastFrame && oldest.frame.use_count() == 1 && oldest.frame->data.use_count() == 1) {
+            frame = std::move(oldest.frame);
+            area = changed;
+            for (size_t i = 1; i < m_produced.size(); ++i)
+                area |= m_produced[i].changed;
+        }
+        m_produced.pop_front();
+    }
+    return frame ? frame : m_pool.acquireFrame(size.width(), size.height());
 }
 
 QJsonObject VirtualSetSource::propertySchema() const

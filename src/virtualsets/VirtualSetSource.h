@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <mutex>
 
 namespace sorvane {
@@ -107,6 +108,9 @@ private:
     void followRestingPreset(int index);
     void advanceMove();
     void composeFrame();
+    /// The buffer for the next frame, and in @p area what of it must be written for a frame that changed in
+    /// @p changed.
+    std::shared_ptr<AVFrameBundle> nextFrame(const QRect& changed, QRect& area);
     void setCameraProperty(const vset::CameraKey& key, double value);
     void setLayerProperty(const QString& key, const QJsonValue& value);
 
@@ -123,7 +127,15 @@ private:
     int m_moveDurationMs = kDefaultMoveMs;
     int m_moveStyle = int(vset::MoveStyle::CameraMove);
     uint64_t m_layersVersion = 0; ///< Changes with every layer edit, so the renderer knows to redraw.
+    /// A frame handed out, and the area in which it differs from the one before.
+    struct Produced {
+        std::shared_ptr<AVFrameBundle> frame;
+        QRect changed;
+    };
+    static constexpr size_t kKeptFrames = 3;
+
     std::shared_ptr<AVFrameBundle> m_lastFrame;
+    std::deque<Produced> m_produced; ///< The last few frames, newest last.
     FramePool m_pool;
     VirtualSetRenderer m_renderer;
     QImage m_targetView;

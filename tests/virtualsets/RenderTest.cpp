@@ -79,6 +79,51 @@ TEST_F(Rendering, FlatThroughAUvMapAndInPerspectiveAWindowShowsItsInputUprightAn
     }
 }
 
+TEST_F(Rendering, AFrameNobodyHoldsComesBackUpToDateAndAHeldOneNever)
+{
+    config.layers[1].boundSourceId = camera->id();
+    auto set = makeSet();
+    const QColor colours[] = {Qt::red, Qt::green, Qt::magenta, Qt::cyan, Qt::yellow, Qt::white};
+    std::vector<uintptr_t> buffers;
+    FramePtr held;
+    for (size_t i = 0; i < std::size(colours); ++i) {
+        SCOPED_TRACE(i);
+        camera->show(test::solid({64, 36}, colours[i]));
+        if (i == 3)
+            set->setLayerVisible(2, false); // a change outside the window, which later frames must not miss
+        const FramePtr frame = set->acquireFrame();
+        ASSERT_EQ(frame->sequence, i + 1);
+        EXPECT_EQ(imageFromFrame(*frame), uncached(*set));
+        buffers.push_back(uintptr_t(frame->data.get()));
+        if (i == 2)
+            held = frame;
+    }
+    EXPECT_EQ(buffers[3], buffers[0]); // out of everyone's hands
+    EXPECT_NE(buffers[5], buffers[2]);
+    EXPECT_THAT(at(held, 576, 330), test::ColorNear(Qt::magenta, 8));
+    EXPECT_THAT(at(held, 576, 750), test::ColorNear(QColor(255, 128, 255), 8));
+}
+
+TEST_F(Rendering, AWindowRedrawnAloneAfterAMoveSitsOnTheSetAsSeenFromWhereTheMoveEnded)
+{
+    // The back shows through the window, and its halves meet elsewhere once the camera has moved.
+    config.layers[0].image = test::halves({32, 18}, Qt::blue, Qt::darkCyan);
+    config.layers[1].boundSourceId = camera->id();
+    config.zoomPresets[1].camera = {0, 0.1f, 1.2f, 1.2f, 1.2f, 0, 0, 0};
+    auto set = makeSet();
+    set->acquireFrame();
+    set->selectZoom(2, 100);
+    for (int step = 0; step < 3; ++step) {
+        time.advance(40ms);
+        set->acquireFrame();
+    }
+    ASSERT_EQ(set->currentPreset(), 1);
+    for (const QColor& colour : {QColor(0, 255, 0, 128), QColor(255, 0, 255, 128)}) {
+        camera->show(test::solid({64, 36}, colour));
+        EXPECT_EQ(imageFromFrame(*set->acquireFrame()), uncached(*set));
+    }
+}
+
 TEST_F(Rendering, ABarelyTurnedLayerLooksTheSameInPerspectiveAsFlat)
 {
     // Below the threshold the flat path draws, above it the perspective path: the two must meet.
