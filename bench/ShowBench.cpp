@@ -6,6 +6,7 @@
 
 #include "VirtualSetStudio.h"
 #include "app/MainWindow.h"
+#include "engine/SceneCompositor.h"
 #include "output/recording/RecordingEngine.h"
 #include "sources/ColorSource.h"
 #include "sources/MediaFileSource.h"
@@ -136,9 +137,11 @@ StreamTimes streamTimes(const QString& path)
     return times;
 }
 
-/// A presenter in front of a green screen, keyed into the set's window, and the set on the first overlay channel.
-std::shared_ptr<VirtualSetSource> addStudio(Production& production)
+/// A presenter in front of a green screen, keyed into the set's window, and the set over the whole picture on the first
+/// overlay channel.
+std::shared_ptr<VirtualSetSource> addStudio(MainWindow& window)
 {
+    Production& production = window.production();
     const QString path =
         test::makeClip("presenter.mp4", {.video = "testsrc2=size=960x720:rate=30,pad=1920:1080:480:180:color=0x00FF00",
                                          .seconds = 10.0});
@@ -150,6 +153,8 @@ std::shared_ptr<VirtualSetSource> addStudio(Production& production)
                                                         bench::studioConfig(presenter->id()), &production.registry());
     production.addSourceOffPreview(set);
     production.toggleOverlay(set->id(), 0);
+    // An overlay of this kind lands in a corner until the operator places it.
+    window.engine().compositor()->setOverlayChannelTransform(0, {});
     return set;
 }
 
@@ -175,9 +180,9 @@ void scriptedShow(benchmark::State& state)
         clip->setLoop(true);
         production.addSourceAsScene(clip);
     }
-    // The set lies on the first overlay channel, under the titles, so that it is drawn on every tick whatever the
-    // takes put on air.
-    const std::shared_ptr<VirtualSetSource> set = addStudio(production);
+    // The set lies on the first overlay channel, under the titles, so that it is on air throughout whatever the takes
+    // put on program.
+    const std::shared_ptr<VirtualSetSource> set = addStudio(window);
     std::vector<std::shared_ptr<TitleSource>> titles;
     for (const auto& [text, top, channel] : {std::tuple{"Premier titre", 760.0, 1}, {"Second titre", 80.0, 2}}) {
         titles.push_back(makeTitle(production.registry().nextId(), text, top));
