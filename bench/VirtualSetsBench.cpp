@@ -1,6 +1,7 @@
 #include "Floors.h"
 #include "VirtualSetStudio.h"
 #include "core/Painting.h"
+#include "core/Time.h"
 #include "engine/SourceRegistry.h"
 #include "sources/FrameImage.h"
 #include "support/FakeSource.h"
@@ -59,17 +60,26 @@ BENCHMARK(keyedLiveInput)->Name("VirtualSets/FiveLayersKeyedLiveInput");
 void cameraMove(benchmark::State& state)
 {
     Studio studio;
+    // The render loop asks once a tick. A clock that moves on by a tick at every request, however long the request
+    // took, makes each of them find the camera somewhere else, so that every frame timed is one drawn anew.
+    TimePoint now = steadyNow();
+    studio.set->setClock([&now] { return now; });
+    const uint64_t before = studio.set->frameCount();
     int preset = 1;
     for (auto _ : state) {
-        // A move of two seconds, and back: every frame sees another camera.
+        // A move of two seconds, and back.
         if (studio.set->moveProgress() >= 1) {
             preset = 3 - preset;
             studio.set->selectZoom(preset, 2000);
         }
+        now += std::chrono::microseconds(16667);
         benchmark::DoNotOptimize(studio.set->acquireFrame());
     }
+    if (studio.set->frameCount() - before != uint64_t(state.iterations()))
+        state.SkipWithError("a request found the camera where it was");
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(cameraMove)->Name("VirtualSets/FiveLayersCameraMove");
+BENCHMARK(cameraMove)->Name("VirtualSets/FiveLayersCameraMove")->UseRealTime();
 
 void fullFrameBlend(benchmark::State& state)
 {

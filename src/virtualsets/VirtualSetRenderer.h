@@ -4,23 +4,24 @@
 #include "virtualsets/VirtualSetConfig.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
-#include <QTransform>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-class QPainter;
 
 namespace sorvane {
 
 class SourceRegistry;
 
-/// Draws the layers of a virtual set on the processor, into full-HD premultiplied canvases. It keeps what does not
-/// change between frames: the stills in the painter's own format, the layers below the first live window and the
-/// UV lookups while the camera rests, and it redraws only where a live window changed. Not thread-safe: the source
-/// calls it under its lock.
+/// Draws the layers of a virtual set on the processor, into full-HD premultiplied canvases. The rows of a frame are
+/// shared between the calling thread and a few workers; everything a layer needs is worked out on the calling
+/// thread first, and the workers only write pixels, so bound inputs are still asked on the calling thread. It keeps
+/// what does not change between frames: the stills in the painter's own format, the layers below the first live
+/// window and the UV lookups while the camera rests, and it redraws only where a live window changed. Not
+/// thread-safe: the source calls it under its lock.
 class VirtualSetRenderer {
 public:
     explicit VirtualSetRenderer(const SourceRegistry* registry) : m_registry(registry) {}
@@ -44,7 +45,8 @@ public:
 private:
     /// What one layer shows in this frame.
     struct Picture {
-        QImage image;
+        QImage image;   ///< What a UV map samples.
+        QImage texture; ///< What the other paths sample: premultiplied, a live picture's rows still bottom first.
         FramePtr frame; ///< Holds a live picture's pixels.
         bool live = false;
         uintptr_t identity = 0; ///< Changes when the picture does.
@@ -58,9 +60,11 @@ private:
         QImage straight; ///< Only for a layer with a UV map.
     };
 
-    /// Two pictures in turn, so that the one still shown is never written.
-    struct Keyed {
+    /// A live picture premultiplied, and keyed when the layer asks. Two pictures in turn, so that the one still
+    /// shown is never written.
+    struct Prepared {
         FramePtr frame;
+        bool keyed = false;
         QColor color;
         float tolerance = 0;
         bool spill = false;
@@ -80,31 +84,50 @@ private:
         std::vector<uint8_t> coverage;
     };
 
+    /// How one layer lands on the canvas in this frame.
+    struct Placement {
+        enum class Path { None, Mapped, UvMap };
+        Path path = Path::None;
+        QRect bounds; ///< The canvas pixels it may write.
+        // Mapped: the picture's crop rectangle drawn through a projective transformation.
+        QImage texture;
+        QRect crop;
+        std::array<double, 9> toPicture{}; ///< Canvas to picture, row by row, homogeneous.
+        std::array<QPointF, 4> corners;    ///< The crop rectangle's corners on the canvas, in order round it.
+        // UV map.
+        const UvTable* table = nullptr;
+        QImage sampled;
+    };
+
     struct LayerCache {
         Still still;
-        Keyed keyed;
+        Prepared prepared;
         UvTable uv;
         Picture shown;
+        Placement placement;
         QRect bounds;
     };
 
+    std::vector<Picture> resolveAll(const std::vector<VirtualSetLayer>& layers);
     Picture resolve(size_t index, const VirtualSetLayer& layer);
     const Still& still(size_t index, const VirtualSetLayer& layer);
-    const QImage& keyed(size_t index, const VirtualSetLayer& layer, const FramePtr& frame);
+    const QImage& prepared(size_t index, const VirtualSetLayer& layer, const FramePtr& frame, bool keyed);
 
-    void drawLayers(QPainter& painter, QImage& canvas, const std::vector<VirtualSetLayer>& layers,
-                    const std::vector<Picture>& pictures, const VirtualSetCamera& camera, size_t from,
-                    const QRect& clip);
-    void drawLayer(QPainter& painter, QImage& canvas, size_t index, const VirtualSetLayer& layer,
-                   const Picture& picture, const VirtualSetCamera& camera, const QRect& clip);
-    void drawThroughUvMap(QImage& canvas, size_t index, const VirtualSetLayer& layer, const Picture& picture,
-                          const QRectF& rect, const QRect& clip);
+    /// Works out every visible layer's placement, on the calling thread.
+    void placeLayers(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures,
+                     const VirtualSetCamera& camera);
+    Placement place(size_t index, const VirtualSetLayer& layer, const Picture& picture, const VirtualSetCamera& camera);
     const UvTable& uvTable(size_t index, const VirtualSetLayer& layer, const Picture& picture, const QRectF& rect);
+    /// Draws layers [from, to) into rows [top, bottom) of @p canvas, within @p clip. Safe on any thread.
+    void drawRows(uchar* canvas, qsizetype stride, size_t from, size_t to, int top, int bottom,
+                  const QRect& clip) const;
+    static void drawMapped(uchar* canvas, qsizetype stride, const Placement& placement, const QRect& area);
+    static void drawThroughUvMap(uchar* canvas, qsizetype stride, const UvTable& table, const QImage& picture,
+                                 const QRect& area);
 
     QRect fullRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures,
                      const VirtualSetCamera& camera);
-    QRect partialRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures,
-                        const VirtualSetCamera& camera);
+    QRect partialRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures);
 
     /// Where the layer can change pixels; empty when it draws nothing.
     static QRect bounds(const VirtualSetLayer& layer, const VirtualSetCamera& camera);

@@ -1,6 +1,7 @@
 #include "virtualsets/VirtualSetSource.h"
 
 #include "core/Logger.h"
+#include "core/ParallelRows.h"
 #include "sources/FrameImage.h"
 #include "virtualsets/VirtualSetGeometry.h"
 
@@ -105,9 +106,17 @@ void VirtualSetSource::composeFrame()
         return;
 
     const std::shared_ptr<AVFrameBundle> frame = m_pool.acquireFrame(canvas.width(), canvas.height());
-    if (m_lastFrame && changed != canvas.rect())
-        std::memcpy(frame->data.get(), m_lastFrame->data.get(), size_t(frame->bytesPerRow()) * size_t(frame->height));
-    copyImageToFrame(canvas, m_lastFrame ? changed : canvas.rect(), *frame);
+    const AVFrameBundle* previous = m_lastFrame && changed != canvas.rect() ? m_lastFrame.get() : nullptr;
+    const QRect area = m_lastFrame ? changed : canvas.rect();
+    // Canvas rows top first become frame rows bottom first; what did not change comes from the frame before.
+    ParallelRows::shared().run(0, canvas.height(), [&](int top, int bottom) {
+        if (previous) {
+            const size_t rowBytes = size_t(frame->bytesPerRow());
+            const size_t from = size_t(frame->height - bottom) * rowBytes;
+            std::memcpy(frame->data.get() + from, previous->data.get() + from, size_t(bottom - top) * rowBytes);
+        }
+        copyImageToFrame(canvas, area & QRect(0, top, canvas.width(), bottom - top), *frame);
+    });
     frame->sequence = ++m_frameCount;
     m_lastFrame = frame;
 }

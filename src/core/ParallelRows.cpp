@@ -1,0 +1,104 @@
+#include "core/ParallelRows.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace sorvane {
+namespace {
+
+constexpr int kMostWorkers = 8;
+
+thread_local bool t_inRun = false;
+
+} // namespace
+
+struct ParallelRows::Job {
+    const std::function<void(int, int)>& work;
+    int first;
+    int end;
+    std::atomic<int> next;
+};
+
+ParallelRows& ParallelRows::shared()
+{
+    static ParallelRows rows(std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, kMostWorkers));
+    return rows;
+}
+
+ParallelRows::ParallelRows(int workers)
+{
+    m_threads.reserve(size_t(std::max(workers, 0)));
+    for (int i = 0; i < workers; ++i)
+        m_threads.emplace_back([this] { workerThreadFunc(); });
+}
+
+ParallelRows::~ParallelRows()
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_stopping = true;
+    }
+    m_posted.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void ParallelRows::run(int first, int end, const std::function<void(int, int)>& work)
+{
+    if (first >= end)
+        return;
+    std::unique_lock calling(m_calling, std::defer_lock);
+    if (m_threads.empty() || end - first <= kRowsPerRun || t_inRun || !calling.try_lock()) {
+        work(first, end);
+        return;
+    }
+    Job job{work, first, end, first};
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_job = &job;
+        ++m_generation;
+    }
+    m_posted.notify_all();
+    t_inRun = true;
+    ParallelRows::work(job);
+    t_inRun = false;
+
+    // No worker joins once the job is withdrawn; those that did finish their runs.
+    std::unique_lock lock(m_mutex);
+    m_job = nullptr;
+    m_idle.wait(lock, [this] { return m_active == 0; });
+}
+
+void ParallelRows::work(Job& job)
+{
+    for (;;) {
+        const int from = job.next.fetch_add(kRowsPerRun, std::memory_order_relaxed);
+        if (from >= job.end)
+            return;
+        job.work(from, std::min(from + kRowsPerRun, job.end));
+    }
+}
+
+void ParallelRows::workerThreadFunc()
+{
+    t_inRun = true;
+    unsigned seen = 0;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_posted.wait(lock, [&] { return m_stopping || m_generation != seen; });
+        if (m_stopping)
+            return;
+        seen = m_generation;
+        if (!m_job)
+            continue;
+        Job& job = *m_job;
+        ++m_active;
+        lock.unlock();
+        work(job);
+        lock.lock();
+        if (--m_active == 0)
+            m_idle.notify_one();
+    }
+}
+
+} // namespace sorvane

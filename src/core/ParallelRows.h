@@ -1,0 +1,51 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sorvane {
+
+/// Shares the rows of a picture between a few threads of its own and the calling thread, for pixel work that
+/// would not fit a tick on one core. The rows go out in small runs to whichever thread is free, so a worker that
+/// the system does not schedule in time holds back one run, never the whole picture. Any thread may call run(); a
+/// call made while another is running, or from inside one, does its rows alone.
+class ParallelRows {
+public:
+    /// Rows in one run: small enough to share a picture well, large enough that handing them out costs nothing.
+    static constexpr int kRowsPerRun = 16;
+
+    /// The workers that every picture shares: one fewer than the machine's cores, and at most eight.
+    static ParallelRows& shared();
+
+    explicit ParallelRows(int workers);
+    ~ParallelRows();
+    ParallelRows(const ParallelRows&) = delete;
+    ParallelRows& operator=(const ParallelRows&) = delete;
+
+    /// Calls @p work(first, end) for runs of rows that together cover [first, end) once, and returns when every
+    /// run is done. @p work must not throw.
+    void run(int first, int end, const std::function<void(int, int)>& work);
+
+    int workers() const { return int(m_threads.size()); }
+
+private:
+    struct Job;
+
+    void workerThreadFunc();
+    static void work(Job& job);
+
+    std::mutex m_calling; ///< Held by the caller whose job the workers share.
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
+    std::condition_variable m_idle;
+    Job* m_job = nullptr;
+    unsigned m_generation = 0;
+    int m_active = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace sorvane
