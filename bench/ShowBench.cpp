@@ -1,9 +1,12 @@
-// A whole show on the real window: four full HD clips, two titles moving in and out, a take every two seconds, one
-// stream to a local RTMP server, one recording, and inputs added and removed throughout. It runs for
-// SORVANE_SHOW_SECONDS (ten minutes unless set) and reports what an operator would notice. The processor times are the
-// GUI thread's, so with software OpenGL they include the drawing itself.
+// A whole show on the real window: four full HD clips, a virtual set whose camera moves between two presets and whose
+// window keys a live input, two titles moving in and out, a take every two seconds, one stream to a local RTMP server,
+// one recording, and inputs added and removed throughout. It runs for SORVANE_SHOW_SECONDS (ten minutes unless set)
+// and reports what an operator would notice. The processor times are the GUI thread's, so with software OpenGL they
+// include the drawing itself.
 
+#include "VirtualSetStudio.h"
 #include "app/MainWindow.h"
+#include "engine/SceneCompositor.h"
 #include "output/recording/RecordingEngine.h"
 #include "sources/ColorSource.h"
 #include "sources/MediaFileSource.h"
@@ -14,6 +17,7 @@
 #include "support/SoundCard.h"
 #include "titles/TitleCanvas.h"
 #include "titles/TitleSource.h"
+#include "virtualsets/VirtualSetSource.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,6 +44,8 @@ constexpr int kClipCount = 4;
 constexpr int kTakeEveryMs = 2000;
 constexpr int kChangeInputsEveryMs = 5000;
 constexpr int kTitleEveryMs = 3000;
+constexpr int kSetMoveEveryMs = 4000;
+constexpr int kSetMoveMs = 2000;
 
 int showSeconds()
 {
@@ -131,6 +137,27 @@ StreamTimes streamTimes(const QString& path)
     return times;
 }
 
+/// A presenter in front of a green screen, keyed into the set's window, and the set over the whole picture on the first
+/// overlay channel.
+std::shared_ptr<VirtualSetSource> addStudio(MainWindow& window)
+{
+    Production& production = window.production();
+    const QString path =
+        test::makeClip("presenter.mp4", {.video = "testsrc2=size=960x720:rate=30,pad=1920:1080:480:180:color=0x00FF00",
+                                         .seconds = 10.0});
+    const auto presenter =
+        std::make_shared<MediaFileSource>(production.registry().nextId(), "Présentateur", path.toStdString());
+    presenter->setLoop(true);
+    production.addSourceOffPreview(presenter);
+    const auto set = std::make_shared<VirtualSetSource>(production.registry().nextId(), "Studio",
+                                                        bench::studioConfig(presenter->id()), &production.registry());
+    production.addSourceOffPreview(set);
+    production.toggleOverlay(set->id(), 0);
+    // An overlay of this kind lands in a corner until the operator places it.
+    window.engine().compositor()->setOverlayChannelTransform(0, {});
+    return set;
+}
+
 void scriptedShow(benchmark::State& state)
 {
     const test::SoundCard card;
@@ -153,8 +180,11 @@ void scriptedShow(benchmark::State& state)
         clip->setLoop(true);
         production.addSourceAsScene(clip);
     }
+    // The set lies on the first overlay channel, under the titles, so that it is on air throughout whatever the takes
+    // put on program.
+    const std::shared_ptr<VirtualSetSource> set = addStudio(window);
     std::vector<std::shared_ptr<TitleSource>> titles;
-    for (const auto& [text, top, channel] : {std::tuple{"Premier titre", 760.0, 0}, {"Second titre", 80.0, 1}}) {
+    for (const auto& [text, top, channel] : {std::tuple{"Premier titre", 760.0, 1}, {"Second titre", 80.0, 2}}) {
         titles.push_back(makeTitle(production.registry().nextId(), text, top));
         production.addSourceAsScene(titles.back());
         production.toggleOverlay(titles.back()->id(), channel);
@@ -169,6 +199,7 @@ void scriptedShow(benchmark::State& state)
 
         // The tick's own time, and everything the thread did from one tick to the next, painting included.
         std::vector<double> tickCpuMs;
+        std::vector<double> movingTickCpuMs;
         std::vector<double> guiCpuMs;
         std::vector<double> memory;
         TickStart tickStart;
@@ -178,11 +209,13 @@ void scriptedShow(benchmark::State& state)
         QObject::connect(&window.renderLoop(), &RenderLoop::ticked, &window, [&] {
             const double cpu = threadCpuMs();
             tickCpuMs.push_back(cpu - tickStart.cpuMs);
+            if (set->moveProgress() < 1)
+                movingTickCpuMs.push_back(tickCpuMs.back());
             guiCpuMs.push_back(cpu - lastCpu);
             lastCpu = cpu;
         });
 
-        QTimer takes, inputs, titleSteps, sampling;
+        QTimer takes, inputs, titleSteps, setMoves, sampling;
         QObject::connect(&takes, &QTimer::timeout, [&] { production.cut(); });
         SourceId added = kNoSource;
         QObject::connect(&inputs, &QTimer::timeout, [&] {
@@ -200,10 +233,16 @@ void scriptedShow(benchmark::State& state)
             for (const auto& title : titles)
                 shown ? title->show() : title->hide();
         });
+        int preset = 1;
+        QObject::connect(&setMoves, &QTimer::timeout, [&] {
+            preset = 3 - preset;
+            set->selectZoom(preset, kSetMoveMs);
+        });
         QObject::connect(&sampling, &QTimer::timeout, [&] { memory.push_back(residentMegabytes()); });
         takes.start(kTakeEveryMs);
         inputs.start(kChangeInputsEveryMs);
         titleSteps.start(kTitleEveryMs);
+        setMoves.start(kSetMoveEveryMs);
         sampling.start(1000);
 
         QEventLoop events;
@@ -218,6 +257,7 @@ void scriptedShow(benchmark::State& state)
         state.counters["ticksPerSecond"] = double(ticks) / seconds;
         state.counters["tickCpuMsP50"] = percentile(tickCpuMs, 0.5);
         state.counters["tickCpuMsP95"] = percentile(tickCpuMs, 0.95);
+        state.counters["movingTickCpuMsP95"] = percentile(movingTickCpuMs, 0.95);
         state.counters["guiCpuMsP50"] = percentile(guiCpuMs, 0.5);
         state.counters["guiCpuMsP95"] = percentile(guiCpuMs, 0.95);
         state.counters["avStartOffsetMs"] = (times.firstAudio - times.firstVideo) * 1e3;

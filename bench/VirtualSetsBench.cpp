@@ -1,4 +1,5 @@
 #include "Floors.h"
+#include "VirtualSetStudio.h"
 #include "core/Painting.h"
 #include "core/Time.h"
 #include "engine/SourceRegistry.h"
@@ -13,50 +14,19 @@
 namespace sorvane {
 namespace {
 
-QImage picture(QSize size, const QColor& colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QPainter(&image).fillRect(QRect(QPoint(), size / 2), colour.darker());
-    return image;
-}
-
-VirtualSetLayer layer(const QImage& image, float x, float y, float zoomX, float zoomY)
-{
-    VirtualSetLayer result;
-    result.image = image;
-    result.x = x;
-    result.y = y;
-    result.zoomX = zoomX;
-    result.zoomY = zoomY;
-    return result;
-}
-
-/// A full-HD studio: background, a keyed camera window, a desk, a logo and a lower band.
+/// The studio on a fake camera, which shows a green screen or a presenter in front of it.
 struct Studio {
     Studio()
     {
-        frames[0] = frameFromImage(picture({1920, 1080}, Qt::green));
-        QImage presenter = picture({1920, 1080}, Qt::green);
+        frames[0] = frameFromImage(bench::studioPicture({1920, 1080}, Qt::green));
+        QImage presenter = bench::studioPicture({1920, 1080}, Qt::green);
         QPainter(&presenter).fillRect(600, 200, 700, 880, QColor(200, 150, 120));
         frames[1] = frameFromImage(presenter);
         camera->frame = frames[0];
         registry.addSource(camera->id(), camera);
 
-        VirtualSetConfig config;
-        VirtualSetLayer window = layer(picture({16, 9}, Qt::gray), 0.1f, -0.05f, 0.55f, 0.55f);
-        window.dynamic = true;
-        window.boundSourceId = camera->id();
-        window.chromaKeyEnabled = true;
-        config.layers = {
-            layer(picture({1920, 1080}, QColor(30, 40, 90)), 0, 0, 1, 1),
-            window,
-            layer(picture({1920, 400}, QColor(120, 80, 40, 230)), 0, 0.32f, 1, 0.37f),
-            layer(picture({400, 200}, QColor(255, 255, 255, 200)), 0.38f, -0.38f, 0.15f, 0.13f),
-            layer(picture({1920, 120}, QColor(200, 20, 20, 220)), 0, 0.44f, 1, 0.11f),
-        };
-        config.zoomPresets[1].camera = {0.1f, 0.05f, 1.6f, 1.6f, 1.6f, 0, 0.15f, 0};
-        set = std::make_shared<VirtualSetSource>(registry.nextId(), "Studio", config, &registry);
+        set = std::make_shared<VirtualSetSource>(registry.nextId(), "Studio", bench::studioConfig(camera->id()),
+                                                 &registry);
         set->start();
         set->acquireFrame();
     }
@@ -114,8 +84,8 @@ BENCHMARK(cameraMove)->Name("VirtualSets/FiveLayersCameraMove")->UseRealTime();
 void fullFrameBlend(benchmark::State& state)
 {
     QImage canvas = makeCanvas({1920, 1080});
-    const QImage over =
-        picture({1920, 1080}, QColor(120, 80, 40, 230)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage over = bench::studioPicture({1920, 1080}, QColor(120, 80, 40, 230))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter(&canvas).drawImage(0, 0, over);
         benchmark::ClobberMemory();

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,9 @@ std::vector<const AVCodec*> candidatesFor(const SoftwareEncoder& preferred)
                           [&](const AVCodec* codec) { return std::string_view(codec->name) == preferred.name; });
     return candidates;
 }
+
+/// The caller owns the pictures that the encoder lends to the scaler.
+void keepPicture(void*, uint8_t*) {}
 
 int clampToInt(int64_t value)
 {
@@ -161,6 +165,7 @@ void Encoder::close()
 {
     m_scaler.reset();
     m_frame.reset();
+    m_source.reset();
     m_packet.reset();
     m_codec.reset();
     m_nextPts = 0;
@@ -283,7 +288,8 @@ bool Encoder::adopt(ffmpeg::CodecContext codec)
     m_codec = std::move(codec);
     m_packet.reset(av_packet_alloc());
     m_frame.reset(av_frame_alloc());
-    if (m_packet && m_frame) {
+    m_source.reset(av_frame_alloc());
+    if (m_packet && m_frame && m_source) {
         m_frame->format = m_codec->pix_fmt;
         m_frame->width = m_codec->width;
         m_frame->height = m_codec->height;
@@ -335,19 +341,33 @@ bool Encoder::encode(const uint8_t* topRow, int stride, QSize size, int64_t pts)
 {
     if (!m_codec || !prepareScaler(size) || av_frame_make_writable(m_frame.get()) < 0)
         return false;
-    ffmpeg::Frame source(av_frame_alloc());
-    if (!source)
+    if (!wrapSource(topRow, stride, size))
         return false;
-    source->format = AV_PIX_FMT_RGBA;
-    source->width = size.width();
-    source->height = size.height();
-    source->data[0] = const_cast<uint8_t*>(topRow);
-    source->linesize[0] = stride;
-    if (sws_scale_frame(m_scaler.get(), m_frame.get(), source.get()) < 0)
+    const bool converted = sws_scale_frame(m_scaler.get(), m_frame.get(), m_source.get()) >= 0;
+    av_frame_unref(m_source.get());
+    if (!converted)
         return false;
     m_frame->pts = pts;
     m_nextPts = pts + 1;
     return avcodec_send_frame(m_codec.get(), m_frame.get()) >= 0 && drainPackets();
+}
+
+bool Encoder::wrapSource(const uint8_t* topRow, int stride, QSize size)
+{
+    // The scaler takes a reference to its source, and would copy a picture that has no buffer of its own into a new
+    // one. Lending it the caller's rows, which outlive the conversion, spares that copy.
+    const size_t rowBytes = size_t(std::abs(stride));
+    const uint8_t* lowest = stride < 0 ? topRow - rowBytes * size_t(size.height() - 1) : topRow;
+    m_source->buf[0] = av_buffer_create(const_cast<uint8_t*>(lowest), rowBytes * size_t(size.height()), keepPicture,
+                                        nullptr, AV_BUFFER_FLAG_READONLY);
+    if (!m_source->buf[0])
+        return false;
+    m_source->format = AV_PIX_FMT_RGBA;
+    m_source->width = size.width();
+    m_source->height = size.height();
+    m_source->data[0] = const_cast<uint8_t*>(topRow);
+    m_source->linesize[0] = stride;
+    return true;
 }
 
 bool Encoder::drainPackets()

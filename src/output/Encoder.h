@@ -50,12 +50,15 @@ private:
     bool adopt(ffmpeg::CodecContext codec);
     bool prepareScaler(QSize source);
     bool encode(const uint8_t* topRow, int stride, QSize size, int64_t pts);
+    bool wrapSource(const uint8_t* topRow, int stride, QSize size);
     bool drainPackets();
 
     EncoderConfig m_config;
     Headers m_headers = Headers::InStream;
     ffmpeg::CodecContext m_codec;
     ffmpeg::Frame m_frame;
+    /// The caller's picture, lent for one conversion.
+    ffmpeg::Frame m_source;
     ffmpeg::Packet m_packet;
     ffmpeg::Scaler m_scaler;
     QSize m_scalerSource;

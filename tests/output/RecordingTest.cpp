@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -72,6 +73,23 @@ TEST(Encoder, NumbersFramesFromZeroAndRefusesThemWhenClosedOrFlushed)
 
     for (const EncoderConfig& unusable : {EncoderConfig{.width = 0}, {.height = 1 << 30}, {.fps = 0}})
         EXPECT_FALSE(encoder.init(unusable));
+}
+
+TEST(Encoder, ConvertsThePictureWhereItLiesInsteadOfCopyingIt)
+{
+    // Enough for everything the encoder makes per picture, not for a copy of a full HD picture.
+    constexpr size_t kLessThanAPicture = 4 << 20;
+    const FramePtr frame = programFrame({1920, 1080});
+    const QImage picture = twoToneImage(kTop, kBottom, {1920, 1080});
+    Encoder encoder;
+    encoder.onPacket = [](const uint8_t*, int, int64_t, int64_t, bool) {};
+    ASSERT_TRUE(encoder.init({.hwAccel = EncoderConfig::HwAccel::Software}));
+
+    av_max_alloc(kLessThanAPicture);
+    const auto restore = qScopeGuard([] { av_max_alloc(INT_MAX); });
+    EXPECT_TRUE(encoder.encodeFrame(*frame));
+    EXPECT_TRUE(encoder.encodeFrame(picture.constBits(), int(picture.bytesPerLine())));
+    EXPECT_TRUE(encoder.flush());
 }
 
 TEST_F(Recording, EveryContainerAndCodecPlaysWithAllItsFrames)
