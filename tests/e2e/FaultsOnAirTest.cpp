@@ -3,6 +3,7 @@
 #include "e2e/RunningProgram.h"
 #include "support/Clips.h"
 #include "support/MediaProbe.h"
+#include "support/Process.h"
 #include "support/RtmpServer.h"
 #include "support/Wait.h"
 
@@ -155,6 +156,10 @@ void killWhileSaving(RunningProgram& program, const QString& project)
         }
     }
     program.kill();
+    // Stopped between a key's press and its release, the presser would leave Control held on the display for the
+    // tests that follow in this process.
+    keys->stop();
+    run("xdotool", {"keyup", "ctrl", "s"});
 }
 
 /// Whether @p project still holds the production that was saved: whole JSON with all its inputs.
