@@ -28,8 +28,9 @@ std::shared_ptr<AVFrameBundle> ProgramFeed::readBack(IRenderBackend& backend, co
     std::shared_ptr<AVFrameBundle> frame = m_pool.acquireFrame(program.width, program.height);
     if (!backend.readbackPixels(program, frame->data.get(), frame->bytesPerRow()))
         return nullptr;
-    // The back end delivers what the previous call queued.
-    m_deliveredRevision = std::exchange(m_queuedRevision, revision);
+    // Unless it reads back at once, the back end delivers what the previous call queued.
+    const std::optional<uint64_t> queuedBefore = std::exchange(m_queuedRevision, revision);
+    m_deliveredRevision = backend.readsBackAtOnce() ? revision : queuedBefore;
     return frame;
 }
 

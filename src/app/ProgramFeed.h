@@ -26,7 +26,8 @@ public:
     FramePtr latestFrame() const { return m_frame; }
 
 signals:
-    /// The picture is one tick old. Its `sequence` is the tick's number and its `ptsUs` the steady clock's time.
+    /// The picture is the tick's own, or one tick old where the back end reads back one call late. Its `sequence` is
+    /// the tick's number and its `ptsUs` the steady clock's time.
     /// A consumer may keep the frame in place of a copy; an unchanged picture comes with the same pixel buffer.
     /// Consumers are served in the order in which they connected, and must never wait.
     void frameReady(const sorvane::FramePtr& frame);

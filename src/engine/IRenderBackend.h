@@ -59,9 +59,12 @@ public:
 
     /// Queues a copy of the texture, once the drawing queued before it is done, and delivers the one queued by the
     /// previous call, so that nobody waits for the copy. The first call, and the first after a change of size, wait
-    /// and deliver their own.
+    /// and deliver their own, and so does every call where readsBackAtOnce().
     /// False, with @p pixels untouched, for an invalid texture, no buffer or a stride shorter than a row.
     virtual bool readbackPixels(const Texture& texture, uint8_t* pixels, int stride) = 0;
+
+    /// Whether readbackPixels() delivers the picture it was called for, because waiting for it costs nothing.
+    virtual bool readsBackAtOnce() const = 0;
 
     virtual uint32_t nativeHandle(const Texture& texture) const = 0;
 

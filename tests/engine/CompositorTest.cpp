@@ -238,22 +238,28 @@ TEST_F(Overlays, AnUnplacedChannelPutsVideoInTheCornerAndAPlacedOneStays)
     }
 }
 
-TEST_F(Backend, ReadBackIsOneCallLateAndNeverDeliversAnotherSize)
+TEST_F(Backend, ReadBackIsOneCallLateOrAtOnceAndNeverDeliversAnotherSize)
 {
-    const auto readCleared = [&](QSize size, const QColor& color) {
-        const PooledTexture texture = memory.acquire(size);
-        backend.bindFramebuffer(*texture);
-        backend.clear(color.redF(), color.greenF(), color.blueF(), 1);
-        QImage padded = filled(Qt::magenta, size + QSize(1, 0));
-        EXPECT_FALSE(backend.readbackPixels(*texture, padded.bits(), size.width()));
-        EXPECT_TRUE(backend.readbackPixels(*texture, padded.bits(), int(padded.bytesPerLine())));
-        EXPECT_EQ(padded.pixelColor(size.width(), 0), QColor(Qt::magenta));
-        return padded.pixelColor(0, size.height() - 1);
-    };
-    EXPECT_EQ(readCleared({8, 4}, Qt::red), QColor(Qt::red));
-    EXPECT_EQ(readCleared({8, 4}, Qt::green), QColor(Qt::red));
-    EXPECT_EQ(readCleared({8, 4}, Qt::blue), QColor(Qt::green));
-    EXPECT_EQ(readCleared({4, 2}, Qt::white), QColor(Qt::white));
+    for (const auto route : {OpenGLBackend::ReadBack::OneLate, OpenGLBackend::ReadBack::AtOnce}) {
+        OpenGLBackend reader(route);
+        ASSERT_TRUE(reader.initialize());
+        const bool atOnce = route == OpenGLBackend::ReadBack::AtOnce;
+        EXPECT_EQ(reader.readsBackAtOnce(), atOnce);
+        const auto readCleared = [&](QSize size, const QColor& color) {
+            const PooledTexture texture = memory.acquire(size);
+            backend.bindFramebuffer(*texture);
+            backend.clear(color.redF(), color.greenF(), color.blueF(), 1);
+            QImage padded = filled(Qt::magenta, size + QSize(1, 0));
+            EXPECT_FALSE(reader.readbackPixels(*texture, padded.bits(), size.width()));
+            EXPECT_TRUE(reader.readbackPixels(*texture, padded.bits(), int(padded.bytesPerLine())));
+            EXPECT_EQ(padded.pixelColor(size.width(), 0), QColor(Qt::magenta));
+            return padded.pixelColor(0, size.height() - 1);
+        };
+        EXPECT_EQ(readCleared({8, 4}, Qt::red), QColor(Qt::red));
+        EXPECT_EQ(readCleared({8, 4}, Qt::green), QColor(atOnce ? Qt::green : Qt::red));
+        EXPECT_EQ(readCleared({8, 4}, Qt::blue), QColor(atOnce ? Qt::blue : Qt::green));
+        EXPECT_EQ(readCleared({4, 2}, Qt::white), QColor(Qt::white));
+    }
 }
 
 TEST_F(Backend, UploadsRowsOfAnyStride)

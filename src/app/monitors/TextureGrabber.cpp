@@ -1,5 +1,7 @@
 #include "app/monitors/TextureGrabber.h"
 
+#include "engine/gl/OpenGLBackend.h"
+
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
 
@@ -26,7 +28,7 @@ bool TextureGrabber::isSoftwareRenderer()
         return true;
     const QByteArray renderer(reinterpret_cast<const char*>(m_context.functions()->glGetString(GL_RENDERER)));
     m_context.doneCurrent();
-    return renderer.contains("llvmpipe") || renderer.contains("softpipe");
+    return drawsOnProcessor(renderer);
 }
 
 const QImage& TextureGrabber::grab(const Texture& texture, QSize size)

@@ -16,9 +16,14 @@
 
 namespace sorvane {
 
+bool drawsOnProcessor(QByteArrayView renderer)
+{
+    return renderer.contains("llvmpipe") || renderer.contains("softpipe");
+}
+
 /// Everything that lives in the OpenGL context, from initialize() to shutdown().
 struct OpenGLBackend::Device {
-    explicit Device(QOpenGLFunctions_3_3_Core& functions);
+    Device(QOpenGLFunctions_3_3_Core& functions, PixelReader::Route readBack);
     ~Device();
 
     GLuint createSampler(GLint filter);
@@ -47,7 +52,8 @@ struct OpenGLBackend::Device {
     QRect clip;
 };
 
-OpenGLBackend::Device::Device(QOpenGLFunctions_3_3_Core& functions) : gl(functions), reader(functions)
+OpenGLBackend::Device::Device(QOpenGLFunctions_3_3_Core& functions, PixelReader::Route readBack)
+    : gl(functions), reader(functions, readBack)
 {
     composite = shaders.program("composite.vert", "composite.frag");
     compositeResampled = shaders.program("composite.vert", "composite_resampled.frag");
@@ -144,7 +150,7 @@ void OpenGLBackend::Device::drawQuad()
     gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-OpenGLBackend::OpenGLBackend() = default;
+OpenGLBackend::OpenGLBackend(ReadBack readBack) : m_readBack(readBack) {}
 
 OpenGLBackend::~OpenGLBackend() = default;
 
@@ -160,13 +166,15 @@ bool OpenGLBackend::initialize()
         return false;
     }
 
-    auto device = std::make_unique<Device>(*gl);
+    const QByteArray renderer(reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER)));
+    const bool atOnce =
+        m_readBack == ReadBack::AtOnce || (m_readBack == ReadBack::Fastest && drawsOnProcessor(renderer));
+    auto device = std::make_unique<Device>(*gl, atOnce ? PixelReader::Route::Immediate : PixelReader::Route::Queued);
     if (!device->composite || !device->compositeResampled)
         return false;
     m_device = std::move(device);
-    Logger::get()->info("[OpenGLBackend] Initialised: renderer={} version={}",
-                        reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER)),
-                        reinterpret_cast<const char*>(gl->glGetString(GL_VERSION)));
+    Logger::get()->info("[OpenGLBackend] Initialised: renderer={} version={} readBack={}", renderer.constData(),
+                        reinterpret_cast<const char*>(gl->glGetString(GL_VERSION)), atOnce ? "at once" : "one late");
     return true;
 }
 
@@ -336,6 +344,11 @@ void OpenGLBackend::drawTransition(ProgramId program, const Texture& from, const
     m_device->bindTexture(1, to, m_device->linear);
     m_device->bindTexture(0, from, m_device->linear);
     m_device->drawQuad();
+}
+
+bool OpenGLBackend::readsBackAtOnce() const
+{
+    return m_device && m_device->reader.route() == PixelReader::Route::Immediate;
 }
 
 bool OpenGLBackend::readbackPixels(const Texture& texture, uint8_t* pixels, int stride)

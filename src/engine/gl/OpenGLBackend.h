@@ -2,14 +2,23 @@
 
 #include "engine/IRenderBackend.h"
 
+#include <QByteArrayView>
+
 #include <memory>
 
 namespace sorvane {
 
+/// Whether the OpenGL renderer of this name, as glGetString(GL_RENDERER) gives it, draws on the processor.
+bool drawsOnProcessor(QByteArrayView renderer);
+
 /// Draws through OpenGL 3.3 core. GUI thread only, with its context current, also when it is destroyed.
 class OpenGLBackend : public IRenderBackend {
 public:
-    OpenGLBackend();
+    /// How pictures come back. By default at once from a renderer that draws on the processor, which has finished
+    /// drawing when it is asked, and one call late from a graphics card.
+    enum class ReadBack { Fastest, OneLate, AtOnce };
+
+    explicit OpenGLBackend(ReadBack readBack = ReadBack::Fastest);
     ~OpenGLBackend() override;
 
     /// False, with the cause logged, without a current OpenGL 3.3 context or without the compositing shaders.
@@ -30,6 +39,7 @@ public:
     void renderWithProgram(ProgramId program, const Texture& source, const Texture& target) override;
 
     bool readbackPixels(const Texture& texture, uint8_t* pixels, int stride) override;
+    bool readsBackAtOnce() const override;
     uint32_t nativeHandle(const Texture& texture) const override { return texture.handle; }
 
     ProgramId loadProgram(const std::string& vertexFile, const std::string& fragmentFile) override;
@@ -43,6 +53,7 @@ public:
 
 private:
     struct Device;
+    const ReadBack m_readBack;
     std::unique_ptr<Device> m_device;
 };
 

@@ -13,7 +13,7 @@ ptrdiff_t rowBytes(QSize size)
 
 } // namespace
 
-PixelReader::PixelReader(QOpenGLFunctions_3_3_Core& gl) : m_gl(gl)
+PixelReader::PixelReader(QOpenGLFunctions_3_3_Core& gl, Route route) : m_gl(gl), m_route(route)
 {
     m_gl.glGenBuffers(1, &m_newer.name);
     m_gl.glGenBuffers(1, &m_older.name);
@@ -27,6 +27,8 @@ PixelReader::~PixelReader()
 
 bool PixelReader::read(QSize size, uint8_t* pixels, int stride)
 {
+    if (m_route == Route::Immediate)
+        return readNow(size, pixels, stride);
     std::swap(m_newer, m_older);
     fill(m_newer, size);
     const bool delivered = copyOut(m_older.size == size ? m_older : m_newer, pixels, stride);
@@ -45,6 +47,21 @@ void PixelReader::fill(Buffer& buffer, QSize size)
     // done in any case, and with the software renderer waiting for it here costs nothing measurable.
     m_gl.glFinish();
     m_gl.glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+bool PixelReader::readNow(QSize size, uint8_t* pixels, int stride)
+{
+    if (stride % 4 != 0) {
+        // OpenGL counts the length of a row in whole pixels; any other stride takes the way through a buffer.
+        fill(m_newer, size);
+        const bool delivered = copyOut(m_newer, pixels, stride);
+        m_gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        return delivered;
+    }
+    m_gl.glPixelStorei(GL_PACK_ROW_LENGTH, stride / 4);
+    m_gl.glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    m_gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return true;
 }
 
 bool PixelReader::copyOut(const Buffer& buffer, uint8_t* pixels, int stride)

@@ -7,17 +7,24 @@
 
 namespace sorvane {
 
-/// Reads pictures back through two pixel-pack buffers: while one is being filled, the other is copied out.
-/// GUI thread only, with the context current.
+/// Reads pictures back. GUI thread only, with the context current.
+///
+/// A graphics card copies through two pixel-pack buffers: while one is being filled, the other is copied out, so that
+/// nobody waits for the card. A renderer that draws on the processor has finished by the time it is asked, and a
+/// buffer in between would only cost a second copy of every picture, so there the picture goes straight to the caller.
 class PixelReader {
 public:
-    explicit PixelReader(QOpenGLFunctions_3_3_Core& gl);
+    enum class Route { Queued, Immediate };
+
+    PixelReader(QOpenGLFunctions_3_3_Core& gl, Route route);
     PixelReader(const PixelReader&) = delete;
     PixelReader& operator=(const PixelReader&) = delete;
     ~PixelReader();
 
-    /// Queues the bound read framebuffer, once all drawing queued before is done, and delivers the picture queued
-    /// before it; when there is none of this size, the new one.
+    Route route() const { return m_route; }
+
+    /// Reads the bound read framebuffer once all drawing queued before is done. Queued, it delivers the picture queued
+    /// before it, or the new one when there is none of this size; immediate, always the new one.
     bool read(QSize size, uint8_t* pixels, int stride);
 
 private:
@@ -28,8 +35,10 @@ private:
 
     void fill(Buffer& buffer, QSize size);
     bool copyOut(const Buffer& buffer, uint8_t* pixels, int stride);
+    bool readNow(QSize size, uint8_t* pixels, int stride);
 
     QOpenGLFunctions_3_3_Core& m_gl;
+    const Route m_route;
     Buffer m_newer;
     Buffer m_older;
 };
