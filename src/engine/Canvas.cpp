@@ -3,7 +3,6 @@
 #include "engine/LayerGeometry.h"
 
 #include <algorithm>
-#include <span>
 
 namespace sorvane {
 namespace {
@@ -31,9 +30,39 @@ bool PlacedPicture::hides(const QRect& area, QSize canvas) const
     return picture.coverage.opaque && transform.opacity >= 1.0f && fills(*this, area, canvas);
 }
 
+std::span<const PlacedPicture> itemsSeenIn(const DrawList& items, const QRect& area, QSize canvas)
+{
+    std::span<const PlacedPicture> seen = items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].hides(area, canvas))
+            seen = std::span(items).subspan(i);
+    }
+    return seen;
+}
+
+bool lookAlike(const DrawList& a, const DrawList& b, QSize canvas)
+{
+    const QRect whole(QPoint(), canvas);
+    return std::ranges::equal(itemsSeenIn(a, whole, canvas), itemsSeenIn(b, whole, canvas));
+}
+
+const Picture* Canvas::wholePicture(const DrawList& items, QSize size)
+{
+    const std::span<const PlacedPicture> seen = itemsSeenIn(items, QRect(QPoint(), size), size);
+    const bool isWhole = seen.size() == 1 && seen[0].transform == LayerTransform() &&
+                         seen[0].picture.texture.size() == size && seen[0].picture.coverage == Coverage::solid(size);
+    return isWhole ? &seen[0].picture : nullptr;
+}
+
 const Picture& Canvas::draw(const DrawList& items, QSize size)
 {
-    const bool isNew = m_picture.texture.size() != size;
+    // The texture keeps showing the stack drawn last, for the next stack to be compared with.
+    if (const Picture* whole = wholePicture(items, size)) {
+        m_picture = *whole;
+        return m_picture;
+    }
+
+    const bool isNew = !m_texture || m_texture->size() != size;
     if (!m_memory.ensureSize(m_texture, size)) {
         release();
         return m_picture;
@@ -44,8 +73,9 @@ const Picture& Canvas::draw(const DrawList& items, QSize size)
         m_backend.bindFramebuffer(*m_texture);
         for (const QRect& area : areas)
             redraw(items, area);
-        m_picture = Picture::fresh(*m_texture, Coverage::solid(size));
     }
+    if (!areas.empty() || m_picture.texture != *m_texture)
+        m_picture = Picture::fresh(*m_texture, Coverage::solid(size));
     m_drawn = items;
     return m_picture;
 }
@@ -88,11 +118,7 @@ std::vector<QRect> Canvas::changedAreas(const DrawList& items) const
 void Canvas::redraw(const DrawList& items, const QRect& area)
 {
     const QSize size = m_texture->size();
-    std::span<const PlacedPicture> shown = items;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].hides(area, size))
-            shown = std::span(items).subspan(i);
-    }
+    const std::span<const PlacedPicture> shown = itemsSeenIn(items, area, size);
 
     if (shown.empty() || !fills(shown.front(), area, size)) {
         m_backend.setClip(area);

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <span>
 #include <vector>
 
 namespace sorvane {
@@ -24,8 +25,15 @@ struct PlacedPicture {
 /// The first is drawn first.
 using DrawList = std::vector<PlacedPicture>;
 
+/// The items that can be seen within @p area: all from the topmost one that hides it.
+std::span<const PlacedPicture> itemsSeenIn(const DrawList& items, const QRect& area, QSize canvas);
+
+/// Whether the canvases of that size would show the same picture for both lists.
+bool lookAlike(const DrawList& a, const DrawList& b, QSize canvas);
+
 /// A texture showing a stack of pictures on black. It remembers the stack, and redraws only the areas in which the
-/// next one differs. GUI thread only.
+/// next one differs. A stack of which only one opaque full-frame picture can be seen is shown as that picture itself.
+/// GUI thread only.
 class Canvas {
 public:
     Canvas(IRenderBackend& backend, GPUMemoryManager& memory) : m_backend(backend), m_memory(memory) {}
@@ -38,6 +46,8 @@ public:
 
 private:
     std::vector<QRect> changedAreas(const DrawList& items) const;
+    /// The one picture that shows the whole stack, if any.
+    static const Picture* wholePicture(const DrawList& items, QSize size);
     /// With the texture bound.
     void redraw(const DrawList& items, const QRect& area);
 

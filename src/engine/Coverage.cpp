@@ -1,5 +1,8 @@
 #include "engine/Coverage.h"
 
+#include "core/ParallelRows.h"
+
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -28,11 +31,20 @@ bool isEmpty(const uint8_t* row, int begin, int end)
 
 bool isOpaque(const AVFrameBundle& frame)
 {
-    for (int y = 0; y < frame.height; ++y) {
-        if (foldAlpha(frame.row(y), 0, frame.width, kAlphaMask, std::bit_and()) != kAlphaMask)
-            return false;
-    }
-    return true;
+    // Reading a full-HD picture takes one core most of a millisecond, which the tick can use better.
+    constexpr int kPixelsWorthSharing = 512 * 512;
+    std::atomic<bool> opaque = true;
+    const auto readRows = [&](int top, int bottom) {
+        for (int y = top; y < bottom && opaque.load(std::memory_order_relaxed); ++y) {
+            if (foldAlpha(frame.row(y), 0, frame.width, kAlphaMask, std::bit_and()) != kAlphaMask)
+                opaque.store(false, std::memory_order_relaxed);
+        }
+    };
+    if (frame.width * frame.height >= kPixelsWorthSharing)
+        ParallelRows::shared().run(0, frame.height, readRows);
+    else
+        readRows(0, frame.height);
+    return opaque;
 }
 
 } // namespace

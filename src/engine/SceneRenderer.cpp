@@ -21,14 +21,6 @@ DrawList stacked(DrawList lower, const DrawList& upper)
     return lower;
 }
 
-/// The items as one opaque picture. The usual scene, a single full-frame video, is one already.
-Picture flattened(const DrawList& items, Canvas& canvas, QSize size)
-{
-    const bool isFlat = items.size() == 1 && items[0].transform == LayerTransform() &&
-                        items[0].picture.coverage == Coverage::solid(size);
-    return isFlat ? items[0].picture : canvas.draw(items, size);
-}
-
 } // namespace
 
 SceneRenderer::SceneRenderer(IRenderBackend& backend, GPUMemoryManager& memory, const SourceRegistry& sources,
@@ -51,8 +43,8 @@ void SceneRenderer::render(const Show& show)
     DrawList preview = sceneItems(show.preview, show.size);
 
     if (show.transition) {
-        const Picture from = flattened(std::exchange(program, {}), m_from, show.size);
-        const Picture to = flattened(std::exchange(preview, {}), m_to, show.size);
+        const Picture from = m_from.draw(std::exchange(program, {}), show.size);
+        const Picture to = m_to.draw(std::exchange(preview, {}), show.size);
         place(program, mix(*show.transition, from, to));
         place(program, m_cache.upload(show.transition->cover()));
         place(preview, to);
@@ -61,8 +53,11 @@ void SceneRenderer::render(const Show& show)
     }
 
     const DrawList overlays = overlayItems(show.overlays, show.now);
-    m_program.draw(stacked(std::move(program), overlays), show.size);
-    m_preview.draw(stacked(std::move(preview), overlays), show.size);
+    program = stacked(std::move(program), overlays);
+    preview = stacked(std::move(preview), overlays);
+    // Under a full-frame overlay, or with one scene on both, the two look alike and one picture does for both.
+    m_programPicture = m_program.draw(program, show.size);
+    m_previewPicture = lookAlike(preview, program, show.size) ? m_programPicture : m_preview.draw(preview, show.size);
     m_backend.unbindFramebuffer();
 
     m_frames.clear();

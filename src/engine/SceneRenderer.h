@@ -39,8 +39,8 @@ public:
     /// Forgets the last transition's picture and gives its textures back.
     void releaseMix();
 
-    const Picture& program() const { return m_program.picture(); }
-    const Picture& preview() const { return m_preview.picture(); }
+    const Picture& program() const { return m_programPicture; }
+    const Picture& preview() const { return m_previewPicture; }
 
 private:
     /// What the picture of a transition depends on.
@@ -66,6 +66,8 @@ private:
     PictureCache m_cache;
     Canvas m_program;
     Canvas m_preview;
+    Picture m_programPicture;
+    Picture m_previewPicture;
 
     Canvas m_from; ///< The two scenes without overlays, while a transition runs.
     Canvas m_to;

@@ -191,6 +191,15 @@ TEST(Coverage, FindsWhatIsNotTransparent)
     EXPECT_EQ(measureCoverage(*hinted), Coverage{QRect(100, 80, 60, 10)}) << "taken as given, within the frame";
     hinted->content = QRect(QPoint(), Studio::kSize);
     EXPECT_EQ(measureCoverage(*hinted), Coverage{QRect(3, 10, 157, 20)}) << "the whole frame says nothing";
+
+    QImage large(1920, 1080, QImage::Format_RGBA8888);
+    large.fill(Qt::blue);
+    EXPECT_EQ(measure(large), Coverage::solid(large.size()));
+    for (const QPoint pixel : {QPoint(1900, 1070), QPoint(3, 2)}) {
+        QImage translucent = large;
+        translucent.setPixelColor(pixel, QColor(0, 0, 255, 254));
+        EXPECT_EQ(measure(translucent), Coverage{translucent.rect()}) << "one pixel short of opaque, read by many";
+    }
 }
 
 TEST_F(Overlays, FadeInOverBothPicturesAndOutWithTheirLastFrame)
@@ -214,6 +223,44 @@ TEST_F(Overlays, FadeInOverBothPicturesAndOutWithTheirLastFrame)
     EXPECT_FALSE(compositor.isOverlayChannelVisible(3));
     EXPECT_THAT(tick(150).pixelColor(9, 9), ColorNear(QColor(128, 128, 128), 1));
     EXPECT_EQ(tick(150), filled(Qt::black));
+}
+
+TEST_F(Overlays, UnderAFullFrameOpaqueOverlayOnePictureServesBothWithoutACopy)
+{
+    addLayer(*programScene, filled(Qt::red));
+    addLayer(*previewScene, filled(Qt::green));
+    const auto set = addInput(gradient(0));
+    compositor.setOverlayChannelSource(0, set->id());
+    compositor.setOverlayChannelTransform(0, {});
+    tick(300);
+    backend.passes = 0;
+    set->show(gradient(40));
+    EXPECT_EQ(tick(16), gradient(40));
+    EXPECT_EQ(preview(), gradient(40));
+    EXPECT_EQ(backend.passes, 0) << "the overlay's own texture is the picture";
+
+    const QImage white = patch({10, 10, 20, 20}, Qt::white);
+    const auto title = addInput(white);
+    title->setCategory("Title");
+    compositor.setOverlayChannelSource(1, title->id());
+    tick(300);
+    const auto titled = [&](QImage image) {
+        QPainter(&image).drawImage(0, 0, white);
+        return image;
+    };
+    backend.passes = 0;
+    set->show(gradient(80));
+    EXPECT_EQ(tick(16), titled(gradient(80)));
+    EXPECT_EQ(preview(), titled(gradient(80)));
+    EXPECT_EQ(backend.passes, 1) << "drawn once for both";
+
+    compositor.setOverlayChannelVisible(0, false);
+    tick(300);
+    EXPECT_EQ(tick(16), titled(filled(Qt::red)));
+    EXPECT_EQ(preview(), titled(filled(Qt::green)));
+    compositor.setOverlayChannelVisible(1, false);
+    tick(300);
+    EXPECT_EQ(tick(16), filled(Qt::red)) << "the canvas shows its own picture again, drawn anew where it differs";
 }
 
 TEST_F(Overlays, AnUnplacedChannelPutsVideoInTheCornerAndAPlacedOneStays)
