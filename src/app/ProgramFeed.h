@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/replay/InstantReplay.h"
 #include "sources/AVFrameBundle.h"
 #include "sources/FramePool.h"
 
@@ -35,7 +36,9 @@ signals:
 private:
     std::shared_ptr<AVFrameBundle> readBack(IRenderBackend& backend, const Texture& program, uint64_t revision);
 
-    FramePool m_pool;
+    /// The replay keeps the newest pictures, fewer of them while the picture rests. What it gives back is kept for when
+    /// the picture moves again: a fresh buffer, first touched here, costs the tick half its time in page faults.
+    FramePool m_pool{InstantReplay::kMaxFramesPerAngle};
     FramePtr m_frame;
     std::optional<uint64_t> m_queuedRevision;
     std::optional<uint64_t> m_deliveredRevision;
