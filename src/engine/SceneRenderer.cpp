@@ -39,20 +39,24 @@ SceneRenderer::SceneRenderer(IRenderBackend& backend, GPUMemoryManager& memory, 
 
 void SceneRenderer::render(const Show& show)
 {
-    DrawList program = sceneItems(show.program, show.size);
-    DrawList preview = sceneItems(show.preview, show.size);
+    const DrawList overlays = overlayItems(show.overlays, show.now);
+    // Beneath an overlay that hides the whole picture, the scenes are only asked for their frames, as hidden layers are.
+    const QRect whole(QPoint(), show.size);
+    const bool covered =
+        std::ranges::any_of(overlays, [&](const PlacedPicture& item) { return item.hides(whole, show.size); });
+    DrawList program = sceneItems(show.program, show.size, covered);
+    DrawList preview = sceneItems(show.preview, show.size, covered);
 
-    if (show.transition) {
+    if (show.transition && !covered) {
         const Picture from = m_from.draw(std::exchange(program, {}), show.size);
         const Picture to = m_to.draw(std::exchange(preview, {}), show.size);
         place(program, mix(*show.transition, from, to));
         place(program, m_cache.upload(show.transition->cover()));
         place(preview, to);
-    } else {
+    } else if (!show.transition) {
         releaseMix();
     }
 
-    const DrawList overlays = overlayItems(show.overlays, show.now);
     program = stacked(std::move(program), overlays);
     preview = stacked(std::move(preview), overlays);
     // Under a full-frame overlay, or with one scene on both, the two look alike and one picture does for both.
@@ -93,7 +97,7 @@ Picture SceneRenderer::pictureOf(const Layer& layer)
     return picture;
 }
 
-DrawList SceneRenderer::sceneItems(const Scene* scene, QSize size)
+DrawList SceneRenderer::sceneItems(const Scene* scene, QSize size, bool covered)
 {
     DrawList items;
     if (!scene)
@@ -106,7 +110,7 @@ DrawList SceneRenderer::sceneItems(const Scene* scene, QSize size)
             continue;
         // An input may keep its time by being asked, so it is asked even while it cannot be seen.
         frameOf(layer.sourceId);
-        const bool hidden = !items.empty() && items.back().hides(QRect(QPoint(), size), size);
+        const bool hidden = covered || (!items.empty() && items.back().hides(QRect(QPoint(), size), size));
         if (!hidden && layer.transform.opacity > 0.0f)
             place(items, pictureOf(layer), layer.transform);
     }

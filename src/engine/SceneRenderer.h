@@ -54,7 +54,8 @@ private:
 
     FramePtr frameOf(SourceId sourceId);
     Picture pictureOf(const Layer& layer);
-    DrawList sceneItems(const Scene* scene, QSize size);
+    /// With @p covered, the layers are asked for their frames and nothing more.
+    DrawList sceneItems(const Scene* scene, QSize size, bool covered);
     DrawList overlayItems(std::span<OverlayChannel> overlays, TimePoint now);
     Picture mix(Transition& transition, const Picture& from, const Picture& to);
 

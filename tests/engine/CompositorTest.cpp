@@ -227,17 +227,23 @@ TEST_F(Overlays, FadeInOverBothPicturesAndOutWithTheirLastFrame)
 
 TEST_F(Overlays, UnderAFullFrameOpaqueOverlayOnePictureServesBothWithoutACopy)
 {
-    addLayer(*programScene, filled(Qt::red));
+    const auto camera = addInput(filled(Qt::red));
+    addLayer(*programScene, camera->id());
     addLayer(*previewScene, filled(Qt::green));
     const auto set = addInput(gradient(0));
     compositor.setOverlayChannelSource(0, set->id());
     compositor.setOverlayChannelTransform(0, {});
     tick(300);
     backend.passes = 0;
+    backend.uploads = 0;
+    const int asked = camera->acquisitions;
     set->show(gradient(40));
+    camera->show(filled(Qt::blue));
     EXPECT_EQ(tick(16), gradient(40));
     EXPECT_EQ(preview(), gradient(40));
     EXPECT_EQ(backend.passes, 0) << "the overlay's own texture is the picture";
+    EXPECT_EQ(backend.uploads, 1) << "nothing beneath it is uploaded";
+    EXPECT_EQ(camera->acquisitions, asked + 1) << "but every input is asked, to keep its time";
 
     const QImage white = patch({10, 10, 20, 20}, Qt::white);
     const auto title = addInput(white);
@@ -256,11 +262,11 @@ TEST_F(Overlays, UnderAFullFrameOpaqueOverlayOnePictureServesBothWithoutACopy)
 
     compositor.setOverlayChannelVisible(0, false);
     tick(300);
-    EXPECT_EQ(tick(16), titled(filled(Qt::red)));
+    EXPECT_EQ(tick(16), titled(filled(Qt::blue)));
     EXPECT_EQ(preview(), titled(filled(Qt::green)));
     compositor.setOverlayChannelVisible(1, false);
     tick(300);
-    EXPECT_EQ(tick(16), filled(Qt::red)) << "the canvas shows its own picture again, drawn anew where it differs";
+    EXPECT_EQ(tick(16), filled(Qt::blue)) << "the canvas shows its own picture again, drawn anew where it differs";
 }
 
 TEST_F(Overlays, AnUnplacedChannelPutsVideoInTheCornerAndAPlacedOneStays)
