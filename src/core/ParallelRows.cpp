@@ -11,8 +11,8 @@ constexpr int kMostWorkers = 8;
 
 thread_local bool t_inRun = false;
 
-/// How long the caller leaves the rows to the workers before it joins them.
-constexpr auto kHeadStart = std::chrono::milliseconds(1);
+/// How long the caller lets the workers go without taking a row before it joins them.
+constexpr auto kPatience = std::chrono::milliseconds(1);
 
 } // namespace
 
@@ -63,11 +63,15 @@ void ParallelRows::run(int first, int end, const std::function<void(int, int)>& 
         ++m_generation;
     }
     m_posted.notify_all();
-    // The workers take the rows first, so that the caller, often the GUI thread, keeps its processor time for the
-    // rest of its tick. It takes what is left when they are slow to come, as on a busy machine.
+    // The workers take the rows, so that the caller, often the GUI thread, keeps its processor time for the rest of
+    // its tick. It joins them once they have taken no rows for a while, as on a busy machine where they do not come.
     {
         std::unique_lock lock(m_mutex);
-        m_idle.wait_for(lock, kHeadStart, [&job] { return job.next.load(std::memory_order_relaxed) >= job.end; });
+        const auto allTaken = [&job] { return job.next.load(std::memory_order_relaxed) >= job.end; };
+        for (int taken = first - 1; !allTaken() && job.next.load(std::memory_order_relaxed) != taken;) {
+            taken = job.next.load(std::memory_order_relaxed);
+            m_idle.wait_for(lock, kPatience, allTaken);
+        }
     }
     t_inRun = true;
     ParallelRows::work(job);

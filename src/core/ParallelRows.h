@@ -11,8 +11,8 @@ namespace sorvane {
 /// Shares the rows of a picture between a few threads of its own and the calling thread, for pixel work that
 /// would not fit a tick on one core. The rows go out in small runs to whichever thread is free, so a worker that
 /// the system does not schedule in time holds back one run, never the whole picture. The caller leaves the rows to
-/// the workers for a millisecond and then takes what is left. Any thread may call run(); a call made while another
-/// is running, or from inside one, does its rows alone.
+/// the workers, and takes what is left once they have taken none for a millisecond. Any thread may call run(); a
+/// call made while another is running, or from inside one, does its rows alone.
 class ParallelRows {
 public:
     /// Rows in one run: small enough to share a picture well, large enough that handing them out costs nothing.
