@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 namespace sorvane {
 namespace {
 
@@ -64,7 +66,8 @@ void cameraMove(benchmark::State& state)
     // took, makes each of them find the camera somewhere else, so that every frame timed is one drawn anew.
     TimePoint now = steadyNow();
     studio.set->setClock([&now] { return now; });
-    const uint64_t before = studio.set->frameCount();
+    uint64_t last = studio.set->acquireFrame()->sequence;
+    int repeats = 0;
     int preset = 1;
     for (auto _ : state) {
         // A move of two seconds, and back.
@@ -73,9 +76,10 @@ void cameraMove(benchmark::State& state)
             studio.set->selectZoom(preset, 2000);
         }
         now += std::chrono::microseconds(16667);
-        benchmark::DoNotOptimize(studio.set->acquireFrame());
+        const FramePtr frame = studio.set->acquireFrame();
+        repeats += frame->sequence == std::exchange(last, frame->sequence);
     }
-    if (studio.set->frameCount() - before != uint64_t(state.iterations()))
+    if (repeats > 0)
         state.SkipWithError("a request found the camera where it was");
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -10,6 +10,7 @@ namespace {
 constexpr int kMostWorkers = 8;
 
 thread_local bool t_inRun = false;
+thread_local bool t_patient = false;
 
 /// How long the caller lets the workers go without taking a row before it joins them.
 constexpr auto kPatience = std::chrono::milliseconds(1);
@@ -52,10 +53,12 @@ void ParallelRows::run(int first, int end, const std::function<void(int, int)>& 
     if (first >= end)
         return;
     std::unique_lock calling(m_calling, std::defer_lock);
-    if (m_threads.empty() || end - first <= kRowsPerRun || t_inRun || !calling.try_lock()) {
-        work(first, end);
-        return;
-    }
+    if (m_threads.empty() || end - first <= kRowsPerRun || t_inRun)
+        return work(first, end);
+    if (t_patient)
+        calling.lock();
+    else if (!calling.try_lock())
+        return work(first, end);
     Job job{work, first, end, first};
     {
         const std::scoped_lock lock(m_mutex);
@@ -81,6 +84,16 @@ void ParallelRows::run(int first, int end, const std::function<void(int, int)>& 
     std::unique_lock lock(m_mutex);
     m_job = nullptr;
     m_idle.wait(lock, [this] { return m_active == 0; });
+}
+
+ParallelRows::Patience::Patience()
+{
+    t_patient = true;
+}
+
+ParallelRows::Patience::~Patience()
+{
+    t_patient = false;
 }
 
 void ParallelRows::work(Job& job)

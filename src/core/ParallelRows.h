@@ -32,6 +32,16 @@ public:
 
     int workers() const { return int(m_threads.size()); }
 
+    /// While one lives, a run on this thread that finds the workers busy waits for them instead of doing its rows
+    /// alone: for a thread that works ahead of time, to which waiting costs less than a picture drawn on one core.
+    class Patience {
+    public:
+        Patience();
+        ~Patience();
+        Patience(const Patience&) = delete;
+        Patience& operator=(const Patience&) = delete;
+    };
+
 private:
     struct Job;
 

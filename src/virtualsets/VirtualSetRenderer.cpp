@@ -90,10 +90,19 @@ void VirtualSetRenderer::renderLayers(QImage& canvas, const std::vector<VirtualS
     });
 }
 
-QRect VirtualSetRenderer::updateFrame(const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera,
-                                      uint64_t layersVersion, const Output& output)
+VirtualSetRenderer::Inputs VirtualSetRenderer::askInputs(const std::vector<VirtualSetLayer>& layers) const
 {
-    const std::vector<Picture> pictures = resolveAll(layers);
+    Inputs inputs;
+    inputs.reserve(layers.size());
+    for (const VirtualSetLayer& layer : layers)
+        inputs.push_back(layer.visible ? askInput(layer) : nullptr);
+    return inputs;
+}
+
+QRect VirtualSetRenderer::updateFrame(const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera,
+                                      uint64_t layersVersion, const Output& output, const Inputs* inputs)
+{
+    const std::vector<Picture> pictures = resolveAll(layers, inputs);
     const bool moving = m_valid && !(camera == m_camera);
     const bool full = !m_valid || moving || layersVersion != m_version;
     // While the camera moves every frame is drawn whole, so the layers below the live windows need not be kept.
@@ -107,14 +116,19 @@ QRect VirtualSetRenderer::updateFrame(const std::vector<VirtualSetLayer>& layers
     return changed;
 }
 
-std::vector<VirtualSetRenderer::Picture> VirtualSetRenderer::resolveAll(const std::vector<VirtualSetLayer>& layers)
+std::vector<VirtualSetRenderer::Picture> VirtualSetRenderer::resolveAll(const std::vector<VirtualSetLayer>& layers,
+                                                                        const Inputs* inputs)
 {
     if (m_layers.size() < layers.size())
         m_layers.resize(layers.size());
     std::vector<Picture> pictures;
     pictures.reserve(layers.size());
-    for (size_t i = 0; i < layers.size(); ++i)
-        pictures.push_back(layers[i].visible ? resolve(i, layers[i]) : Picture{});
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (!layers[i].visible)
+            pictures.emplace_back();
+        else
+            pictures.push_back(resolve(i, layers[i], inputs ? inputs->at(i) : askInput(layers[i])));
+    }
     return pictures;
 }
 
@@ -195,23 +209,28 @@ void VirtualSetRenderer::placeLayers(const std::vector<VirtualSetLayer>& layers,
         cache(i).placement = layers[i].visible ? place(i, layers[i], pictures[i], camera) : Placement{};
 }
 
-VirtualSetRenderer::Picture VirtualSetRenderer::resolve(size_t index, const VirtualSetLayer& layer)
+FramePtr VirtualSetRenderer::askInput(const VirtualSetLayer& layer) const
 {
-    if (isLive(layer) && m_registry && !RenderStack::contains(layer.boundSourceId)) {
-        const std::shared_ptr<ISource> input = m_registry->source(layer.boundSourceId);
-        FramePtr frame = input && input->state() == SourceState::Active ? input->acquireFrame() : nullptr;
-        if (frame && frame->hasPicture()) {
-            Picture picture{.frame = frame, .live = true, .identity = uintptr_t(frame->data.get())};
-            if (layer.chromaKeyEnabled) {
-                picture.image = picture.texture = prepared(index, layer, frame, true);
-            } else {
-                picture.image = frameView(*frame);
-                // A UV map reads the straight pixels themselves; the other paths blend premultiplied ones.
-                if (layer.uvMap.isNull())
-                    picture.texture = prepared(index, layer, frame, false);
-            }
-            return picture;
+    if (!isLive(layer) || !m_registry || RenderStack::contains(layer.boundSourceId))
+        return nullptr;
+    const std::shared_ptr<ISource> input = m_registry->source(layer.boundSourceId);
+    return input && input->state() == SourceState::Active ? input->acquireFrame() : nullptr;
+}
+
+VirtualSetRenderer::Picture VirtualSetRenderer::resolve(size_t index, const VirtualSetLayer& layer,
+                                                        const FramePtr& frame)
+{
+    if (frame && frame->hasPicture()) {
+        Picture picture{.frame = frame, .live = true, .identity = uintptr_t(frame->data.get())};
+        if (layer.chromaKeyEnabled) {
+            picture.image = picture.texture = prepared(index, layer, frame, true);
+        } else {
+            picture.image = frameView(*frame);
+            // A UV map reads the straight pixels themselves; the other paths blend premultiplied ones.
+            if (layer.uvMap.isNull())
+                picture.texture = prepared(index, layer, frame, false);
         }
+        return picture;
     }
     const Still& shown = still(index, layer);
     return {.image = shown.premultiplied, .texture = shown.premultiplied, .identity = uintptr_t(shown.key)};

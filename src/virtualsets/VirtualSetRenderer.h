@@ -35,11 +35,16 @@ public:
     /// Told the area about to change, on the calling thread, before any of it is drawn.
     using Output = std::function<RowSink(const QRect& changed)>;
 
+    /// The frames of the layers' bound inputs, asked on the calling thread; null where a layer shows its still.
+    using Inputs = std::vector<FramePtr>;
+    Inputs askInputs(const std::vector<VirtualSetLayer>& layers) const;
+
     /// Brings frameCanvas() up to date for @p camera. @p layersVersion must change whenever a layer does.
     /// Returns the area that changed, empty when nothing did. When something changes, @p output is asked once for
-    /// where the rows drawn go.
+    /// where the rows drawn go. The bound inputs are asked for frames unless @p inputs brings them, which lets any
+    /// thread draw.
     QRect updateFrame(const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera,
-                      uint64_t layersVersion, const Output& output = {});
+                      uint64_t layersVersion, const Output& output = {}, const Inputs* inputs = nullptr);
 
     /// The next call of updateFrame() draws everything.
     void invalidate() { m_valid = false; }
@@ -115,8 +120,9 @@ private:
         QRect bounds;
     };
 
-    std::vector<Picture> resolveAll(const std::vector<VirtualSetLayer>& layers);
-    Picture resolve(size_t index, const VirtualSetLayer& layer);
+    std::vector<Picture> resolveAll(const std::vector<VirtualSetLayer>& layers, const Inputs* inputs = nullptr);
+    FramePtr askInput(const VirtualSetLayer& layer) const;
+    Picture resolve(size_t index, const VirtualSetLayer& layer, const FramePtr& frame);
     const Still& still(size_t index, const VirtualSetLayer& layer);
     const QImage& prepared(size_t index, const VirtualSetLayer& layer, const FramePtr& frame, bool keyed);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 namespace sorvane {
 namespace {
@@ -68,7 +69,8 @@ bool VirtualSetSource::start()
 
 void VirtualSetSource::stop()
 {
-    const Lock lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    awaitDrawing(lock);
     m_state = SourceState::Idle;
 }
 
@@ -79,16 +81,67 @@ SourceInfo VirtualSetSource::info() const
 
 FramePtr VirtualSetSource::acquireFrame()
 {
-    const Lock lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    awaitDrawing(lock);
     if (m_state != SourceState::Active)
         return nullptr;
+    const TimePoint now = m_clock();
     advanceMove();
     const RenderStack rendering(id());
-    composeFrame();
+    if (!takeFrameDrawnAhead(now))
+        composeFrame(m_camera);
+    drawAhead(now);
     return m_lastFrame;
 }
 
-void VirtualSetSource::composeFrame()
+void VirtualSetSource::awaitDrawing(std::unique_lock<std::mutex>& lock)
+{
+    // The drawing holds the lock while it draws, but it may not have taken it yet.
+    while (m_drawing.valid()) {
+        const std::future<void> drawing = std::move(m_drawing);
+        lock.unlock();
+        drawing.wait();
+        lock.lock();
+    }
+}
+
+bool VirtualSetSource::takeFrameDrawnAhead(TimePoint now)
+{
+    const std::optional<Ahead> ahead = std::exchange(m_ahead, std::nullopt);
+    return ahead && m_moveProgress < 1 && !vset::isPictureTransition(m_moveStyle) &&
+           ahead->layersVersion == m_layersVersion && std::chrono::abs(now - ahead->at) <= kAheadTolerance &&
+           moveAt(ahead->at).camera == ahead->camera;
+}
+
+void VirtualSetSource::drawAhead(TimePoint now)
+{
+    const std::optional<TimePoint> last = std::exchange(m_lastRequest, now);
+    if (!last || now - *last > kLongestTick || m_moveProgress >= 1 || vset::isPictureTransition(m_moveStyle))
+        return;
+    // The next request comes about as long after this one as this one came after the one before. Its bound inputs
+    // are asked here, on the thread that asks for the set, so that a set bound into itself is still found out.
+    const TimePoint at = now + std::max<TimePoint::duration>(now - *last, std::chrono::milliseconds(1));
+    try {
+        m_drawing = std::async(std::launch::async,
+                               [this, at, inputs = m_renderer.askInputs(m_config.layers)] { drawAheadFor(at, inputs); });
+    } catch (const std::system_error& error) {
+        Logger::get()->warn("VirtualSetSource: cannot draw ahead: {}", error.what());
+    }
+}
+
+void VirtualSetSource::drawAheadFor(TimePoint at, const VirtualSetRenderer::Inputs& inputs)
+{
+    const ParallelRows::Patience patience;
+    const Lock lock(m_mutex);
+    if (m_state != SourceState::Active || m_moveProgress >= 1 || vset::isPictureTransition(m_moveStyle) ||
+        inputs.size() != m_config.layers.size())
+        return;
+    const Ahead ahead{at, moveAt(at).camera, m_layersVersion};
+    composeFrame(ahead.camera, &inputs);
+    m_ahead = ahead;
+}
+
+void VirtualSetSource::composeFrame(const VirtualSetCamera& camera, const VirtualSetRenderer::Inputs* inputs)
 {
     QImage& canvas = m_renderer.frameCanvas();
     std::shared_ptr<AVFrameBundle> frame;
@@ -106,10 +159,11 @@ void VirtualSetSource::composeFrame()
         m_renderer.invalidate();
         changed = canvas.rect();
     } else {
-        changed = m_renderer.updateFrame(m_config.layers, m_camera, m_layersVersion, [&](const QRect& drawn) {
+        const auto output = [&](const QRect& drawn) {
             frame = nextFrame(drawn, area);
             return VirtualSetRenderer::RowSink(convertRows);
-        });
+        };
+        changed = m_renderer.updateFrame(m_config.layers, camera, m_layersVersion, output, inputs);
     }
     if (changed.isEmpty() && m_lastFrame)
         return;
@@ -214,20 +268,23 @@ void VirtualSetSource::selectZoom(int number, int durationMs)
     m_moveProgress = 1;
 }
 
+VirtualSetSource::MovePoint VirtualSetSource::moveAt(TimePoint at) const
+{
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(at - m_moveStart).count();
+    const float t = std::clamp(float(elapsed) / 1000000.0f / float(m_moveDurationMs), 0.0f, 1.0f);
+    const VirtualSetCamera& target = m_config.zoomPresets[size_t(m_targetPreset)].camera;
+    return {t, t >= 1 ? target : interpolated(m_moveFrom, target, eased(t))};
+}
+
 void VirtualSetSource::advanceMove()
 {
     if (m_moveProgress >= 1)
         return;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(m_clock() - m_moveStart).count();
-    const float t = std::clamp(float(elapsed) / 1000000.0f / float(m_moveDurationMs), 0.0f, 1.0f);
-    const VirtualSetCamera& target = m_config.zoomPresets[size_t(m_targetPreset)].camera;
-    m_moveProgress = t;
-    m_camera = interpolated(m_moveFrom, target, eased(t));
-    if (t >= 1) {
-        m_moveProgress = 1;
+    const MovePoint point = moveAt(m_clock());
+    m_moveProgress = point.progress;
+    m_camera = point.camera;
+    if (point.progress >= 1)
         m_currentPreset = m_targetPreset;
-        m_camera = target;
-    }
 }
 
 VirtualSetCamera VirtualSetSource::cameraState() const

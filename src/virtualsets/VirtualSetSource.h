@@ -16,7 +16,9 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <future>
 #include <mutex>
+#include <optional>
 
 namespace sorvane {
 
@@ -24,7 +26,10 @@ class SourceRegistry;
 
 /// The input that plays a virtual set: its layers, with live inputs in its dynamic windows, seen through a camera
 /// that rests on one of eight zoom presets or moves between them. A frame is drawn only when the camera, a layer or
-/// a bound input's picture changed; otherwise the last one is handed out again.
+/// a bound input's picture changed; otherwise the last one is handed out again. While the camera moves, and the set
+/// is asked for frames at a steady pace, each frame is drawn on a thread of its own after the one before is handed
+/// out, for where the camera will be at the next request, with the bound inputs' frames of that request: the caller
+/// then only waits for a drawing that has not finished.
 ///
 /// Every operation takes the set's lock, held for a whole frame including the requests to the bound inputs.
 /// state(), frameCount(), info(), category() and propertySchema() do not. The dialogs read config() and the move
@@ -106,8 +111,21 @@ private:
     template <typename Change>
     void editPreset(int number, Change change);
     void followRestingPreset(int index);
+    /// How far a move has come at @p at, and where it puts the camera.
+    struct MovePoint {
+        float progress = 1;
+        VirtualSetCamera camera;
+    };
+    MovePoint moveAt(TimePoint at) const;
     void advanceMove();
-    void composeFrame();
+    /// With the lock held; gives it up while it waits.
+    void awaitDrawing(std::unique_lock<std::mutex>& lock);
+    /// Whether the frame drawn ahead shows the set as it is now.
+    bool takeFrameDrawnAhead(TimePoint now);
+    void drawAhead(TimePoint now);
+    void drawAheadFor(TimePoint at, const VirtualSetRenderer::Inputs& inputs);
+    /// Without @p inputs the bound inputs are asked for frames.
+    void composeFrame(const VirtualSetCamera& camera, const VirtualSetRenderer::Inputs* inputs = nullptr);
     /// The buffer for the next frame, and in @p area what of it must be written for a frame that changed in
     /// @p changed.
     std::shared_ptr<AVFrameBundle> nextFrame(const QRect& changed, QRect& area);
@@ -133,6 +151,19 @@ private:
         QRect changed;
     };
     static constexpr size_t kKeptFrames = 3;
+
+    /// Requests further apart than this are not taken for a tick, and nothing is drawn ahead for them.
+    static constexpr TimePoint::duration kLongestTick = std::chrono::milliseconds(50);
+    /// How far from the time of a request the frame drawn ahead may show the camera and still be handed out: a tick.
+    static constexpr TimePoint::duration kAheadTolerance = std::chrono::microseconds(16667);
+    struct Ahead {
+        TimePoint at;
+        VirtualSetCamera camera;
+        uint64_t layersVersion = 0;
+    };
+    std::optional<Ahead> m_ahead; ///< What m_lastFrame was drawn ahead for, until the next request.
+    std::future<void> m_drawing;
+    std::optional<TimePoint> m_lastRequest;
 
     std::shared_ptr<AVFrameBundle> m_lastFrame;
     std::deque<Produced> m_produced; ///< The last few frames, newest last.

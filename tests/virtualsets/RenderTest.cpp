@@ -124,6 +124,53 @@ TEST_F(Rendering, AWindowRedrawnAloneAfterAMoveSitsOnTheSetAsSeenFromWhereTheMov
     }
 }
 
+TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWithInputsATickOld)
+{
+    config.layers[0].image = test::halves({32, 18}, Qt::blue, Qt::darkCyan);
+    config.zoomPresets[1].camera = {0.3f, 0.1f, 1.6f, 1.6f, 1.6f, 0, 0.2f, 0};
+    auto set = makeSet();
+    set->acquireFrame();
+    set->selectZoom(2, 200);
+    const TimePoint start = time.now();
+    // The same move asked for once, at the moment of a request, is drawn there and then.
+    const auto drawnAtOnce = [&] {
+        TimePoint now = start;
+        VirtualSetSource reference(20, "Reference", set->config(), &registry);
+        reference.setClock([&now] { return now; });
+        reference.start();
+        reference.acquireFrame();
+        reference.selectZoom(2, 200);
+        now = time.now();
+        return imageFromFrame(*reference.acquireFrame());
+    };
+    const auto step = [&] {
+        time.advance(16667us);
+        return imageFromFrame(*set->acquireFrame());
+    };
+    for (int tick = 0; tick < 4; ++tick) {
+        const QImage frame = step();
+        EXPECT_EQ(frame, drawnAtOnce()) << tick;
+    }
+
+    set->setLayerVisible(2, false);
+    const QImage edited = step();
+    EXPECT_EQ(edited, drawnAtOnce()) << "an edit between two requests is in the next frame";
+
+    set->bindLayer(1, camera->id());
+    const std::vector<QColor> colours{Qt::green, Qt::magenta, Qt::cyan};
+    std::vector<QColor> shown;
+    for (const QColor& colour : colours) {
+        camera->show(test::solid({64, 36}, colour));
+        shown.push_back(step().pixelColor(576, 540));
+    }
+    EXPECT_THAT(shown[1], test::ColorNear(colours[0], 8)) << "drawn ahead with what the window showed a tick before";
+    EXPECT_THAT(shown[2], test::ColorNear(colours[1], 8));
+
+    set->selectZoomNow(1);
+    const QImage jumped = step();
+    EXPECT_EQ(jumped, uncached(*set)) << "a jump shows at once";
+}
+
 TEST_F(Rendering, ABarelyTurnedLayerLooksTheSameInPerspectiveAsFlat)
 {
     // Below the threshold the flat path draws, above it the perspective path: the two must meet.

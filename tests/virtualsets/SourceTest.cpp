@@ -166,6 +166,14 @@ TEST_F(VirtualSet, RefusesItselfAndBreaksBindingLoops)
     const FramePtr frame = set->acquireFrame(); // must neither recurse nor deadlock
     ASSERT_TRUE(frame);
     EXPECT_TRUE(other->acquireFrame());
+    // Nor while both move and draw ahead on threads of their own.
+    set->selectZoom(2, 300);
+    other->selectZoom(3, 300);
+    for (int tick = 0; tick < 12; ++tick) {
+        time.advance(16667us);
+        EXPECT_TRUE(set->acquireFrame());
+        EXPECT_TRUE(other->acquireFrame());
+    }
     EXPECT_EQ(set->category(), "Virtual Set");
     set->setCategory("Autre");
     EXPECT_EQ(set->category(), "Virtual Set");
