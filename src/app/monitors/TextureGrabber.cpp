@@ -38,7 +38,9 @@ const QImage& TextureGrabber::grab(const Texture& texture, QSize size)
         return m_image;
     }
     if (m_image.size() != size) {
-        m_image = QImage(size, QImage::Format_RGB32);
+        // In the texture's own order, which a software renderer copies as it stands and the painter still draws
+        // quickly; any other order costs it a conversion of every pixel.
+        m_image = QImage(size, QImage::Format_RGBX8888);
         m_scaled = std::make_unique<QOpenGLFramebufferObject>(size);
     }
 
@@ -52,7 +54,7 @@ const QImage& TextureGrabber::grab(const Texture& texture, QSize size)
     gl->glBlitFramebuffer(0, 0, texture.width, texture.height, 0, size.height(), size.width(), 0, GL_COLOR_BUFFER_BIT,
                           size == texture.size() ? GL_NEAREST : GL_LINEAR);
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaled->handle());
-    gl->glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, m_image.bits());
+    gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_image.bits());
     gl->glDeleteFramebuffers(1, &original);
     m_context.doneCurrent();
     return m_image;
