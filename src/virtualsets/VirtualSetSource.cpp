@@ -72,6 +72,8 @@ void VirtualSetSource::stop()
     std::unique_lock lock(m_mutex);
     awaitDrawing(lock);
     m_state = SourceState::Idle;
+    const Lock requests(m_requestMutex);
+    m_lastRequest = {};
 }
 
 SourceInfo VirtualSetSource::info() const
@@ -81,6 +83,8 @@ SourceInfo VirtualSetSource::info() const
 
 FramePtr VirtualSetSource::acquireFrame()
 {
+    if (FramePtr again = frameOfThisTick())
+        return again;
     std::unique_lock lock(m_mutex);
     awaitDrawing(lock);
     if (m_state != SourceState::Active)
@@ -113,9 +117,21 @@ bool VirtualSetSource::takeFrameDrawnAhead(TimePoint now)
            moveAt(ahead->at).camera == ahead->camera;
 }
 
+FramePtr VirtualSetSource::frameOfThisTick() const
+{
+    // A second request within a tick, for a thumbnail say, would otherwise set the pace of the drawing ahead.
+    const Lock lock(m_requestMutex);
+    const bool sameTick = m_lastRequest.drawsAhead && m_clock() - *m_lastRequest.at < kSameTick;
+    return sameTick ? m_lastRequest.frame : nullptr;
+}
+
 void VirtualSetSource::drawAhead(TimePoint now)
 {
-    const std::optional<TimePoint> last = std::exchange(m_lastRequest, now);
+    std::optional<TimePoint> last;
+    {
+        const Lock lock(m_requestMutex);
+        last = std::exchange(m_lastRequest, {now, m_lastFrame}).at;
+    }
     if (!last || now - *last > kLongestTick || m_moveProgress >= 1 || vset::isPictureTransition(m_moveStyle))
         return;
     // The next request comes about as long after this one as this one came after the one before. Its bound inputs
@@ -126,7 +142,10 @@ void VirtualSetSource::drawAhead(TimePoint now)
                                [this, at, inputs = m_renderer.askInputs(m_config.layers)] { drawAheadFor(at, inputs); });
     } catch (const std::system_error& error) {
         Logger::get()->warn("VirtualSetSource: cannot draw ahead: {}", error.what());
+        return;
     }
+    const Lock lock(m_requestMutex);
+    m_lastRequest.drawsAhead = true;
 }
 
 void VirtualSetSource::drawAheadFor(TimePoint at, const VirtualSetRenderer::Inputs& inputs)

@@ -122,6 +122,8 @@ private:
     void awaitDrawing(std::unique_lock<std::mutex>& lock);
     /// Whether the frame drawn ahead shows the set as it is now.
     bool takeFrameDrawnAhead(TimePoint now);
+    /// The frame of the last request, to a request within the same tick while frames are drawn ahead.
+    FramePtr frameOfThisTick() const;
     void drawAhead(TimePoint now);
     void drawAheadFor(TimePoint at, const VirtualSetRenderer::Inputs& inputs);
     /// Without @p inputs the bound inputs are asked for frames.
@@ -161,9 +163,17 @@ private:
         VirtualSetCamera camera;
         uint64_t layersVersion = 0;
     };
+    /// Requests closer to the one before are taken for the same tick.
+    static constexpr TimePoint::duration kSameTick = std::chrono::milliseconds(8);
     std::optional<Ahead> m_ahead; ///< What m_lastFrame was drawn ahead for, until the next request.
     std::future<void> m_drawing;
-    std::optional<TimePoint> m_lastRequest;
+    struct Request {
+        std::optional<TimePoint> at;
+        FramePtr frame;
+        bool drawsAhead = false; ///< Whether a frame is drawn ahead for the next one.
+    };
+    Request m_lastRequest; ///< Under m_requestMutex, which is taken after m_mutex or alone.
+    mutable std::mutex m_requestMutex;
 
     std::shared_ptr<AVFrameBundle> m_lastFrame;
     std::deque<Produced> m_produced; ///< The last few frames, newest last.

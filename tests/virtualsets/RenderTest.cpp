@@ -150,6 +150,9 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
     for (int tick = 0; tick < 4; ++tick) {
         const QImage frame = step();
         EXPECT_EQ(frame, drawnAtOnce()) << tick;
+        time.advance(2ms);
+        EXPECT_EQ(imageFromFrame(*set->acquireFrame()), frame) << "a second request in a tick gets the frame of the first";
+        time.advance(-2ms); // back to the pace of the ticks
     }
 
     set->setLayerVisible(2, false);
