@@ -40,7 +40,7 @@ SceneRenderer::SceneRenderer(IRenderBackend& backend, GPUMemoryManager& memory, 
 void SceneRenderer::render(const Show& show)
 {
     const DrawList overlays = overlayItems(show.overlays, show.now);
-    // Beneath an overlay that hides the whole picture, the scenes are only asked for their frames, as hidden layers are.
+    // Beneath an overlay that hides the whole picture, the scenes are only asked for frames, as hidden layers are.
     const QRect whole(QPoint(), show.size);
     const bool covered =
         std::ranges::any_of(overlays, [&](const PlacedPicture& item) { return item.hides(whole, show.size); });

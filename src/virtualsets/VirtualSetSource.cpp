@@ -138,8 +138,9 @@ void VirtualSetSource::drawAhead(TimePoint now)
     // are asked here, on the thread that asks for the set, so that a set bound into itself is still found out.
     const TimePoint at = now + std::max<TimePoint::duration>(now - *last, std::chrono::milliseconds(1));
     try {
-        m_drawing = std::async(std::launch::async,
-                               [this, at, inputs = m_renderer.askInputs(m_config.layers)] { drawAheadFor(at, inputs); });
+        m_drawing = std::async(std::launch::async, [this, at, inputs = m_renderer.askInputs(m_config.layers)] {
+            drawAheadFor(at, inputs);
+        });
     } catch (const std::system_error& error) {
         Logger::get()->warn("VirtualSetSource: cannot draw ahead: {}", error.what());
         return;

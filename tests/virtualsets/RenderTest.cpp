@@ -151,7 +151,8 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
         const QImage frame = step();
         EXPECT_EQ(frame, drawnAtOnce()) << tick;
         time.advance(2ms);
-        EXPECT_EQ(imageFromFrame(*set->acquireFrame()), frame) << "a second request in a tick gets the frame of the first";
+        EXPECT_EQ(imageFromFrame(*set->acquireFrame()), frame)
+            << "a second request in a tick gets the frame of the first";
         time.advance(-2ms); // back to the pace of the ticks
     }
 
