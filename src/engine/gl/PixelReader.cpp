@@ -58,6 +58,8 @@ bool PixelReader::readNow(QSize size, uint8_t* pixels, int stride)
         m_gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
         return delivered;
     }
+    // Straight into memory as into a buffer: the drawing queued before must be done first, as fill() explains.
+    m_gl.glFinish();
     m_gl.glPixelStorei(GL_PACK_ROW_LENGTH, stride / 4);
     m_gl.glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     m_gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
