@@ -251,6 +251,30 @@ void premultiplyRow(const uint8_t* in, QRgb* out, int count)
         out[x] = qPremultiply(qRgba(in[0], in[1], in[2], in[3]));
 }
 
+std::pair<int, int> shownSpan(const QRgb* row, int count)
+{
+    // Eight pixels at a time, in a form that the compiler vectorises: keyed rows are mostly clear.
+    const auto clear8 = [row](int x) {
+        QRgb any = 0;
+        for (int i = 0; i < 8; ++i)
+            any |= row[x + i];
+        return any == 0;
+    };
+    int first = 0;
+    while (first + 8 <= count && clear8(first))
+        first += 8;
+    while (first < count && row[first] == 0)
+        ++first;
+    if (first == count)
+        return {0, 0};
+    int end = count;
+    while (end - 8 >= first && clear8(end - 8))
+        end -= 8;
+    while (row[end - 1] == 0)
+        --end;
+    return {first, end};
+}
+
 void blendMapped(const MappedRow& row, uint32_t* line, int first, int end)
 {
 #ifdef __x86_64__

@@ -96,6 +96,9 @@ struct MappedRow {
     }
 };
 
+/// The first and one past the last pixel of @p row that is not clear; both 0 when all of them are.
+std::pair<int, int> shownSpan(const QRgb* row, int count);
+
 /// Blends the pixels [first, end) of a mapped layer's row into @p line.
 void blendMapped(const MappedRow& row, uint32_t* line, int first, int end);
 

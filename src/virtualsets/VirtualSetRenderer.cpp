@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace sorvane {
 namespace {
@@ -44,6 +45,47 @@ QRect pixelsOf(const QRectF& rect)
     if (x0 >= x1 || y0 >= y1)
         return {};
     return QRect(QPoint(int(x0), int(y0)), QPoint(int(x1) - 1, int(y1) - 1));
+}
+
+/// The texels of rows [top, bottom) of a premultiplied @p image that are not clear.
+QRect contentOf(const QImage& image, int top, int bottom)
+{
+    int left = image.width();
+    int right = -1;
+    std::optional<int> first;
+    int last = 0;
+    for (int y = top; y < bottom; ++y) {
+        const auto [from, to] = vset::shownSpan(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width());
+        if (from == to)
+            continue;
+        left = std::min(left, from);
+        right = std::max(right, to - 1);
+        first = first.value_or(y);
+        last = y;
+    }
+    return first ? QRect(QPoint(left, *first), QPoint(right, last)) : QRect();
+}
+
+/// How far beyond the content a pixel that still shows some of it may sample, in texels: the filter's texel, and a
+/// margin for the rounding of the sample point.
+constexpr int kFilterReach = 4;
+
+/// The corners of @p content, with the filter's reach around it, on the canvas; none when they would not tell which
+/// pixels can show it, because it reaches behind the eye or because it holds the whole crop anyway.
+std::optional<std::array<QPointF, 4>> reachOf(const QRect& content, const QRect& crop, const QTransform& toCanvas)
+{
+    const QRect reach = content.adjusted(-kFilterReach, -kFilterReach, kFilterReach, kFilterReach);
+    if (reach.contains(crop))
+        return std::nullopt;
+    const QRectF edges(reach);
+    std::array<QPointF, 4> corners{edges.topLeft(), edges.topRight(), edges.bottomRight(), edges.bottomLeft()};
+    for (QPointF& corner : corners) {
+        const double w = toCanvas.m13() * corner.x() + toCanvas.m23() * corner.y() + toCanvas.m33();
+        if (!(w > 1e-9))
+            return std::nullopt;
+        corner = toCanvas.map(corner);
+    }
+    return corners;
 }
 
 } // namespace
@@ -139,15 +181,16 @@ QRect VirtualSetRenderer::fullRedraw(const std::vector<VirtualSetLayer>& layers,
         m_canvas = makeCanvas(vset::kFrameSize);
 
     m_firstLive.reset();
-    for (size_t i = 0; i < layers.size(); ++i) {
-        cache(i).bounds = layers[i].visible ? bounds(layers[i], camera) : QRect();
-        if (!m_firstLive && layers[i].visible && isLive(layers[i]))
+    for (size_t i = 0; i < layers.size() && !m_firstLive; ++i) {
+        if (layers[i].visible && isLive(layers[i]))
             m_firstLive = i;
     }
     m_belowKept = m_firstLive && keepBelow;
     if (m_belowKept && m_below.size() != m_canvas.size())
         m_below = makeCanvas(vset::kFrameSize);
     placeLayers(layers, pictures, camera);
+    for (size_t i = 0; i < layers.size(); ++i)
+        cache(i).reached = cache(i).placement.bounds;
 
     const size_t below = m_firstLive.value_or(layers.size());
     uchar* bits = m_canvas.bits();
@@ -172,10 +215,25 @@ QRect VirtualSetRenderer::partialRedraw(const std::vector<VirtualSetLayer>& laye
 {
     if (!m_firstLive)
         return {};
+    const auto changes = [&](size_t i) {
+        return layers[i].visible && isLive(layers[i]) && !(pictures[i] == cache(i).shown);
+    };
+    bool anyChange = false;
+    for (size_t i = *m_firstLive; i < layers.size(); ++i)
+        anyChange = anyChange || changes(i);
+    if (!anyChange)
+        return {};
+
+    // Layers below the first live window keep their placement from the last full redraw; those above it are placed
+    // again, with the pictures of this frame. A window changes the pixels that its last picture or its new one
+    // reaches.
     QRect area;
     for (size_t i = *m_firstLive; i < layers.size(); ++i) {
-        if (layers[i].visible && isLive(layers[i]) && !(pictures[i] == cache(i).shown))
-            area |= cache(i).bounds;
+        Placement placement = layers[i].visible ? place(i, layers[i], pictures[i], m_camera) : Placement{};
+        if (changes(i))
+            area |= cache(i).reached | placement.bounds;
+        cache(i).reached = placement.bounds;
+        cache(i).placement = std::move(placement);
     }
     area &= kFrameRect;
     if (area.isEmpty())
@@ -183,10 +241,6 @@ QRect VirtualSetRenderer::partialRedraw(const std::vector<VirtualSetLayer>& laye
     if (!m_belowKept)
         return fullRedraw(layers, pictures, m_camera, true, output);
 
-    // Layers below the first live window keep their placement from the last full redraw; only those above it are
-    // drawn again, with the pictures of this frame.
-    for (size_t i = *m_firstLive; i < layers.size(); ++i)
-        cache(i).placement = layers[i].visible ? place(i, layers[i], pictures[i], m_camera) : Placement{};
     uchar* bits = m_canvas.bits();
     const uchar* saved = m_below.constBits();
     const qsizetype stride = m_canvas.bytesPerLine();
@@ -222,18 +276,21 @@ VirtualSetRenderer::Picture VirtualSetRenderer::resolve(size_t index, const Virt
 {
     if (frame && frame->hasPicture()) {
         Picture picture{.frame = frame, .live = true, .identity = uintptr_t(frame->data.get())};
-        if (layer.chromaKeyEnabled) {
-            picture.image = picture.texture = prepared(index, layer, frame, true);
-        } else {
-            picture.image = frameView(*frame);
-            // A UV map reads the straight pixels themselves; the other paths blend premultiplied ones.
-            if (layer.uvMap.isNull())
-                picture.texture = prepared(index, layer, frame, false);
+        // A UV map reads the straight pixels themselves, unless they are keyed; the other paths blend premultiplied
+        // ones.
+        if (layer.chromaKeyEnabled || layer.uvMap.isNull()) {
+            const Prepared& ready = prepared(index, layer, frame, layer.chromaKeyEnabled);
+            picture.texture = ready.images[ready.current];
+            picture.content = ready.contents[ready.current];
         }
+        picture.image = layer.chromaKeyEnabled ? picture.texture : frameView(*frame);
         return picture;
     }
     const Still& shown = still(index, layer);
-    return {.image = shown.premultiplied, .texture = shown.premultiplied, .identity = uintptr_t(shown.key)};
+    return {.image = shown.premultiplied,
+            .texture = shown.premultiplied,
+            .content = shown.content,
+            .identity = uintptr_t(shown.key)};
 }
 
 const VirtualSetRenderer::Still& VirtualSetRenderer::still(size_t index, const VirtualSetLayer& layer)
@@ -243,19 +300,20 @@ const VirtualSetRenderer::Still& VirtualSetRenderer::still(size_t index, const V
     if (still.key != key || still.premultiplied.isNull() != layer.image.isNull()) {
         still.key = key;
         still.premultiplied = layer.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        still.content = contentOf(still.premultiplied, 0, still.premultiplied.height());
         still.straight = layer.uvMap.isNull() ? QImage() : layer.image.convertToFormat(QImage::Format_ARGB32);
     }
     return still;
 }
 
-const QImage& VirtualSetRenderer::prepared(size_t index, const VirtualSetLayer& layer, const FramePtr& frame,
-                                           bool keyed)
+const VirtualSetRenderer::Prepared& VirtualSetRenderer::prepared(size_t index, const VirtualSetLayer& layer,
+                                                                 const FramePtr& frame, bool keyed)
 {
     Prepared& prepared = cache(index).prepared;
     if (prepared.frame == frame && prepared.keyed == keyed &&
         (!keyed || (prepared.color == layer.chromaKeyColor && prepared.tolerance == layer.chromaKeyTolerance &&
                     prepared.spill == layer.chromaKeySpill)))
-        return prepared.images[prepared.current];
+        return prepared;
 
     prepared.current = 1 - prepared.current;
     QImage& image = prepared.images[prepared.current];
@@ -268,11 +326,14 @@ const QImage& VirtualSetRenderer::prepared(size_t index, const VirtualSetLayer& 
     prepared.tolerance = layer.chromaKeyTolerance;
     prepared.spill = layer.chromaKeySpill;
 
-    // Premultiplies, and keys, in one pass over the frame's rows, which stay bottom first.
+    // Premultiplies, and keys, in one pass over the frame's rows, which stay bottom first, and finds what is left.
     const vset::KeyColour key(layer);
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const AVFrameBundle& pixels = *frame;
+    QRect& content = prepared.contents[prepared.current];
+    content = QRect();
+    std::mutex contentMutex;
     ParallelRows::shared().run(0, frame->height, [&](int top, int bottom) {
         for (int y = top; y < bottom; ++y) {
             auto* out = reinterpret_cast<QRgb*>(bits + y * stride);
@@ -281,8 +342,11 @@ const QImage& VirtualSetRenderer::prepared(size_t index, const VirtualSetLayer& 
             else
                 vset::premultiplyRow(pixels.row(y), out, pixels.width);
         }
+        const QRect part = contentOf(image, top, bottom);
+        const std::scoped_lock lock(contentMutex);
+        content |= part;
     });
-    return image;
+    return prepared;
 }
 
 VirtualSetRenderer::Placement VirtualSetRenderer::place(size_t index, const VirtualSetLayer& layer,
@@ -339,9 +403,17 @@ VirtualSetRenderer::Placement VirtualSetRenderer::place(size_t index, const Virt
     placement.crop = QRect(cropX, cropY, cropWidth, cropHeight) & picture.texture.rect();
     if (placement.crop.isEmpty())
         return {};
+    const QRect content = picture.content & placement.crop;
+    if (content.isEmpty())
+        return {};
+    placement.reach = reachOf(content, placement.crop, toCanvas);
     placement.toPicture = {toPicture.m11(), toPicture.m21(), toPicture.m31(), toPicture.m12(), toPicture.m22(),
                            toPicture.m32(), toPicture.m13(), toPicture.m23(), toPicture.m33()};
     placement.bounds = pixelsOf(QPolygonF({corners[0], corners[1], corners[2], corners[3]}).boundingRect());
+    if (placement.reach) {
+        const auto& reach = *placement.reach;
+        placement.bounds &= pixelsOf(QPolygonF({reach[0], reach[1], reach[2], reach[3]}).boundingRect());
+    }
     return placement;
 }
 
@@ -374,7 +446,12 @@ void VirtualSetRenderer::drawMapped(uchar* canvas, qsizetype stride, const Place
                         .dv = float(m[3]),
                         .dw = float(m[6])};
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto [first, end] = vset::spanOf(placement.corners, y);
+        auto [first, end] = vset::spanOf(placement.corners, y);
+        if (placement.reach) {
+            const auto [from, to] = vset::spanOf(*placement.reach, y);
+            first = std::max(first, from);
+            end = std::min(end, to);
+        }
         const double down = y + 0.5;
         row.u = float(m[1] * down + m[2]);
         row.v = float(m[4] * down + m[5]);
@@ -451,17 +528,6 @@ void VirtualSetRenderer::drawThroughUvMap(uchar* canvas, qsizetype stride, const
                 line[px] = vset::blendCovered(line[px], pixel, coverage);
         }
     }
-}
-
-QRect VirtualSetRenderer::bounds(const VirtualSetLayer& layer, const VirtualSetCamera& camera)
-{
-    const QRectF rect = vset::layerRect(layer, camera);
-    if (!isFinite(rect))
-        return {};
-    if (!layer.uvMap.isNull() || !vset::isTurned(layer, camera))
-        return pixelsOf(rect.adjusted(-1, -1, 1, 1));
-    const std::optional<QPolygonF> quad = vset::projectQuad(rect, layer, camera);
-    return quad ? pixelsOf(quad->boundingRect().adjusted(-1, -1, 1, 1)) : QRect();
 }
 
 VirtualSetRenderer::LayerCache& VirtualSetRenderer::cache(size_t index)

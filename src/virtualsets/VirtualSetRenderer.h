@@ -59,6 +59,7 @@ private:
     struct Picture {
         QImage image;   ///< What a UV map samples.
         QImage texture; ///< What the other paths sample: premultiplied, a live picture's rows still bottom first.
+        QRect content;  ///< The texels of @c texture that are not clear: nothing beyond them shows.
         FramePtr frame; ///< Holds a live picture's pixels.
         bool live = false;
         uintptr_t identity = 0; ///< Changes when the picture does.
@@ -69,6 +70,7 @@ private:
     struct Still {
         qint64 key = 0;
         QImage premultiplied;
+        QRect content;   ///< Of @c premultiplied.
         QImage straight; ///< Only for a layer with a UV map.
     };
 
@@ -81,6 +83,7 @@ private:
         float tolerance = 0;
         bool spill = false;
         QImage images[2];
+        QRect contents[2];
         int current = 0;
     };
 
@@ -106,6 +109,9 @@ private:
         QRect crop;
         std::array<double, 9> toPicture{}; ///< Canvas to picture, row by row, homogeneous.
         std::array<QPointF, 4> corners;    ///< The crop rectangle's corners on the canvas, in order round it.
+        /// Where the picture's content lands, with room for the filter around it, when that is less than the crop:
+        /// the pixels of the crop outside it sample only clear texels.
+        std::optional<std::array<QPointF, 4>> reach;
         // UV map.
         const UvTable* table = nullptr;
         QImage sampled;
@@ -117,14 +123,14 @@ private:
         UvTable uv;
         Picture shown;
         Placement placement;
-        QRect bounds;
+        QRect reached; ///< The pixels of the frame canvas that the picture drawn there last may have changed.
     };
 
     std::vector<Picture> resolveAll(const std::vector<VirtualSetLayer>& layers, const Inputs* inputs = nullptr);
     FramePtr askInput(const VirtualSetLayer& layer) const;
     Picture resolve(size_t index, const VirtualSetLayer& layer, const FramePtr& frame);
     const Still& still(size_t index, const VirtualSetLayer& layer);
-    const QImage& prepared(size_t index, const VirtualSetLayer& layer, const FramePtr& frame, bool keyed);
+    const Prepared& prepared(size_t index, const VirtualSetLayer& layer, const FramePtr& frame, bool keyed);
 
     /// Works out every visible layer's placement, on the calling thread.
     void placeLayers(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures,
@@ -144,8 +150,6 @@ private:
     QRect partialRedraw(const std::vector<VirtualSetLayer>& layers, const std::vector<Picture>& pictures,
                         const Output& output);
 
-    /// Where the layer can change pixels; empty when it draws nothing.
-    static QRect bounds(const VirtualSetLayer& layer, const VirtualSetCamera& camera);
     static bool isLive(const VirtualSetLayer& layer) { return layer.dynamic && layer.boundSourceId != 0; }
     LayerCache& cache(size_t index);
 

@@ -79,6 +79,52 @@ TEST_F(Rendering, FlatThroughAUvMapAndInPerspectiveAWindowShowsItsInputUprightAn
     }
 }
 
+TEST_F(Rendering, AKeyedWindowDrawsOnlyWhereItsPictureShowsButAllOfThat)
+{
+    // The most any channel of one picture differs from the other's.
+    const auto difference = [](const QImage& a, const QImage& b) {
+        int most = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* p = a.constScanLine(y);
+            const auto* q = b.constScanLine(y);
+            for (qsizetype i = 0; i < a.bytesPerLine(); ++i)
+                most = std::max(most, std::abs(p[i] - q[i]));
+        }
+        return most;
+    };
+    // A green screen with a patch of two by two texels, and perhaps one almost clear texel in a far corner, which
+    // makes the whole picture the window's content and changes no pixel by more than one.
+    const auto screen = [](QPoint patch, bool faintCorner) {
+        QImage picture = test::solid({64, 36}, Qt::green);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                picture.setPixelColor(patch + QPoint(x, y), Qt::magenta);
+        if (faintCorner)
+            picture.setPixelColor(patch.x() < 32 ? 63 : 0, patch.y() < 18 ? 35 : 0, QColor(255, 0, 0, 1));
+        return picture;
+    };
+    config.layers[1].boundSourceId = camera->id();
+    config.layers[1].chromaKeyEnabled = true;
+    for (const float turn : {0.0f, 0.2f}) {
+        SCOPED_TRACE(turn);
+        config.zoomPresets[0].camera.rotateY = turn;
+        auto set = makeSet();
+        auto reference = makeSet(11);
+        for (const QPoint patch : {QPoint(10, 5), QPoint(40, 25), QPoint(0, 34), QPoint(62, 0)}) {
+            SCOPED_TRACE(patch.x());
+            camera->show(screen(patch, false));
+            const QImage shown = imageFromFrame(*set->acquireFrame());
+            EXPECT_EQ(shown, uncached(*set)) << "where the patch was is drawn again";
+            camera->show(screen(patch, true));
+            EXPECT_LE(difference(shown, imageFromFrame(*reference->acquireFrame())), 1)
+                << "the patch and its filtered edge are drawn whole";
+        }
+        camera->show(test::solid({64, 36}, Qt::green));
+        const QImage cleared = uncached(*set);
+        EXPECT_EQ(imageFromFrame(*set->acquireFrame()), cleared) << "a preview between frames leaves the patch erased";
+    }
+}
+
 TEST_F(Rendering, AFrameNobodyHoldsComesBackUpToDateAndAHeldOneNever)
 {
     config.layers[1].boundSourceId = camera->id();
