@@ -116,12 +116,10 @@ SORVANE_AVX2 __m256i pairs8(__m256i weight)
     return _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
 }
 
-/// The texels at @p at and one to the right of each, for eight pixels.
-SORVANE_AVX2 void neighbours8(const uint32_t* texels, __m256i at, __m256i& left, __m256i& right)
+/// The texels at @p offsets and one to the right of each, for eight pixels.
+SORVANE_AVX2 void neighbours8(const uint32_t* texels, const int32_t* offsets, __m256i& left, __m256i& right)
 {
     // Plain loads: they measured faster than the gather instructions.
-    alignas(32) int32_t offsets[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
     const auto pair = [texels](int32_t offset) {
         long long value;
         std::memcpy(&value, texels + offset, sizeof value);
@@ -186,8 +184,14 @@ SORVANE_AVX2 __m256i within8(__m256i value, __m256i low, __m256i high)
         const __m256i lower =
             _mm256_add_epi32(_mm256_mullo_epi32(within8(_mm256_add_epi32(rowIndex, one), top, bottom), stride), c0);
         __m256i tl, tr, bl, br;
-        neighbours8(texels, upper, tl, tr);
-        neighbours8(texels, lower, bl, br);
+        alignas(32) int32_t offsets[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), upper);
+        neighbours8(texels, offsets, tl, tr);
+        // Inside the crop the lower texels are a row below the upper ones, at the same offsets.
+        const bool inside = _mm256_movemask_epi8(_mm256_cmpeq_epi32(lower, _mm256_add_epi32(upper, stride))) == -1;
+        if (!inside)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), lower);
+        neighbours8(inside ? texels + row.stride : texels, offsets, bl, br);
         const __m256i restX = _mm256_sub_epi16(full, dx);
         const __m256i above = interpolate8(tl, restX, tr, dx);
         const __m256i below = interpolate8(bl, restX, br, dx);
