@@ -38,7 +38,7 @@ namespace {
         const float r = float(pr) / divisor;
         const float g = float(pg) / divisor;
         const float b = float(pb) / divisor;
-        const float distance = (r - red) * (r - red) + (g - green) * (g - green) + (b - blue) * (b - blue);
+        const float distance = keyDistance(r, g, b, red, green, blue);
         const float a = float(alpha);
         // Never negative, where adding a half rounds correctly; lround would keep the loop from vectorising.
         // NOLINTNEXTLINE(bugprone-incorrect-roundings)
@@ -53,9 +53,43 @@ namespace {
 }
 
 #ifdef __x86_64__
-[[gnu::target("avx2")]] void keyPixelsWithAvx2(const uint8_t* in, QRgb* out, int count, const KeyColour& key)
+/// keyPixels() with opaque pixels, whose premultiplied channels are their straight ones, looked up in the ranges.
+[[gnu::target("avx2")]] void keyPixelsWithAvx2(const uint8_t* in, QRgb* out, int count, const KeyColour& key,
+                                               const KeyRanges& ranges)
 {
-    keyPixels(in, out, count, key);
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xff000000));
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const __m256i spillOn = _mm256_set1_epi32(key.spill ? -1 : 0);
+    const uint16_t* table = ranges.data();
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * x));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(pixels, alphaBits), alphaBits)) != -1) {
+            keyPixels(in + 4 * x, out + x, 8, key);
+            continue;
+        }
+        const __m256i r = _mm256_and_si256(pixels, byte);
+        const __m256i g = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), byte);
+        const __m256i b = _mm256_and_si256(_mm256_srli_epi32(pixels, 16), byte);
+        // Plain loads, indexed by the green and blue bytes as they lie: faster than a gather.
+        const auto at = [&](int i) {
+            uint16_t index;
+            std::memcpy(&index, in + 4 * (x + i) + 1, sizeof index);
+            return int(table[qFromLittleEndian(index)]);
+        };
+        const __m256i range = _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+        const __m256i lowest = _mm256_and_si256(range, byte);
+        const __m256i highest = _mm256_srli_epi32(range, 8);
+        const __m256i kept = _mm256_or_si256(_mm256_cmpgt_epi32(lowest, r), _mm256_cmpgt_epi32(r, highest));
+        // Spill taken out, the green goes down to the larger of the red and the blue.
+        const __m256i spill =
+            _mm256_and_si256(spillOn, _mm256_and_si256(_mm256_cmpgt_epi32(g, r), _mm256_cmpgt_epi32(g, b)));
+        const __m256i green = _mm256_blendv_epi8(g, _mm256_max_epi32(r, b), spill);
+        const __m256i shown = _mm256_or_si256(_mm256_or_si256(alphaBits, _mm256_slli_epi32(r, 16)),
+                                              _mm256_or_si256(_mm256_slli_epi32(green, 8), b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_and_si256(kept, shown));
+    }
+    keyPixels(in + 4 * x, out + x, count - x, key);
 }
 #endif
 
@@ -239,12 +273,59 @@ uint32_t MappedRow::blend(int x, uint32_t under) const
     return picture + byteMul(under, 255 - (picture >> 24));
 }
 
-void keyRow(const uint8_t* in, QRgb* out, int count, const KeyColour& key)
+KeyRanges::KeyRanges(const KeyColour& key)
+    : m_red(key.red), m_green(key.green), m_blue(key.blue), m_threshold(key.threshold), m_ranges(256 * 256)
+{
+    // The channels as keyPixels() sees those of an opaque pixel.
+    std::array<float, 256> levels;
+    for (int c = 0; c < 256; ++c)
+        levels[size_t(c)] = float(c) / 255.0f;
+    // The red nearest the key's, where the distance is least whatever the green and blue.
+    int nearest = 0;
+    const auto redTerm = [&](int c) { return (levels[size_t(c)] - m_red) * (levels[size_t(c)] - m_red); };
+    for (int c = 1; c < 256; ++c)
+        nearest = redTerm(c) < redTerm(nearest) ? c : nearest;
+
+    for (int g = 0; g < 256; ++g) {
+        for (int b = 0; b < 256; ++b) {
+            const auto removed = [&](int r) {
+                return keyDistance(levels[size_t(r)], levels[size_t(g)], levels[size_t(b)], m_red, m_green, m_blue) <
+                       m_threshold;
+            };
+            uint16_t& range = m_ranges[size_t(b << 8 | g)];
+            if (!removed(nearest)) {
+                range = 1; // from 1 to 0: none
+                continue;
+            }
+            // Removed from the first red below the nearest that is, to the last above it that is.
+            int low = 0;
+            for (int high = nearest; low < high;) {
+                const int middle = (low + high) / 2;
+                if (removed(middle))
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            int high = 255;
+            for (int from = nearest; from < high;) {
+                const int middle = (from + high + 1) / 2;
+                if (removed(middle))
+                    from = middle;
+                else
+                    high = middle - 1;
+            }
+            range = uint16_t(high << 8 | low);
+        }
+    }
+}
+
+void keyRow(const uint8_t* in, QRgb* out, int count, const KeyColour& key, const KeyRanges& ranges)
 {
 #ifdef __x86_64__
     if (__builtin_cpu_supports("avx2"))
-        return keyPixelsWithAvx2(in, out, count, key);
+        return keyPixelsWithAvx2(in, out, count, key, ranges);
 #endif
+    (void)ranges;
     keyPixels(in, out, count, key);
 }
 

@@ -12,10 +12,17 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 /// The pixel arithmetic of a virtual set's layers, a row or a pixel at a time: the chroma key, the bilinear blend of a
 /// mapped layer and the blend through a UV map. The vector forms give the same pixels as the plain ones. Any thread.
 namespace sorvane::vset {
+
+/// How far a straight colour lies from the key colour, each channel from 0 to 1: the sum of the squared differences.
+[[gnu::always_inline]] inline float keyDistance(float r, float g, float b, float red, float green, float blue)
+{
+    return (r - red) * (r - red) + (g - green) * (g - green) + (b - blue) * (b - blue);
+}
 
 struct KeyColour {
     float red, green, blue, threshold;
@@ -40,8 +47,7 @@ struct KeyColour {
         const float r = float(qRed(pixel)) / float(alpha);
         const float g = float(qGreen(pixel)) / float(alpha);
         const float b = float(qBlue(pixel)) / float(alpha);
-        const float distance = (r - red) * (r - red) + (g - green) * (g - green) + (b - blue) * (b - blue);
-        if (distance < threshold)
+        if (keyDistance(r, g, b, red, green, blue) < threshold)
             return 0;
         if (!spill || g <= r || g <= b)
             return pixel;
@@ -50,8 +56,29 @@ struct KeyColour {
     }
 };
 
-/// Premultiplies a row of straight RGBA bytes and keys it with @p key.
-void keyRow(const uint8_t* in, QRgb* out, int count, const KeyColour& key);
+/// Which reds the key removes from an opaque colour, for each blue and green, worked out with the key's own
+/// arithmetic. For a given green and blue the distance falls and then rises with the red, so they are one run.
+class KeyRanges {
+public:
+    explicit KeyRanges(const KeyColour& key);
+
+    /// Whether these are the ranges of @p key, whose spill setting does not matter here.
+    bool isFor(const KeyColour& key) const
+    {
+        return key.red == m_red && key.green == m_green && key.blue == m_blue && key.threshold == m_threshold;
+    }
+
+    /// The lowest red removed in the low byte and the highest in the high one, at blue times 256 plus green; the
+    /// lowest is above the highest where none is.
+    const uint16_t* data() const { return m_ranges.data(); }
+
+private:
+    float m_red, m_green, m_blue, m_threshold;
+    std::vector<uint16_t> m_ranges;
+};
+
+/// Premultiplies a row of straight RGBA bytes and keys it with @p key, whose ranges are @p ranges.
+void keyRow(const uint8_t* in, QRgb* out, int count, const KeyColour& key, const KeyRanges& ranges);
 
 /// Straight RGBA bytes as premultiplied ARGB.
 void premultiplyRow(const uint8_t* in, QRgb* out, int count);

@@ -328,6 +328,8 @@ const VirtualSetRenderer::Prepared& VirtualSetRenderer::prepared(size_t index, c
 
     // Premultiplies, and keys, in one pass over the frame's rows, which stay bottom first, and finds what is left.
     const vset::KeyColour key(layer);
+    if (keyed && !(prepared.ranges && prepared.ranges->isFor(key)))
+        prepared.ranges.emplace(key);
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const AVFrameBundle& pixels = *frame;
@@ -338,7 +340,7 @@ const VirtualSetRenderer::Prepared& VirtualSetRenderer::prepared(size_t index, c
         for (int y = top; y < bottom; ++y) {
             auto* out = reinterpret_cast<QRgb*>(bits + y * stride);
             if (keyed)
-                vset::keyRow(pixels.row(y), out, pixels.width, key);
+                vset::keyRow(pixels.row(y), out, pixels.width, key, *prepared.ranges);
             else
                 vset::premultiplyRow(pixels.row(y), out, pixels.width);
         }

@@ -2,6 +2,7 @@
 
 #include "sources/AVFrameBundle.h"
 #include "virtualsets/VirtualSetConfig.h"
+#include "virtualsets/VirtualSetPixels.h"
 
 #include <QImage>
 #include <QPointF>
@@ -82,6 +83,7 @@ private:
         QColor color;
         float tolerance = 0;
         bool spill = false;
+        std::optional<vset::KeyRanges> ranges;
         QImage images[2];
         QRect contents[2];
         int current = 0;

@@ -3,6 +3,7 @@
 #include "sources/FrameImage.h"
 #include "support/Matchers.h"
 #include "virtualsets/VirtualSetMoveStyles.h"
+#include "virtualsets/VirtualSetPixels.h"
 
 #include <QTemporaryDir>
 
@@ -319,6 +320,46 @@ TEST_F(Rendering, TheKeyRemovesItsColourAndTakesOutTheSpill)
     layer.chromaKeyTolerance = 0;
     VirtualSetRenderer::applyChromaKey(premultiplied, layer);
     EXPECT_EQ(premultiplied.pixel(0, 0), 0u);
+}
+
+TEST(KeyRanges, AnOpaqueRowIsKeyedAsEachPixelOnItsOwn)
+{
+    // Every red for a grid of greens and blues, so that each edge of what a key removes is crossed; the odd
+    // length and a translucent pixel take the rows through the general arithmetic as well.
+    std::vector<uint8_t> row;
+    for (int g = 0; g < 256; g += 3)
+        for (int b = 0; b < 256; b += 5)
+            for (int r = 0; r < 256; ++r)
+                row.insert(row.end(), {uint8_t(r), uint8_t(g), uint8_t(b), 255});
+    row[4 * 1001 + 3] = 200;
+    const int count = int(row.size() / 4) - 3;
+    const std::vector<std::pair<QColor, float>> keys{
+        {QColor(0, 255, 0), 0.3f}, {QColor(20, 40, 200), 0.15f}, {QColor(128, 128, 128), 0}, {QColor(0, 0, 0), 0.6f}};
+    for (const auto& [colour, tolerance] : keys) {
+        for (const bool spill : {false, true}) {
+            SCOPED_TRACE(colour.name().toStdString() + (spill ? " with spill" : ""));
+            VirtualSetLayer layer;
+            layer.chromaKeyColor = colour;
+            layer.chromaKeyTolerance = tolerance;
+            layer.chromaKeySpill = spill;
+            const vset::KeyColour key(layer);
+            const vset::KeyRanges ranges(key);
+            ASSERT_TRUE(ranges.isFor(key));
+            std::vector<QRgb> keyed(size_t(count) + 1, 0xdeadbeef);
+            vset::keyRow(row.data(), keyed.data(), count, key, ranges);
+            int wrong = 0;
+            int removed = 0;
+            for (int x = 0; x < count; ++x) {
+                const uint8_t* p = row.data() + 4 * x;
+                const QRgb expected = key.key(qPremultiply(qRgba(p[0], p[1], p[2], p[3])));
+                wrong += keyed[size_t(x)] != expected;
+                removed += expected == 0;
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_GT(removed, 0);
+            EXPECT_EQ(keyed[size_t(count)], 0xdeadbeef);
+        }
+    }
 }
 
 TEST_F(Rendering, TranslucentPixelsComeOutStraightAndRounded)
