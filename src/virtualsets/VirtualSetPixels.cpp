@@ -159,15 +159,13 @@ SORVANE_AVX2 void neighbours8(const uint32_t* texels, const int32_t* offsets, __
         std::memcpy(&value, texels + offset, sizeof value);
         return value;
     };
+    // Pixels 0 1 4 5 and 2 3 6 7, so that the shuffles, which work within each half, put them in order.
     const __m256 first =
-        _mm256_castsi256_ps(_mm256_setr_epi64x(pair(offsets[0]), pair(offsets[1]), pair(offsets[2]), pair(offsets[3])));
+        _mm256_castsi256_ps(_mm256_setr_epi64x(pair(offsets[0]), pair(offsets[1]), pair(offsets[4]), pair(offsets[5])));
     const __m256 second =
-        _mm256_castsi256_ps(_mm256_setr_epi64x(pair(offsets[4]), pair(offsets[5]), pair(offsets[6]), pair(offsets[7])));
-    // The shuffles leave pixels 0 1 4 5 2 3 6 7; the permutation puts them in order.
-    left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
-                                    _MM_SHUFFLE(3, 1, 2, 0));
-    right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1))),
-                                     _MM_SHUFFLE(3, 1, 2, 0));
+        _mm256_castsi256_ps(_mm256_setr_epi64x(pair(offsets[2]), pair(offsets[3]), pair(offsets[6]), pair(offsets[7])));
+    left = _mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+    right = _mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
 SORVANE_AVX2 __m256i within8(__m256i value, __m256i low, __m256i high)

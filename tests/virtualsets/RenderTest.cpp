@@ -322,6 +322,51 @@ TEST_F(Rendering, TheKeyRemovesItsColourAndTakesOutTheSpill)
     EXPECT_EQ(premultiplied.pixel(0, 0), 0u);
 }
 
+TEST(MappedRows, AreBlendedAsEachPixelOnItsOwn)
+{
+    // Clear, translucent and opaque texels in runs, over a canvas of every kind of pixel too.
+    QImage texture(64, 36, QImage::Format_ARGB32_Premultiplied);
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int y = 0; y < texture.height(); ++y) {
+        for (int x = 0; x < texture.width(); ++x) {
+            const int kind = (x / 8 + y / 4) % 3;
+            const int alpha = kind == 0 ? 0 : kind == 1 ? int(next() >> 24) : 255;
+            const uint32_t colour = next();
+            texture.setPixel(
+                x, y,
+                qPremultiply(qRgba(int(colour & 0xff), int(colour >> 8 & 0xff), int(colour >> 16 & 0xff), alpha)));
+        }
+    }
+    std::vector<uint32_t> canvas(1920);
+    for (uint32_t& pixel : canvas)
+        pixel = next() % 3 == 0 ? 0 : qPremultiply(next());
+    // Leaning rows that run off the crop on every side, and one along its bottom row.
+    for (const float v : {-4.0f, 3.0f, 17.3f, 27.5f, 31.0f, 45.0f}) {
+        SCOPED_TRACE(v);
+        vset::MappedRow row{.texels = reinterpret_cast<const uint32_t*>(texture.constBits()),
+                            .stride = int(texture.bytesPerLine() / 4),
+                            .left = 2,
+                            .top = 1,
+                            .right = 60,
+                            .bottom = 31,
+                            .du = 0.045f,
+                            .dv = 0.004f,
+                            .dw = 0.0002f,
+                            .u = -6.0f,
+                            .v = v,
+                            .w = 1.0f};
+        std::vector<uint32_t> vector = canvas;
+        vset::blendMapped(row, vector.data(), 3, 1917);
+        int wrong = 0;
+        for (int x = 0; x < 1920; ++x) {
+            const bool drawn = x >= 3 && x < 1917;
+            wrong += vector[size_t(x)] != (drawn ? row.blend(x, canvas[size_t(x)]) : canvas[size_t(x)]);
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(KeyRanges, AnOpaqueRowIsKeyedAsEachPixelOnItsOwn)
 {
     // Every red for a grid of greens and blues, so that each edge of what a key removes is crossed; the odd
