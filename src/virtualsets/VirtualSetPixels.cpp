@@ -54,9 +54,16 @@ namespace {
 
 #ifdef __x86_64__
 /// keyPixels() with opaque pixels, whose premultiplied channels are their straight ones, looked up in the ranges.
-[[gnu::target("avx2")]] void keyPixelsWithAvx2(const uint8_t* in, QRgb* out, int count, const KeyColour& key,
-                                               const KeyRanges& ranges)
+[[gnu::target("avx2")]] std::pair<int, int> keyPixelsWithAvx2(const uint8_t* in, QRgb* out, int count,
+                                                              const KeyColour& key, const KeyRanges& ranges)
 {
+    // Where anything is left, to the eight pixels.
+    int first = count;
+    int end = 0;
+    const auto left = [&](int from, int to) {
+        first = std::min(first, from);
+        end = std::max(end, to);
+    };
     const __m256i alphaBits = _mm256_set1_epi32(int(0xff000000));
     const __m256i byte = _mm256_set1_epi32(0xff);
     const __m256i spillOn = _mm256_set1_epi32(key.spill ? -1 : 0);
@@ -66,6 +73,9 @@ namespace {
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * x));
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(pixels, alphaBits), alphaBits)) != -1) {
             keyPixels(in + 4 * x, out + x, 8, key);
+            const __m256i keyed = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+            if (!_mm256_testz_si256(keyed, keyed))
+                left(x, x + 8);
             continue;
         }
         const __m256i r = _mm256_and_si256(pixels, byte);
@@ -88,8 +98,14 @@ namespace {
         const __m256i shown = _mm256_or_si256(_mm256_or_si256(alphaBits, _mm256_slli_epi32(r, 16)),
                                               _mm256_or_si256(_mm256_slli_epi32(green, 8), b));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_and_si256(kept, shown));
+        if (!_mm256_testz_si256(kept, kept))
+            left(x, x + 8);
     }
     keyPixels(in + 4 * x, out + x, count - x, key);
+    const auto [from, to] = shownSpan(out + x, count - x);
+    if (from < to)
+        left(x + from, x + to);
+    return first < end ? std::pair(first, end) : std::pair(0, 0);
 }
 #endif
 
@@ -317,7 +333,7 @@ KeyRanges::KeyRanges(const KeyColour& key)
     }
 }
 
-void keyRow(const uint8_t* in, QRgb* out, int count, const KeyColour& key, const KeyRanges& ranges)
+std::pair<int, int> keyRow(const uint8_t* in, QRgb* out, int count, const KeyColour& key, const KeyRanges& ranges)
 {
 #ifdef __x86_64__
     if (__builtin_cpu_supports("avx2"))
@@ -325,6 +341,7 @@ void keyRow(const uint8_t* in, QRgb* out, int count, const KeyColour& key, const
 #endif
     (void)ranges;
     keyPixels(in, out, count, key);
+    return shownSpan(out, count);
 }
 
 /// Straight RGBA bytes as premultiplied ARGB.

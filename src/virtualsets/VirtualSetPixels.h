@@ -77,8 +77,9 @@ private:
     std::vector<uint16_t> m_ranges;
 };
 
-/// Premultiplies a row of straight RGBA bytes and keys it with @p key, whose ranges are @p ranges.
-void keyRow(const uint8_t* in, QRgb* out, int count, const KeyColour& key, const KeyRanges& ranges);
+/// Premultiplies a row of straight RGBA bytes and keys it with @p key, whose ranges are @p ranges. Returns a run
+/// of pixels outside which all are clear, perhaps a few wider than what the key left; both 0 when it left nothing.
+std::pair<int, int> keyRow(const uint8_t* in, QRgb* out, int count, const KeyColour& key, const KeyRanges& ranges);
 
 /// Straight RGBA bytes as premultiplied ARGB.
 void premultiplyRow(const uint8_t* in, QRgb* out, int count);

@@ -47,14 +47,14 @@ QRect pixelsOf(const QRectF& rect)
     return QRect(QPoint(int(x0), int(y0)), QPoint(int(x1) - 1, int(y1) - 1));
 }
 
-/// The texels of rows [top, bottom) of a premultiplied @p image that are not clear.
-QRect contentOf(const QImage& image, int top, int bottom)
+/// The texels of a premultiplied @p image that are not clear.
+QRect contentOf(const QImage& image)
 {
     int left = image.width();
     int right = -1;
     std::optional<int> first;
     int last = 0;
-    for (int y = top; y < bottom; ++y) {
+    for (int y = 0; y < image.height(); ++y) {
         const auto [from, to] = vset::shownSpan(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width());
         if (from == to)
             continue;
@@ -300,7 +300,7 @@ const VirtualSetRenderer::Still& VirtualSetRenderer::still(size_t index, const V
     if (still.key != key || still.premultiplied.isNull() != layer.image.isNull()) {
         still.key = key;
         still.premultiplied = layer.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        still.content = contentOf(still.premultiplied, 0, still.premultiplied.height());
+        still.content = contentOf(still.premultiplied);
         still.straight = layer.uvMap.isNull() ? QImage() : layer.image.convertToFormat(QImage::Format_ARGB32);
     }
     return still;
@@ -337,14 +337,19 @@ const VirtualSetRenderer::Prepared& VirtualSetRenderer::prepared(size_t index, c
     content = QRect();
     std::mutex contentMutex;
     ParallelRows::shared().run(0, frame->height, [&](int top, int bottom) {
+        QRect part;
         for (int y = top; y < bottom; ++y) {
             auto* out = reinterpret_cast<QRgb*>(bits + y * stride);
-            if (keyed)
-                vset::keyRow(pixels.row(y), out, pixels.width, key, *prepared.ranges);
-            else
+            std::pair<int, int> shown;
+            if (keyed) {
+                shown = vset::keyRow(pixels.row(y), out, pixels.width, key, *prepared.ranges);
+            } else {
                 vset::premultiplyRow(pixels.row(y), out, pixels.width);
+                shown = vset::shownSpan(out, pixels.width);
+            }
+            if (shown.first < shown.second)
+                part |= QRect(shown.first, y, shown.second - shown.first, 1);
         }
-        const QRect part = contentOf(image, top, bottom);
         const std::scoped_lock lock(contentMutex);
         content |= part;
     });

@@ -391,18 +391,32 @@ TEST(KeyRanges, AnOpaqueRowIsKeyedAsEachPixelOnItsOwn)
             const vset::KeyRanges ranges(key);
             ASSERT_TRUE(ranges.isFor(key));
             std::vector<QRgb> keyed(size_t(count) + 1, 0xdeadbeef);
-            vset::keyRow(row.data(), keyed.data(), count, key, ranges);
+            const auto [first, end] = vset::keyRow(row.data(), keyed.data(), count, key, ranges);
             int wrong = 0;
             int removed = 0;
+            int outside = 0;
             for (int x = 0; x < count; ++x) {
                 const uint8_t* p = row.data() + 4 * x;
                 const QRgb expected = key.key(qPremultiply(qRgba(p[0], p[1], p[2], p[3])));
                 wrong += keyed[size_t(x)] != expected;
                 removed += expected == 0;
+                outside += expected != 0 && (x < first || x >= end);
             }
             EXPECT_EQ(wrong, 0);
             EXPECT_GT(removed, 0);
+            EXPECT_EQ(outside, 0) << "the run returned holds all that is left";
             EXPECT_EQ(keyed[size_t(count)], 0xdeadbeef);
+
+            // A run of the key colour itself, with a pixel left near its end.
+            std::vector<uint8_t> screen;
+            for (int x = 0; x < 45; ++x)
+                screen.insert(screen.end(),
+                              {uint8_t(colour.red()), uint8_t(colour.green()), uint8_t(colour.blue()), 255});
+            EXPECT_EQ(vset::keyRow(screen.data(), keyed.data(), 45, key, ranges), std::pair(0, 0));
+            for (int c = 0; c < 3; ++c)
+                screen[size_t(4 * 42 + c)] = screen[size_t(4 * 42 + c)] < 128 ? 255 : 0;
+            const auto [from, to] = vset::keyRow(screen.data(), keyed.data(), 45, key, ranges);
+            EXPECT_TRUE(from <= 42 && to > 42 && from >= 35) << from << " " << to;
         }
     }
 }
