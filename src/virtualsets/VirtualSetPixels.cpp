@@ -229,16 +229,19 @@ SORVANE_AVX2 __m256i within8(__m256i value, __m256i low, __m256i high)
         const __m256i dy = pairs8(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(fy, y0), _mm256_set1_ps(256.0f))));
         const __m256i c0 = within8(column, left, lastPair);
         const __m256i upper = _mm256_add_epi32(_mm256_mullo_epi32(within8(rowIndex, top, bottom), stride), c0);
-        const __m256i lower =
-            _mm256_add_epi32(_mm256_mullo_epi32(within8(_mm256_add_epi32(rowIndex, one), top, bottom), stride), c0);
         __m256i tl, tr, bl, br;
         alignas(32) int32_t offsets[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), upper);
         neighbours8(texels, offsets, tl, tr);
         // Inside the crop the lower texels are a row below the upper ones, at the same offsets.
-        const bool inside = _mm256_movemask_epi8(_mm256_cmpeq_epi32(lower, _mm256_add_epi32(upper, stride))) == -1;
-        if (!inside)
-            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), lower);
+        const __m256i within =
+            _mm256_andnot_si256(_mm256_cmpgt_epi32(top, rowIndex), _mm256_cmpgt_epi32(bottom, rowIndex));
+        const bool inside = _mm256_movemask_epi8(within) == -1;
+        if (!inside) {
+            const __m256i below = within8(_mm256_add_epi32(rowIndex, one), top, bottom);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
+                               _mm256_add_epi32(_mm256_mullo_epi32(below, stride), c0));
+        }
         neighbours8(inside ? texels + row.stride : texels, offsets, bl, br);
         const __m256i restX = _mm256_sub_epi16(full, dx);
         const __m256i above = interpolate8(tl, restX, tr, dx);
