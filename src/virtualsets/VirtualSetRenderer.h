@@ -22,8 +22,8 @@ class SourceRegistry;
 /// shared between the calling thread and a few workers; everything a layer needs is worked out on the calling
 /// thread first, and the workers only write pixels, so bound inputs are still asked on the calling thread. It keeps
 /// what does not change between frames: the stills in the painter's own format, the layers below the first live
-/// window and the UV lookups while the camera rests, and it redraws only where a live window changed. Not
-/// thread-safe: the source calls it under its lock.
+/// window and the UV lookups while the camera rests, and it redraws only where a live window changed. A layer is
+/// drawn only where its picture is not clear. Not thread-safe: the source calls it under its lock.
 class VirtualSetRenderer {
 public:
     explicit VirtualSetRenderer(const SourceRegistry* registry) : m_registry(registry) {}
