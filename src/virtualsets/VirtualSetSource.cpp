@@ -58,6 +58,13 @@ VirtualSetSource::VirtualSetSource(SourceId id, std::string name, const VirtualS
 VirtualSetSource::~VirtualSetSource()
 {
     stop();
+    {
+        const Lock lock(m_mutex);
+        m_stopDrawing = true;
+    }
+    m_postedChanged.notify_all();
+    if (m_drawingThread.joinable())
+        m_drawingThread.join();
 }
 
 bool VirtualSetSource::start()
@@ -69,8 +76,8 @@ bool VirtualSetSource::start()
 
 void VirtualSetSource::stop()
 {
-    std::unique_lock lock(m_mutex);
-    awaitDrawing(lock);
+    const Lock lock(m_mutex);
+    m_posted.reset();
     m_state = SourceState::Idle;
     const Lock requests(m_requestMutex);
     m_lastRequest = {};
@@ -85,8 +92,8 @@ FramePtr VirtualSetSource::acquireFrame()
 {
     if (FramePtr again = frameOfThisTick())
         return again;
-    std::unique_lock lock(m_mutex);
-    awaitDrawing(lock);
+    const Lock lock(m_mutex);
+    drawPostedAhead();
     if (m_state != SourceState::Active)
         return nullptr;
     const TimePoint now = m_clock();
@@ -98,14 +105,13 @@ FramePtr VirtualSetSource::acquireFrame()
     return m_lastFrame;
 }
 
-void VirtualSetSource::awaitDrawing(std::unique_lock<std::mutex>& lock)
+void VirtualSetSource::drawPostedAhead()
 {
-    // The drawing holds the lock while it draws, but it may not have taken it yet.
-    while (m_drawing.valid()) {
-        const std::future<void> drawing = std::move(m_drawing);
-        lock.unlock();
-        drawing.wait();
-        lock.lock();
+    // The drawing thread holds the lock while it draws, so it has either finished the frame or not begun it. Waiting
+    // for a thread that the system has not run yet would cost the request more than the drawing.
+    if (const std::optional<Posted> posted = std::exchange(m_posted, std::nullopt)) {
+        const ParallelRows::Patience patience;
+        drawAheadFor(posted->at, posted->inputs);
     }
 }
 
@@ -137,22 +143,35 @@ void VirtualSetSource::drawAhead(TimePoint now)
     // The next request comes about as long after this one as this one came after the one before. Its bound inputs
     // are asked here, on the thread that asks for the set, so that a set bound into itself is still found out.
     const TimePoint at = now + std::max<TimePoint::duration>(now - *last, std::chrono::milliseconds(1));
-    try {
-        m_drawing = std::async(std::launch::async, [this, at, inputs = m_renderer.askInputs(m_config.layers)] {
-            drawAheadFor(at, inputs);
-        });
-    } catch (const std::system_error& error) {
-        Logger::get()->warn("VirtualSetSource: cannot draw ahead: {}", error.what());
-        return;
+    if (!m_drawingThread.joinable()) {
+        try {
+            m_drawingThread = std::thread([this] { drawingThreadFunc(); });
+        } catch (const std::system_error& error) {
+            Logger::get()->warn("VirtualSetSource: cannot draw ahead: {}", error.what());
+            return;
+        }
     }
+    m_posted = Posted{at, m_renderer.askInputs(m_config.layers)};
+    m_postedChanged.notify_one();
     const Lock lock(m_requestMutex);
     m_lastRequest.drawsAhead = true;
 }
 
-void VirtualSetSource::drawAheadFor(TimePoint at, const VirtualSetRenderer::Inputs& inputs)
+void VirtualSetSource::drawingThreadFunc()
 {
     const ParallelRows::Patience patience;
-    const Lock lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_postedChanged.wait(lock, [this] { return m_stopDrawing || m_posted; });
+        if (m_stopDrawing)
+            return;
+        const std::optional<Posted> posted = std::exchange(m_posted, std::nullopt);
+        drawAheadFor(posted->at, posted->inputs);
+    }
+}
+
+void VirtualSetSource::drawAheadFor(TimePoint at, const VirtualSetRenderer::Inputs& inputs)
+{
     if (m_state != SourceState::Active || m_moveProgress >= 1 || vset::isPictureTransition(m_moveStyle) ||
         inputs.size() != m_config.layers.size())
         return;

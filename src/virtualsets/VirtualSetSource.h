@@ -15,10 +15,11 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
-#include <future>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace sorvane {
 
@@ -118,14 +119,16 @@ private:
     };
     MovePoint moveAt(TimePoint at) const;
     void advanceMove();
-    /// With the lock held; gives it up while it waits.
-    void awaitDrawing(std::unique_lock<std::mutex>& lock);
+    /// With the lock held: draws the frame asked for ahead, if the drawing thread has not begun it.
+    void drawPostedAhead();
     /// Whether the frame drawn ahead shows the set as it is now.
     bool takeFrameDrawnAhead(TimePoint now);
     /// The frame of the last request, to a request within the same tick while frames are drawn ahead.
     FramePtr frameOfThisTick() const;
     void drawAhead(TimePoint now);
+    /// With the lock held.
     void drawAheadFor(TimePoint at, const VirtualSetRenderer::Inputs& inputs);
+    void drawingThreadFunc();
     /// Without @p inputs the bound inputs are asked for frames.
     void composeFrame(const VirtualSetCamera& camera, const VirtualSetRenderer::Inputs* inputs = nullptr);
     /// The buffer for the next frame, and in @p area what of it must be written for a frame that changed in
@@ -166,7 +169,16 @@ private:
     /// Requests closer to the one before are taken for the same tick.
     static constexpr TimePoint::duration kSameTick = std::chrono::milliseconds(8);
     std::optional<Ahead> m_ahead; ///< What m_lastFrame was drawn ahead for, until the next request.
-    std::future<void> m_drawing;
+    /// The next frame to draw ahead, until a thread begins it: the drawing thread, or the next request's when that
+    /// comes first, as when the system has not yet run the drawing thread.
+    struct Posted {
+        TimePoint at;
+        VirtualSetRenderer::Inputs inputs;
+    };
+    std::optional<Posted> m_posted;
+    std::condition_variable m_postedChanged;
+    bool m_stopDrawing = false;
+    std::thread m_drawingThread; ///< Started by the first frame drawn ahead.
     struct Request {
         std::optional<TimePoint> at;
         FramePtr frame;
