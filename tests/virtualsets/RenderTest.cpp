@@ -177,19 +177,20 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
     config.zoomPresets[1].camera = {0.3f, 0.1f, 1.6f, 1.6f, 1.6f, 0, 0.2f, 0};
     auto set = makeSet();
     set->acquireFrame();
-    set->selectZoom(2, 200);
+    set->selectZoom(2, 400);
     const TimePoint start = time.now();
     // The same move asked for once, at the moment of a request, is drawn there and then.
-    const auto drawnAtOnce = [&] {
+    const auto drawnAt = [&](TimePoint moment) {
         TimePoint now = start;
         VirtualSetSource reference(20, "Reference", set->config(), &registry);
         reference.setClock([&now] { return now; });
         reference.start();
         reference.acquireFrame();
-        reference.selectZoom(2, 200);
-        now = time.now();
+        reference.selectZoom(2, 400);
+        now = moment;
         return imageFromFrame(*reference.acquireFrame());
     };
+    const auto drawnAtOnce = [&] { return drawnAt(time.now()); };
     const auto step = [&] {
         time.advance(16667us);
         return imageFromFrame(*set->acquireFrame());
@@ -202,6 +203,14 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
             << "a second request in a tick gets the frame of the first";
         time.advance(-2ms); // back to the pace of the ticks
     }
+    // Requests in quick succession find the frame for the next one not yet begun, and draw it themselves.
+    std::vector<std::pair<TimePoint, FramePtr>> quick;
+    for (int tick = 0; tick < 4; ++tick) {
+        time.advance(16667us);
+        quick.emplace_back(time.now(), set->acquireFrame());
+    }
+    for (const auto& [moment, frame] : quick)
+        EXPECT_EQ(imageFromFrame(*frame), drawnAt(moment)) << "in quick succession";
 
     set->setLayerVisible(2, false);
     const QImage edited = step();
