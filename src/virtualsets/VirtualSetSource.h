@@ -29,8 +29,9 @@ class SourceRegistry;
 /// that rests on one of eight zoom presets or moves between them. A frame is drawn only when the camera, a layer or
 /// a bound input's picture changed; otherwise the last one is handed out again. While the camera moves, and the set
 /// is asked for frames at a steady pace, each frame is drawn on a thread of its own after the one before is handed
-/// out, for where the camera will be at the next request, with the bound inputs' frames of that request: the caller
-/// then only waits for a drawing that has not finished.
+/// out, for where the camera will be at the next request, with the bound inputs' frames of that request. The next
+/// request waits for a drawing that has begun, and draws the frame itself when the system has not yet run that
+/// thread.
 ///
 /// Every operation takes the set's lock, held for a whole frame including the requests to the bound inputs.
 /// state(), frameCount(), info(), category() and propertySchema() do not. The dialogs read config() and the move
