@@ -10,6 +10,7 @@
 #include "support/Widgets.h"
 
 #include <QAbstractButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
         ASSERT_TRUE(waitFor([this] { return canvas.zoom() < 1; })); // the first fit has run
         canvas.zoomBy(100);
+        // A zoom keeps the scene point under the pointer once the pointer has been seen entering the view, and the
+        // view's centre before that. Either way the tests want the template's top left corner in the view's.
+        canvas.horizontalScrollBar()->setValue(canvas.horizontalScrollBar()->minimum());
+        canvas.verticalScrollBar()->setValue(canvas.verticalScrollBar()->minimum());
     }
 
     DesignerScene& scene() { return *canvas.designerScene(); }
