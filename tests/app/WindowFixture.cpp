@@ -8,6 +8,7 @@
 #include "ui/strip/InputStripPanel.h"
 
 #include <QListWidget>
+#include <QScreen>
 
 namespace sorvane::test {
 namespace {
@@ -110,6 +111,16 @@ testing::AssertionResult WindowFixture::tallyBecomes(Tally expected)
 testing::AssertionResult WindowFixture::viewShows(TextureView& view, const QColor& color, QPointF place)
 {
     return awaitColor([&] { return view.grab().toImage().pixelColor(pointIn(view.pictureRect(), place)); }, color);
+}
+
+testing::AssertionResult WindowFixture::screenShows(TextureView& view, const QColor& color, QPointF place)
+{
+    return awaitColor(
+        [&] {
+            const QPoint at = view.mapTo(view.window(), pointIn(view.pictureRect(), place));
+            return view.screen()->grabWindow(view.window()->winId(), at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+        },
+        color);
 }
 
 void WindowFixture::runTicks(int count)

@@ -69,6 +69,8 @@ protected:
 
     /// Waits until @p view has painted @p color.
     static testing::AssertionResult viewShows(TextureView& view, const QColor& color, QPointF place = kCentre);
+    /// Waits until the screen shows @p color in @p view's picture, as the window painted it of its own accord.
+    static testing::AssertionResult screenShows(TextureView& view, const QColor& color, QPointF place = kCentre);
 
     /// Enough ticks for a command to have reached the outputs, to show that it changed nothing.
     void runTicks(int count = 3);

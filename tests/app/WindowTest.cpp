@@ -1,5 +1,6 @@
 #include "app/WindowFixture.h"
 
+#include "app/monitors/MonitorPanel.h"
 #include "app/monitors/TextureView.h"
 #include "project/SnapshotPanel.h"
 #include "support/Clips.h"
@@ -73,6 +74,15 @@ TEST_F(Window, BothRoutesToTheScreenKeepThePictureUprightAndInProportion)
         EXPECT_TRUE(viewShows(view, Qt::red, {1, 1}));
         EXPECT_EQ(view.pictureRect(), QRect(0, 70, 320, 180));
         EXPECT_THAT(view.grab().toImage().pixelColor(160, 69), ColorNear(Qt::gray, 0));
+    }
+}
+
+TEST_F(Window, AMonitorPaintsTheLastPictureOnceThePicturesStop)
+{
+    TextureView& preview = window.view().previewMonitor().view();
+    for (const QColor color : {Qt::red, Qt::blue}) {
+        addColor(color);
+        EXPECT_TRUE(screenShows(preview, color));
     }
 }
 

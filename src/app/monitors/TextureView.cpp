@@ -1,11 +1,18 @@
 #include "app/monitors/TextureView.h"
 
+#include "app/Engine.h"
 #include "app/monitors/TextureGrabber.h"
 #include "app/monitors/TextureSurface.h"
 
 #include <QPainter>
 
 namespace sorvane {
+namespace {
+
+/// Longer than a tick, so that a picture late by one is painted again only when the pictures have stopped.
+constexpr int kCatchUpMs = 40;
+
+} // namespace
 
 TextureView::Route TextureView::fastestRoute()
 {
@@ -18,6 +25,9 @@ TextureView::TextureView(const QColor& surround, Route route, QWidget* parent) :
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (route == Route::ReadBack) {
         m_grabber = std::make_unique<TextureGrabber>();
+        m_catchUp.setSingleShot(true);
+        m_catchUp.setInterval(kCatchUpMs);
+        connect(&m_catchUp, &QTimer::timeout, this, [this] { update(pictureRect()); });
     } else {
         m_surface = new TextureSurface(this);
         m_surface->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -30,6 +40,7 @@ void TextureView::showTexture(const Texture& texture)
 {
     const bool isSameSize = texture.size() == m_texture.size();
     m_texture = texture;
+    ++m_picture;
     if (!isSameSize) {
         placeSurface();
         update();
@@ -39,6 +50,14 @@ void TextureView::showTexture(const Texture& texture)
         m_surface->showTexture(texture);
     else
         update(pictureRect());
+}
+
+void TextureView::readBackWith(Engine& engine)
+{
+    if (!m_grabber)
+        return;
+    m_grabber = std::make_unique<TextureGrabber>(engine);
+    connect(&engine, &Engine::stopping, this, [this] { m_grabber->release(); });
 }
 
 QRect TextureView::pictureRect() const
@@ -52,8 +71,11 @@ void TextureView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     for (const QRect& band : QRegion(rect()) - picture)
         painter.fillRect(band, m_surround);
-    if (m_grabber)
-        painter.drawImage(picture, m_grabber->grab(m_texture, picture.size() * devicePixelRatioF()));
+    if (!m_grabber)
+        return;
+    painter.drawImage(picture, m_grabber->grab(m_texture, picture.size() * devicePixelRatioF(), m_picture));
+    if (m_grabber->isBehind())
+        m_catchUp.start();
 }
 
 void TextureView::resizeEvent(QResizeEvent*)

@@ -3,12 +3,15 @@
 #include "engine/Texture.h"
 
 #include <QColor>
+#include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 namespace sorvane {
 
+class Engine;
 class TextureGrabber;
 class TextureSurface;
 
@@ -31,6 +34,10 @@ public:
     /// The texture must stay alive until the next call. An invalid one shows nothing.
     void showTexture(const Texture& texture);
 
+    /// For a view that shows the engine's pictures as they are drawn: a read back picture then scales in the
+    /// engine's context, one picture late while they keep coming, with no wait of its own.
+    void readBackWith(Engine& engine);
+
     /// Where the picture lies in the widget.
     QRect pictureRect() const;
 
@@ -43,10 +50,12 @@ private:
 
     QColor m_surround;
     Texture m_texture;
+    uint64_t m_picture = 0; ///< Counts the pictures shown.
 
     // One of the two, by route.
     TextureSurface* m_surface = nullptr;
     std::unique_ptr<TextureGrabber> m_grabber;
+    QTimer m_catchUp; ///< Paints the last picture once no newer one has come for a while.
 };
 
 } // namespace sorvane
