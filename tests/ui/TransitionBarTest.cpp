@@ -2,6 +2,7 @@
 
 #include "support/Matchers.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Wait.h"
 #include "support/Widgets.h"
 #include "ui/transitions/TBarWidget.h"
 
@@ -120,7 +121,11 @@ TEST_F(TransitionControls, ResetEndsTheDragSoThatOneSweepMakesOneTransition)
 
 TEST_F(TransitionControls, ButtonsGiveWayOnlyWhenRoomIsShort)
 {
+    // The display applies sizes in its own time: the one the window was shown at can still come after this one,
+    // until the window is on the screen, and this one takes a moment too.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     bar.resize(bar.width(), 600);
+    ASSERT_TRUE(test::waitFor([&] { return bar.height() == 600; }));
     QApplication::processEvents();
     EXPECT_EQ(button("Quick Play").height(), 34);
     EXPECT_EQ(button("Stinger").height(), 32);
