@@ -53,6 +53,8 @@ protected:
 TEST_F(Window, ANarrowWindowScrollsTheRibbonRatherThanSqueezingItsButtons)
 {
     window.resize(window.minimumSize());
+    // A shown window takes its new size once the display has made the change.
+    ASSERT_TRUE(waitFor([&] { return window.size() == window.minimumSize(); }));
     QApplication::processEvents();
     const QList<QToolButton*> buttons = window.findChildren<QToolButton*>("ribbonBtn");
     ASSERT_EQ(buttons.size(), 18);
