@@ -364,6 +364,7 @@ void MainWindow::connectRenderLoop()
     connect(&m_renderTimer, &QTimer::timeout, this, &MainWindow::onRenderTick);
     for (MonitorPanel* monitor : {&m_view->previewMonitor(), &m_view->programMonitor()})
         monitor->view().readBackWith(m_engine);
+    m_externalOutput.readBackWith(m_engine);
     connect(loop, &RenderLoop::previewChanged, &m_view->previewMonitor().view(), &TextureView::showTexture);
     connect(loop, &RenderLoop::programChanged, &m_view->programMonitor().view(), &TextureView::showTexture);
     connect(loop, &RenderLoop::programChanged, &m_externalOutput, &ExternalOutput::showTexture);

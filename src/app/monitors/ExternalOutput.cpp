@@ -1,5 +1,6 @@
 #include "app/monitors/ExternalOutput.h"
 
+#include "app/Engine.h"
 #include "app/monitors/TextureView.h"
 #include "core/Logger.h"
 
@@ -22,6 +23,8 @@ void ExternalOutput::openOnScreen(QScreen* screen)
     close();
 
     m_window = std::make_unique<TextureView>(Qt::black);
+    if (m_engine)
+        m_window->readBackWith(*m_engine);
     m_window->setWindowTitle("Sorvane — Program");
     m_window->setCursor(Qt::BlankCursor);
     m_window->addActions(m_mainWindow.menuBar()->actions());
@@ -68,6 +71,11 @@ void ExternalOutput::showTexture(const Texture& program)
     m_program = program;
     if (m_window)
         m_window->showTexture(program);
+}
+
+void ExternalOutput::readBackWith(Engine& engine)
+{
+    m_engine = &engine;
 }
 
 bool ExternalOutput::eventFilter(QObject* watched, QEvent* event)

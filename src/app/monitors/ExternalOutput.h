@@ -3,6 +3,7 @@
 #include "engine/Texture.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -11,6 +12,7 @@ class QScreen;
 
 namespace sorvane {
 
+class Engine;
 class TextureView;
 
 /// The program picture filling a screen, for a projector or a stage monitor. Escape closes it. GUI thread only.
@@ -36,6 +38,9 @@ public:
 
     void showTexture(const Texture& program);
 
+    /// As TextureView::readBackWith(), for every window opened from now on.
+    void readBackWith(Engine& engine);
+
 signals:
     void openChanged(bool open);
 
@@ -45,6 +50,7 @@ protected:
 private:
     QMainWindow& m_mainWindow;
     Texture m_program;
+    QPointer<Engine> m_engine;
     std::unique_ptr<TextureView> m_window;
 };
 
