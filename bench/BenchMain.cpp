@@ -10,7 +10,8 @@
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const sorvane::test::TestApplication application(argc, argv);
+    // With the program's scheduling, for a show that keeps its pace on a busy machine.
+    const sorvane::test::TestApplication application(argc, argv, sorvane::test::TestApplication::Start::AsTheProgram);
     sorvane::Logger::get()->set_level(spdlog::level::err);
 
     benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);

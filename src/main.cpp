@@ -2,14 +2,19 @@
 #include "app/PresetDump.h"
 #include "app/Startup.h"
 #include "core/Logger.h"
+#include "core/RealtimeScheduling.h"
 
 #include <QApplication>
+
+#include <optional>
 
 namespace {
 
 int runStudio(int& argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    // A software renderer starts its drawing threads along with the application, and the tick waits for them.
+    std::optional<QApplication> application;
+    sorvane::startInRealTime([&] { application.emplace(argc, argv); });
     sorvane::configureApplication();
 
     sorvane::MainWindow window;

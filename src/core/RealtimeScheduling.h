@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace sorvane {
+
+/// Real-time scheduling for the thread that ticks and for the threads that it waits on, so that no ordinary thread,
+/// of this program or of any other, can hold them up on a busy machine. It acts on the calling thread.
+///
+/// The system grants it to a process with CAP_SYS_NICE, or with a real-time priority limit (RLIMIT_RTPRIO) of at
+/// least kRealtimePriority. It is not taken under a limit on real-time processor time (RLIMIT_RTTIME): that would end
+/// the program once the thread worked that long without a pause.
+
+/// The lowest real-time priority: above every ordinary thread, below the sound servers' threads.
+inline constexpr int kRealtimePriority = 1;
+
+/// Calls @p start with round-robin real-time scheduling, which the threads that it starts inherit. The calling thread
+/// keeps it afterwards; the threads that it starts from then on get the ordinary scheduling. Where the system refuses,
+/// @p start runs all the same and the result is false. The log says which it was.
+bool startInRealTime(const std::function<void()>& start);
+
+} // namespace sorvane

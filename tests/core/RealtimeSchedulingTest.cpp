@@ -1,0 +1,45 @@
+#include "core/RealtimeScheduling.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <thread>
+
+namespace sorvane {
+namespace {
+
+int policyOfThisThread()
+{
+    return sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+}
+
+int policyOfANewThread()
+{
+    int policy = -1;
+    std::thread([&] { policy = policyOfThisThread(); }).join();
+    return policy;
+}
+
+TEST(RealtimeScheduling, OnlyThreadsStartedDuringTheStartShareIt)
+{
+    bool granted = false;
+    int during = -1;
+    int caller = -1;
+    int after = -1;
+    // In a thread of its own, so that the test's thread keeps its scheduling.
+    std::thread([&] {
+        granted = startInRealTime([&] { during = policyOfANewThread(); });
+        caller = policyOfThisThread();
+        after = policyOfANewThread();
+    }).join();
+    if (!granted) {
+        EXPECT_EQ(caller, SCHED_OTHER);
+        GTEST_SKIP() << "This system grants no real-time scheduling";
+    }
+    EXPECT_EQ(during, SCHED_RR);
+    EXPECT_EQ(caller, SCHED_RR);
+    EXPECT_EQ(after, SCHED_OTHER);
+}
+
+} // namespace
+} // namespace sorvane
