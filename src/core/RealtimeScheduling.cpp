@@ -2,11 +2,15 @@
 
 #include "core/Logger.h"
 
+#include <atomic>
+
 #include <sched.h>
 #include <sys/resource.h>
 
 namespace sorvane {
 namespace {
+
+std::atomic<bool> s_tickIsRealtime = false;
 
 bool mayRunInRealTime()
 {
@@ -28,9 +32,16 @@ bool startInRealTime(const std::function<void()>& start)
     start();
     if (realtime)
         scheduleInRealTime(SCHED_RESET_ON_FORK);
+    s_tickIsRealtime = realtime;
     Logger::get()->info(realtime ? "The tick runs with real-time scheduling"
                                  : "The tick keeps the ordinary scheduling: the system grants no real-time one");
     return realtime;
+}
+
+void followTickScheduling()
+{
+    if (s_tickIsRealtime)
+        scheduleInRealTime(SCHED_RESET_ON_FORK);
 }
 
 } // namespace sorvane

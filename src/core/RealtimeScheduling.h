@@ -19,4 +19,8 @@ inline constexpr int kRealtimePriority = 1;
 /// @p start runs all the same and the result is false. The log says which it was.
 bool startInRealTime(const std::function<void()>& start);
 
+/// For a thread that the tick waits for, as it begins: the tick's real-time scheduling, if it got one. The threads
+/// that it starts get the ordinary scheduling.
+void followTickScheduling();
+
 } // namespace sorvane

@@ -20,25 +20,35 @@ int policyOfANewThread()
     return policy;
 }
 
-TEST(RealtimeScheduling, OnlyThreadsStartedDuringTheStartShareIt)
+TEST(RealtimeScheduling, OnlyThreadsStartedDuringTheStartAndThoseThatFollowTheTickShareIt)
 {
     bool granted = false;
     int during = -1;
     int caller = -1;
     int after = -1;
+    int follower = -1;
+    int startedByFollower = -1;
     // In a thread of its own, so that the test's thread keeps its scheduling.
     std::thread([&] {
         granted = startInRealTime([&] { during = policyOfANewThread(); });
         caller = policyOfThisThread();
         after = policyOfANewThread();
+        std::thread([&] {
+            followTickScheduling();
+            follower = policyOfThisThread();
+            startedByFollower = policyOfANewThread();
+        }).join();
     }).join();
     if (!granted) {
         EXPECT_EQ(caller, SCHED_OTHER);
+        EXPECT_EQ(follower, SCHED_OTHER);
         GTEST_SKIP() << "This system grants no real-time scheduling";
     }
     EXPECT_EQ(during, SCHED_RR);
     EXPECT_EQ(caller, SCHED_RR);
     EXPECT_EQ(after, SCHED_OTHER);
+    EXPECT_EQ(follower, SCHED_RR);
+    EXPECT_EQ(startedByFollower, SCHED_OTHER);
 }
 
 } // namespace

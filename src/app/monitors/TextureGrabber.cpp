@@ -67,9 +67,9 @@ const QImage& TextureGrabber::grab(const Texture& texture, QSize size, uint64_t 
     }
     const bool isNewSize = m_image.size() != size;
     if (isNewSize) {
-        // In the texture's own order, which a software renderer copies as it stands and the painter still draws
-        // quickly; any other order costs it a conversion of every pixel.
-        m_image = QImage(size, QImage::Format_RGBX8888);
+        // In the window's own order, which the painter copies as it stands. It would convert any other in threads of
+        // its own, and the view would wait for them whenever a busy machine ran them late.
+        m_image = QImage(size, QImage::Format_RGB32);
         m_scaled = std::make_unique<QOpenGLFramebufferObject>(size);
         m_copying.reset();
     }
@@ -129,7 +129,7 @@ void TextureGrabber::readScaled()
     GLint reading = 0;
     gl->glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaled->handle());
-    gl->glReadPixels(0, 0, m_image.width(), m_image.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_image.bits());
+    gl->glReadPixels(0, 0, m_image.width(), m_image.height(), GL_BGRA, GL_UNSIGNED_BYTE, m_image.bits());
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(reading));
 }
 
