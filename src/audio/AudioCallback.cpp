@@ -1,11 +1,13 @@
 #include "audio/AudioCallback.h"
 
 #include "core/Logger.h"
+#include "core/RealtimeScheduling.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace sorvane {
 namespace {
@@ -71,6 +73,7 @@ bool AudioCallback::start(int sampleRate, int framesPerBuffer)
         return false;
 
     PaStream* stream = nullptr;
+    m_scheduled = false;
     if (!succeeded(Pa_OpenDefaultStream(&stream, 0, kStereo, paFloat32, sampleRate, framesPerBuffer, process, this),
                    "Pa_OpenDefaultStream")) {
         Pa_Terminate();
@@ -214,8 +217,12 @@ int AudioCallback::process(const void*, void* output, unsigned long frameCount, 
 {
     const std::span mix(static_cast<float*>(output), frameCount * kStereo);
     std::ranges::fill(mix, 0.0f);
-    if (userData)
-        static_cast<AudioCallback*>(userData)->mixBlock(mix);
+    if (auto* self = static_cast<AudioCallback*>(userData)) {
+        // PortAudio calls back from a thread of its own, one per stream.
+        if (!std::exchange(self->m_scheduled, true))
+            scheduleSoundAheadOfTheTick();
+        self->mixBlock(mix);
+    }
     return paContinue;
 }
 

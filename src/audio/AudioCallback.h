@@ -99,6 +99,7 @@ private:
     PaStream* m_stream = nullptr;
     int m_sampleRate = kDefaultSampleRate;
     int m_framesPerBuffer = kDefaultFramesPerBuffer;
+    bool m_scheduled = false; ///< Whether the stream's thread has its scheduling; touched only there once started.
     std::array<float, kScratchSize> m_scratch{};
 
     // Both counters, the table and the tap are sequentially consistent. Each thread writes its own word and then

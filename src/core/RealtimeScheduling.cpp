@@ -18,9 +18,9 @@ bool mayRunInRealTime()
     return getrlimit(RLIMIT_RTTIME, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
 }
 
-bool scheduleInRealTime(int flags)
+bool scheduleInRealTime(int priority, int flags)
 {
-    const sched_param parameters{.sched_priority = kRealtimePriority};
+    const sched_param parameters{.sched_priority = priority};
     return sched_setscheduler(0, SCHED_RR | flags, &parameters) == 0;
 }
 
@@ -28,10 +28,12 @@ bool scheduleInRealTime(int flags)
 
 bool startInRealTime(const std::function<void()>& start)
 {
-    const bool realtime = mayRunInRealTime() && scheduleInRealTime(0);
+    // Both priorities, or neither: a tick that went before the sound would be worse than none.
+    const bool realtime =
+        mayRunInRealTime() && scheduleInRealTime(kSoundPriority, 0) && scheduleInRealTime(kTickPriority, 0);
     start();
     if (realtime)
-        scheduleInRealTime(SCHED_RESET_ON_FORK);
+        scheduleInRealTime(kTickPriority, SCHED_RESET_ON_FORK);
     s_tickIsRealtime = realtime;
     Logger::get()->info(realtime ? "The tick runs with real-time scheduling"
                                  : "The tick keeps the ordinary scheduling: the system grants no real-time one");
@@ -41,7 +43,13 @@ bool startInRealTime(const std::function<void()>& start)
 void followTickScheduling()
 {
     if (s_tickIsRealtime)
-        scheduleInRealTime(SCHED_RESET_ON_FORK);
+        scheduleInRealTime(kTickPriority, SCHED_RESET_ON_FORK);
+}
+
+void scheduleSoundAheadOfTheTick()
+{
+    if (s_tickIsRealtime)
+        scheduleInRealTime(kSoundPriority, SCHED_RESET_ON_FORK);
 }
 
 } // namespace sorvane

@@ -13,6 +13,13 @@ int policyOfThisThread()
     return sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
 }
 
+int priorityOfThisThread()
+{
+    sched_param parameters{};
+    sched_getparam(0, &parameters);
+    return parameters.sched_priority;
+}
+
 int policyOfANewThread()
 {
     int policy = -1;
@@ -20,7 +27,7 @@ int policyOfANewThread()
     return policy;
 }
 
-TEST(RealtimeScheduling, OnlyThreadsStartedDuringTheStartAndThoseThatFollowTheTickShareIt)
+TEST(RealtimeScheduling, OnlyThreadsStartedDuringTheStartAndThoseThatFollowTheTickShareItWithTheSoundAhead)
 {
     bool granted = false;
     int during = -1;
@@ -28,15 +35,22 @@ TEST(RealtimeScheduling, OnlyThreadsStartedDuringTheStartAndThoseThatFollowTheTi
     int after = -1;
     int follower = -1;
     int startedByFollower = -1;
+    int tickPriority = -1;
+    int soundPriority = -1;
     // In a thread of its own, so that the test's thread keeps its scheduling.
     std::thread([&] {
         granted = startInRealTime([&] { during = policyOfANewThread(); });
         caller = policyOfThisThread();
+        tickPriority = priorityOfThisThread();
         after = policyOfANewThread();
         std::thread([&] {
             followTickScheduling();
             follower = policyOfThisThread();
             startedByFollower = policyOfANewThread();
+        }).join();
+        std::thread([&] {
+            scheduleSoundAheadOfTheTick();
+            soundPriority = priorityOfThisThread();
         }).join();
     }).join();
     if (!granted) {
@@ -49,6 +63,7 @@ TEST(RealtimeScheduling, OnlyThreadsStartedDuringTheStartAndThoseThatFollowTheTi
     EXPECT_EQ(after, SCHED_OTHER);
     EXPECT_EQ(follower, SCHED_RR);
     EXPECT_EQ(startedByFollower, SCHED_OTHER);
+    EXPECT_GT(soundPriority, tickPriority);
 }
 
 } // namespace
