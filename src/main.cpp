@@ -6,16 +6,13 @@
 
 #include <QApplication>
 
-#include <optional>
-
 namespace {
 
 int runStudio(int& argc, char* argv[])
 {
-    // A software renderer starts its drawing threads along with the application, and the tick waits for them.
-    std::optional<QApplication> application;
-    sorvane::startInRealTime([&] { application.emplace(argc, argv); });
+    QApplication application(argc, argv);
     sorvane::configureApplication();
+    sorvane::scheduleTickInRealTime();
 
     sorvane::MainWindow window;
     // Unlike quit(), exit() asks no other window for its consent.

@@ -1,7 +1,5 @@
 #include "core/ParallelRows.h"
 
-#include "core/RealtimeScheduling.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -110,7 +108,6 @@ void ParallelRows::work(Job& job)
 
 void ParallelRows::workerThreadFunc()
 {
-    followTickScheduling();
     t_inRun = true;
     unsigned seen = 0;
     std::unique_lock lock(m_mutex);

@@ -1,18 +1,14 @@
 #include "support/TestApplication.h"
 
 #include "core/OpenGLFormat.h"
-#include "core/RealtimeScheduling.h"
 #include "widgets/Theme.h"
 
 namespace sorvane::test {
 
-TestApplication::TestApplication(int& argc, char** argv, Start start)
+TestApplication::TestApplication(int& argc, char** argv)
 {
     requestOpenGLFormat();
-    if (start == Start::AsTheProgram)
-        startInRealTime([&] { m_application.emplace(argc, argv); });
-    else
-        m_application.emplace(argc, argv);
+    m_application.emplace(argc, argv);
     QApplication::setOrganizationName("Sorvane");
     QApplication::setApplicationName("Sorvane");
     QApplication::setQuitOnLastWindowClosed(false);
