@@ -51,6 +51,8 @@ bool isOpaque(const AVFrameBundle& frame)
 
 Coverage measureCoverage(const AVFrameBundle& frame)
 {
+    if (frame.opaque)
+        return Coverage::solid({frame.width, frame.height});
     const QRect whole(0, 0, frame.width, frame.height);
     if (frame.content && *frame.content != whole)
         return {*frame.content & whole};

@@ -27,6 +27,8 @@ struct AVFrameBundle {
     /// Given by a producer that knows it: every pixel outside it is transparent black, so a reader may leave that
     /// part unread. Counted from the bottom left, like the rows.
     std::optional<QRect> content;
+    /// Given by a producer that knows it: no pixel is transparent, so a reader need not look at the alpha.
+    bool opaque = false;
     PixelFormat format = PixelFormat::Rgba8;
     std::vector<float> audio; ///< Interleaved.
     int audioChannels = 0;

@@ -19,6 +19,7 @@ struct DecodedVideoFrame {
     int64_t ptsUs = 0; ///< From the start of the file.
     int64_t durationUs = 0;
     PixelFormat format = PixelFormat::Rgba8;
+    bool opaque = false; ///< The file's pictures carry no alpha.
 };
 
 /// Interleaved stereo at 48 kHz. The samples are valid only during the callback.

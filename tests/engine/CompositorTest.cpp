@@ -191,6 +191,8 @@ TEST(Coverage, FindsWhatIsNotTransparent)
     EXPECT_EQ(measureCoverage(*hinted), Coverage{QRect(100, 80, 60, 10)}) << "taken as given, within the frame";
     hinted->content = QRect(QPoint(), Studio::kSize);
     EXPECT_EQ(measureCoverage(*hinted), Coverage{QRect(3, 10, 157, 20)}) << "the whole frame says nothing";
+    hinted->opaque = true;
+    EXPECT_EQ(measureCoverage(*hinted), Coverage::solid(Studio::kSize)) << "taken as given";
 
     QImage large(1920, 1080, QImage::Format_RGBA8888);
     large.fill(Qt::blue);

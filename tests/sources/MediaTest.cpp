@@ -102,6 +102,7 @@ TEST_F(MediaFile, ShowsTheTrueColoursUprightAndToTheLastColumn)
             play(makeClip(file, {.video = "movie=tones.png,scale=out_color_matrix=" + conversion + ",format=yuv420p",
                                  .encoding = tags}));
         EXPECT_EQ(QSize(source.info().width, source.info().height), size);
+        EXPECT_TRUE(source.acquireFrame()->opaque) << "so that no reader scans its alpha";
         for (const int x : {0, size.width() - 1}) {
             EXPECT_THAT(pixelOf(source, {x, 0}), ColorNear(QColor(200, 40, 30), 5));
             EXPECT_THAT(pixelOf(source, {x, size.height() - 1}), ColorNear(QColor(20, 190, 60), 5));
@@ -115,6 +116,7 @@ TEST_F(MediaFile, KeepsAlpha)
     for (const auto& [file, codec] : {std::pair("a.mov", "qtrle"), {"b.mov", "prores_ks"}, {"c.webm", "libvpx-vp9"}}) {
         auto& source = play(makeClip(file, {.video = video, .seconds = 0.2, .encoding = {"-c:v", codec}}));
         EXPECT_THAT(pixelOf(source), ColorNear(QColor(255, 0, 0, 128), 5)) << file;
+        EXPECT_FALSE(source.acquireFrame()->opaque) << file;
     }
 }
 
@@ -195,6 +197,7 @@ TEST_F(MediaFile, HoldsAStillPictureForGood)
     time.advance(1h);
     EXPECT_EQ(source.acquireFrame(), frame);
     EXPECT_EQ(pixelOf(source, {32, 0}), QColor(255, 0, 0, 100));
+    EXPECT_FALSE(frame->opaque);
 }
 
 TEST_F(MediaFile, FailsOnAMissingEmptyOrDamagedFile)

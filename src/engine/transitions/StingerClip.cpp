@@ -91,6 +91,7 @@ void StingerClip::enqueue(const DecodedVideoFrame& decoded)
                                                                .width = decoded.width,
                                                                .height = decoded.height,
                                                                .stride = decoded.stride,
+                                                               .opaque = decoded.opaque,
                                                                .ptsUs = decoded.ptsUs});
     const std::lock_guard lock(m_mutex);
     if (m_rewind)

@@ -2,6 +2,10 @@
 
 #include "core/Painting.h"
 
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
 #include <utility>
 
 namespace sorvane {
@@ -23,6 +27,13 @@ int matrixOf(AVColorSpace space, int width, int height)
         return space;
     const bool highDefinition = width >= 1280 || height > 576;
     return highDefinition ? SWS_CS_ITU709 : SWS_CS_ITU601;
+}
+
+/// A palette may hold transparent colours, whatever the format says.
+bool isOpaque(AVPixelFormat format)
+{
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    return descriptor && (descriptor->flags & (AV_PIX_FMT_FLAG_ALPHA | AV_PIX_FMT_FLAG_PAL)) == 0;
 }
 
 } // namespace
@@ -60,7 +71,7 @@ std::optional<DecodedVideoFrame> PictureConverter::convert(const AVFrame& pictur
     if (!m_scaler)
         return std::nullopt;
 
-    DecodedVideoFrame frame{.width = picture.width, .height = picture.height};
+    DecodedVideoFrame frame{.width = picture.width, .height = picture.height, .opaque = isOpaque(layout.format)};
     frame.stride = FFALIGN(frame.width * 4, kRowAlignment);
     frame.data = m_pool.acquire(size_t(frame.stride) * size_t(frame.height));
 

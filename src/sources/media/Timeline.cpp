@@ -50,6 +50,7 @@ void Timeline::addPicture(const DecodedVideoFrame& picture)
                                                               .width = picture.width,
                                                               .height = picture.height,
                                                               .stride = picture.stride,
+                                                              .opaque = picture.opaque,
                                                               .ptsUs = picture.ptsUs});
     }
     const std::scoped_lock lock(m_mutex);
