@@ -43,6 +43,15 @@ void updateMeanZoom(VirtualSetCamera& camera)
     camera.zoom = (camera.zoomX + camera.zoomY) / 2;
 }
 
+/// Over every pixel, so that the compiler vectorises it.
+bool isOpaque(const QRgb* row, int width)
+{
+    QRgb all = ~QRgb(0);
+    for (int x = 0; x < width; ++x)
+        all &= row[x];
+    return qAlpha(all) == 255;
+}
+
 } // namespace
 
 VirtualSetSource::VirtualSetSource(SourceId id, std::string name, const VirtualSetConfig& config,
@@ -185,9 +194,14 @@ void VirtualSetSource::composeFrame(const VirtualSetCamera& camera, const Virtua
     QImage& canvas = m_renderer.frameCanvas();
     std::shared_ptr<AVFrameBundle> frame;
     QRect area; // of the frame to write
-    // Rows go into the frame as soon as they are drawn, by the thread that drew them.
+    // Rows go into the frame as soon as they are drawn, by the thread that drew them, which notes whether each is
+    // opaque while it is at hand: the frame can then say so, and nobody has to scan it.
+    m_opaqueRows.resize(size_t(vset::kFrameSize.height()));
     const auto convertRows = [&](int top, int bottom) {
-        copyImageToFrame(canvas, area & QRect(0, top, canvas.width(), bottom - top), *frame);
+        const QRect rows = area & QRect(0, top, canvas.width(), bottom - top);
+        copyImageToFrame(canvas, rows, *frame);
+        for (int y = rows.top(); y <= rows.bottom(); ++y)
+            m_opaqueRows[size_t(y)] = isOpaque(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)), canvas.width());
     };
     QRect changed;
     if (m_moveProgress < 1 && vset::isPictureTransition(m_moveStyle)) {
@@ -216,6 +230,7 @@ void VirtualSetSource::composeFrame(const VirtualSetCamera& camera, const Virtua
         ParallelRows::shared().run(area.top(), changed.top(), convertRows);
         ParallelRows::shared().run(changed.bottom() + 1, area.bottom() + 1, convertRows);
     }
+    frame->opaque = std::ranges::all_of(m_opaqueRows, [](uint8_t opaque) { return opaque != 0; });
     frame->sequence = ++m_frameCount;
     m_produced.push_back({frame, m_lastFrame ? changed : canvas.rect()});
     m_lastFrame = frame;

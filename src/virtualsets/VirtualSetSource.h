@@ -16,10 +16,12 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace sorvane {
 
@@ -190,6 +192,7 @@ private:
 
     std::shared_ptr<AVFrameBundle> m_lastFrame;
     std::deque<Produced> m_produced; ///< The last few frames, newest last.
+    std::vector<uint8_t> m_opaqueRows; ///< Whether each row of the frame canvas is, as of its last copy to a frame.
     FramePool m_pool;
     VirtualSetRenderer m_renderer;
     QImage m_targetView;

@@ -1,5 +1,6 @@
 #include "SetFixture.h"
 #include "core/Files.h"
+#include "engine/Coverage.h"
 #include "sources/FrameImage.h"
 #include "support/Matchers.h"
 #include "virtualsets/VirtualSetMoveStyles.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <set>
 
 namespace sorvane {
 namespace {
@@ -149,6 +151,28 @@ TEST_F(Rendering, AFrameNobodyHoldsComesBackUpToDateAndAHeldOneNever)
     EXPECT_NE(buffers[5], buffers[2]);
     EXPECT_THAT(at(held, 576, 330), test::ColorNear(Qt::magenta, 8));
     EXPECT_THAT(at(held, 576, 750), test::ColorNear(QColor(255, 128, 255), 8));
+}
+
+TEST_F(Rendering, EachFrameSaysWhetherItIsOpaqueAsAMoveUncoversTheSurroundingsAndCoversThemAgain)
+{
+    config.layers[1].boundSourceId = camera->id();
+    config.zoomPresets[1].camera = {0.1f, 0, 0.6f, 0.6f, 0.6f, 0, 0, 0};
+    auto set = makeSet();
+    std::set<bool> seen;
+    for (const int preset : {2, 1}) {
+        set->selectZoom(preset, 100);
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(testing::Message() << "to " << preset << ", step " << step);
+            time.advance(30ms);
+            const FramePtr frame = set->acquireFrame();
+            AVFrameBundle unsaid = *frame;
+            unsaid.opaque = false;
+            EXPECT_EQ(frame->opaque, measureCoverage(unsaid).opaque);
+            seen.insert(frame->opaque);
+        }
+    }
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(set->acquireFrame()->opaque) << "back where the set fills the picture";
 }
 
 TEST_F(Rendering, AWindowRedrawnAloneAfterAMoveSitsOnTheSetAsSeenFromWhereTheMoveEnded)
