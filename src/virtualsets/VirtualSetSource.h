@@ -191,7 +191,7 @@ private:
     mutable std::mutex m_requestMutex;
 
     std::shared_ptr<AVFrameBundle> m_lastFrame;
-    std::deque<Produced> m_produced; ///< The last few frames, newest last.
+    std::deque<Produced> m_produced;   ///< The last few frames, newest last.
     std::vector<uint8_t> m_opaqueRows; ///< Whether each row of the frame canvas is, as of its last copy to a frame.
     FramePool m_pool;
     VirtualSetRenderer m_renderer;
