@@ -71,6 +71,7 @@ const QImage& TextureGrabber::grab(const Texture& texture, QSize size, uint64_t 
         // its own, and the view would wait for them whenever a busy machine ran them late.
         m_image = QImage(size, QImage::Format_RGB32);
         m_scaled = std::make_unique<QOpenGLFramebufferObject>(size);
+        storeInImageOrder(*m_scaled);
         m_copying.reset();
     }
 
@@ -93,6 +94,19 @@ const QImage& TextureGrabber::grab(const Texture& texture, QSize size, uint64_t 
         m_copying = picture;
     }
     return m_image;
+}
+
+void TextureGrabber::storeInImageOrder(const QOpenGLFramebufferObject& framebuffer)
+{
+    // Asked for no particular layout and given in the image's order, the texture is kept in that order. Reading it
+    // back is then a plain copy, which the software renderer would otherwise make pixel by pixel.
+    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+    GLint bound = 0;
+    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    gl->glBindTexture(GL_TEXTURE_2D, framebuffer.texture());
+    const QSize size = framebuffer.size();
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width(), size.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    gl->glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
 void TextureGrabber::copy(const Texture& texture, QSize size)

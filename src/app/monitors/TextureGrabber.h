@@ -46,6 +46,8 @@ public:
 
 private:
     bool makeCurrent();
+    /// Gives the framebuffer's texture the image's order of channels, in which it is read back.
+    static void storeInImageOrder(const QOpenGLFramebufferObject& framebuffer);
     /// Starts scaling @p texture into the framebuffer, which must be current and of the right size.
     void copy(const Texture& texture, QSize size);
     /// Reads the framebuffer into the image.
