@@ -370,7 +370,10 @@ void MainWindow::connectRenderLoop()
     connect(loop, &RenderLoop::programChanged, &m_externalOutput, &ExternalOutput::showTexture);
     connect(loop, &RenderLoop::ticked, m_view, &MainView::updateMediaProgress);
     connect(loop, &RenderLoop::statisticsUpdated, m_performanceBar, &PerformanceBar::showStatistics);
-    loop->every(kTicksPerThumbnailRefresh, this, [this] { m_view->inputStrip().updateThumbnails(); });
+    // Each tick does its share of the cards, so that none pays for all of them.
+    connect(loop, &RenderLoop::ticked, this, [this](uint64_t tick) {
+        m_view->inputStrip().updateThumbnails(tick % kTicksPerThumbnailRefresh, kTicksPerThumbnailRefresh);
+    });
 }
 
 void MainWindow::connectProduction()

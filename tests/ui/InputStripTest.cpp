@@ -245,6 +245,29 @@ TEST_F(InputStrip, ThumbnailsAreUprightAndMadeOnlyForNewPicturesInView)
     EXPECT_EQ(picture(6).size(), QSize(1, 80));
 }
 
+TEST_F(InputStrip, CallsThatShareARoundEachRefreshTheirOwnCards)
+{
+    std::vector<std::shared_ptr<test::FakeSource>> inputs;
+    for (int i = 0; i < 3; ++i) {
+        inputs.push_back(add("Input"));
+        inputs.back()->show(test::twoToneImage(Qt::red, Qt::blue, {64, 36}));
+    }
+    const auto acquisitions = [&] {
+        std::vector<int> counts;
+        for (const auto& input : inputs)
+            counts.push_back(input->acquisitions);
+        return counts;
+    };
+
+    strip.updateThumbnails(1, 2);
+    EXPECT_THAT(acquisitions(), ElementsAre(0, 1, 0));
+    EXPECT_TRUE(picture(1).isNull());
+    EXPECT_FALSE(picture(2).isNull());
+    strip.updateThumbnails(0, 2);
+    EXPECT_THAT(acquisitions(), ElementsAre(1, 1, 1));
+    EXPECT_FALSE(picture(3).isNull());
+}
+
 TEST(InputCard, OwnMenuReportsTheChosenAction)
 {
     InputThumbnailWidget card(4, "Logo");

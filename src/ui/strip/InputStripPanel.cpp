@@ -256,11 +256,11 @@ void InputStripPanel::updateOverlayIndicators(const SceneCompositor* compositor)
     }
 }
 
-void InputStripPanel::updateThumbnails()
+void InputStripPanel::updateThumbnails(size_t share, size_t shares)
 {
     const Inputs inputs = sortedInputs();
     const QRect inView = m_scrollArea->viewport()->rect().translated(-m_scrollArea->widget()->pos());
-    for (size_t i = 0; i < std::min(m_cards.size(), inputs.size()); ++i) {
+    for (size_t i = share; i < std::min(m_cards.size(), inputs.size()); i += std::max<size_t>(shares, 1)) {
         if (!m_cards[i]->isVisible() || !m_cards[i]->geometry().intersects(inView))
             continue;
         if (const FramePtr frame = inputs[i]->acquireFrame())

@@ -39,8 +39,9 @@ public:
     void setInputMuted(int inputNumber, bool muted);
     void updateOverlayIndicators(const SceneCompositor* compositor);
 
-    /// Gives the cards in view the newest picture of their input.
-    void updateThumbnails();
+    /// Gives the cards in view the newest picture of their input; with @p shares, only every shares-th card from
+    /// card @p share on, so that several calls share the work of one round.
+    void updateThumbnails(size_t share = 0, size_t shares = 1);
 
     const std::vector<InputThumbnailWidget*>& cards() const { return m_cards; }
 
