@@ -127,9 +127,11 @@ void VirtualSetSource::drawPostedAhead()
 bool VirtualSetSource::takeFrameDrawnAhead(TimePoint now)
 {
     const std::optional<Ahead> ahead = std::exchange(m_ahead, std::nullopt);
-    return ahead && m_moveProgress < 1 && !vset::isPictureTransition(m_moveStyle) &&
-           ahead->layersVersion == m_layersVersion && std::chrono::abs(now - ahead->at) <= kAheadTolerance &&
-           moveAt(ahead->at).camera == ahead->camera;
+    if (!ahead)
+        return false;
+    const TimePoint::duration behind = now - ahead->at;
+    return m_moveProgress < 1 && !vset::isPictureTransition(m_moveStyle) && ahead->layersVersion == m_layersVersion &&
+           behind >= -kAheadTolerance && behind <= kLongestTick && moveAt(ahead->at).camera == ahead->camera;
 }
 
 FramePtr VirtualSetSource::frameOfThisTick() const
@@ -149,9 +151,12 @@ void VirtualSetSource::drawAhead(TimePoint now)
     }
     if (!last || now - *last > kLongestTick || m_moveProgress >= 1 || vset::isPictureTransition(m_moveStyle))
         return;
-    // The next request comes about as long after this one as this one came after the one before. Its bound inputs
-    // are asked here, on the thread that asks for the set, so that a set bound into itself is still found out.
-    const TimePoint at = now + std::max<TimePoint::duration>(now - *last, std::chrono::milliseconds(1));
+    // The next request comes about as long after this one as this one came after the one before, and within a tick:
+    // a tick that came late is mostly followed by one that comes early. A frame drawn for later would then show the
+    // camera ahead of the next tick, and the one after it behind. The bound inputs are asked here, on the thread that
+    // asks for the set, so that a set bound into itself is still found out.
+    const TimePoint at =
+        now + std::clamp<TimePoint::duration>(now - *last, std::chrono::milliseconds(1), kAheadTolerance);
     if (!m_drawingThread.joinable()) {
         try {
             m_drawingThread = std::thread([this] { drawingThreadFunc(); });

@@ -160,9 +160,12 @@ private:
     };
     static constexpr size_t kKeptFrames = 3;
 
-    /// Requests further apart than this are not taken for a tick, and nothing is drawn ahead for them.
-    static constexpr TimePoint::duration kLongestTick = std::chrono::milliseconds(50);
-    /// How far from the time of a request the frame drawn ahead may show the camera and still be handed out: a tick.
+    /// Requests further apart than this are not taken for ticks: nothing is drawn ahead for them, and no frame drawn
+    /// ahead is handed out this long after the moment it shows. Ticks that fall behind on a busy machine are still
+    /// taken for ticks, so that the set does not add its drawing to their work just then.
+    static constexpr TimePoint::duration kLongestTick = std::chrono::milliseconds(100);
+    /// A tick: the furthest ahead of the request that takes it that a frame drawn ahead may show the camera, and the
+    /// furthest ahead of the request that asks for it that such a frame is drawn for.
     static constexpr TimePoint::duration kAheadTolerance = std::chrono::microseconds(16667);
     struct Ahead {
         TimePoint at;

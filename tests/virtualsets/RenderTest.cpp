@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -235,6 +236,20 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
     }
     for (const auto& [moment, frame] : quick)
         EXPECT_EQ(imageFromFrame(*frame), drawnAt(moment)) << "in quick succession";
+
+    // Ticks that fall behind come late, then early. Each still gets the frame drawn ahead, which shows the camera a
+    // tick after the request before, or as long after it as that came after its own request before, if sooner.
+    const TimePoint behind = time.now();
+    std::vector<FramePtr> late;
+    const std::array<std::chrono::microseconds, 4> gaps{40ms, 12ms, 60ms, 16667us};
+    for (const std::chrono::microseconds gap : gaps) {
+        time.advance(gap);
+        late.push_back(set->acquireFrame());
+    }
+    const std::vector<TimePoint> shownMoments{behind + 16667us, behind + 40ms + 16667us, behind + 52ms + 12ms,
+                                              behind + 112ms + 16667us};
+    for (size_t i = 0; i < late.size(); ++i)
+        EXPECT_EQ(imageFromFrame(*late[i]), drawnAt(shownMoments[i])) << "request " << i << " of the late ticks";
 
     set->setLayerVisible(2, false);
     const QImage edited = step();
