@@ -10,6 +10,7 @@
 #include "app/inputs/TitleInputs.h"
 #include "app/inputs/VirtualSetBrowser.h"
 #include "app/monitors/MonitorPanel.h"
+#include "app/monitors/TextureGrabber.h"
 #include "app/monitors/TextureView.h"
 #include "app/outputs/OutputMenus.h"
 #include "audio/mixer/AudioMixerPanel.h"
@@ -362,8 +363,10 @@ void MainWindow::connectRenderLoop()
 {
     RenderLoop* loop = &m_renderLoop;
     connect(&m_renderTimer, &QTimer::timeout, this, &MainWindow::onRenderTick);
+    // Preview and program often show one picture, which the two monitors then scale once.
+    const auto monitorCopies = std::make_shared<ScaledCopies>();
     for (MonitorPanel* monitor : {&m_view->previewMonitor(), &m_view->programMonitor()})
-        monitor->view().readBackWith(m_engine);
+        monitor->view().readBackWith(m_engine, monitorCopies);
     m_externalOutput.readBackWith(m_engine);
     connect(loop, &RenderLoop::previewChanged, &m_view->previewMonitor().view(), &TextureView::showTexture);
     connect(loop, &RenderLoop::programChanged, &m_view->programMonitor().view(), &TextureView::showTexture);

@@ -17,8 +17,8 @@ constexpr size_t kIdleTexturesPerSize = 2;
 RenderLoop::RenderLoop(Engine& engine, ProgramFeed& feed) : m_engine(engine), m_feed(feed)
 {
     connect(&engine, &Engine::stopping, this, [this] {
-        emit previewChanged({});
-        emit programChanged({});
+        emit previewChanged({}, 0);
+        emit programChanged({}, 0);
     });
 }
 
@@ -50,9 +50,9 @@ void RenderLoop::announceChangedPictures()
     const Picture preview{compositor.previewTexture(), compositor.previewRevision()};
     const Picture program{compositor.programTexture(), compositor.programRevision()};
     if (std::exchange(m_preview, preview) != preview)
-        emit previewChanged(preview.first);
+        emit previewChanged(preview.first, preview.second);
     if (std::exchange(m_program, program) != program)
-        emit programChanged(program.first);
+        emit programChanged(program.first, program.second);
 }
 
 void RenderLoop::measure(TimePoint tickStart)

@@ -51,10 +51,11 @@ public:
     }
 
 signals:
-    /// Emitted only when the picture differs from the last one. The texture is good until the next such signal.
-    /// An invalid one announces the end of the engine.
-    void previewChanged(const sorvane::Texture& texture);
-    void programChanged(const sorvane::Texture& texture);
+    /// Emitted only when the picture differs from the last one. The texture is good until the next such signal, and
+    /// the revision names what it shows: preview and program have the same one when they look alike. An invalid
+    /// texture announces the end of the engine.
+    void previewChanged(const sorvane::Texture& texture, uint64_t revision);
+    void programChanged(const sorvane::Texture& texture, uint64_t revision);
 
     /// Both pictures are drawn; the program feed is served next.
     void composited();

@@ -2,6 +2,7 @@
 
 #include "app/monitors/MonitorPanel.h"
 #include "app/monitors/TextureView.h"
+#include "engine/SceneCompositor.h"
 #include "project/SnapshotPanel.h"
 #include "support/Clips.h"
 #include "support/Desktop.h"
@@ -84,6 +85,29 @@ TEST_F(Window, AMonitorPaintsTheLastPictureOnceThePicturesStop)
         addColor(color);
         EXPECT_TRUE(screenShows(preview, color));
     }
+}
+
+TEST_F(Window, EachMonitorShowsItsOwnPictureWhetherTheTwoDifferOrLookAlike)
+{
+    TextureView& preview = window.view().previewMonitor().view();
+    TextureView& program = window.view().programMonitor().view();
+    addColor(Qt::red);
+    production().cut();
+    ASSERT_TRUE(programShows(Qt::red));
+    const std::shared_ptr<ISource> cover = addColor(Qt::blue);
+    addColor(Qt::green);
+    ASSERT_TRUE(viewShows(preview, Qt::green));
+    ASSERT_TRUE(viewShows(program, Qt::red));
+
+    // Over the whole picture, the overlay makes the two alike.
+    compositor().setOverlayChannelSource(0, cover->id());
+    compositor().setOverlayChannelTransform(0, LayerTransform());
+    EXPECT_TRUE(viewShows(preview, Qt::blue));
+    EXPECT_TRUE(viewShows(program, Qt::blue));
+
+    compositor().setOverlayChannelSource(0, kNoSource);
+    EXPECT_TRUE(viewShows(preview, Qt::green));
+    EXPECT_TRUE(viewShows(program, Qt::red));
 }
 
 TEST_F(Window, ShutdownStopsEverythingAndLaterCommandsAreHarmless)

@@ -6,23 +6,76 @@
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
 
+#include <algorithm>
+
 namespace sorvane {
+namespace {
+
+/// Gives the framebuffer's texture the image's order of channels, in which it is read back.
+void storeInImageOrder(const QOpenGLFramebufferObject& framebuffer)
+{
+    // Asked for no particular layout and given in the image's order, the texture is kept in that order. Reading it
+    // back is then a plain copy, which the software renderer would otherwise make pixel by pixel.
+    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+    GLint bound = 0;
+    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    gl->glBindTexture(GL_TEXTURE_2D, framebuffer.texture());
+    const QSize size = framebuffer.size();
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width(), size.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    gl->glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+}
+
+} // namespace
+
+ScaledCopies::ScaledCopies() = default;
+
+ScaledCopies::~ScaledCopies() = default;
+
+std::shared_ptr<ScaledCopies::Copy> ScaledCopies::find(uint64_t picture, QSize size) const
+{
+    const auto found = std::ranges::find_if(
+        m_copies, [&](const auto& copy) { return copy->picture == picture && copy->image.size() == size; });
+    return found != m_copies.end() ? *found : nullptr;
+}
+
+std::shared_ptr<ScaledCopies::Copy> ScaledCopies::take(QSize size)
+{
+    const auto isFree = [](const std::shared_ptr<Copy>& copy) { return copy.use_count() == 1; };
+    std::erase_if(m_copies, [&](const auto& copy) { return isFree(copy) && copy->image.size() != size; });
+    if (const auto free = std::ranges::find_if(m_copies, isFree); free != m_copies.end())
+        return *free;
+
+    auto copy = std::make_shared<Copy>();
+    // In the window's own order, which the painter copies as it stands. It would convert any other in threads of its
+    // own, and the view would wait for them whenever a busy machine ran them late.
+    copy->image = QImage(size, QImage::Format_RGB32);
+    copy->framebuffer = std::make_unique<QOpenGLFramebufferObject>(size);
+    storeInImageOrder(*copy->framebuffer);
+    m_copies.push_back(copy);
+    return copy;
+}
 
 TextureGrabber::TextureGrabber()
-    : m_surface(std::make_unique<QOffscreenSurface>()), m_context(std::make_unique<QOpenGLContext>())
+    : m_surface(std::make_unique<QOffscreenSurface>()),
+      m_context(std::make_unique<QOpenGLContext>()),
+      m_copies(std::make_shared<ScaledCopies>())
 {
     m_surface->create();
     m_context->setShareContext(QOpenGLContext::globalShareContext());
     m_context->create();
 }
 
-TextureGrabber::TextureGrabber(Engine& engine) : m_engine(&engine) {}
+TextureGrabber::TextureGrabber(Engine& engine, std::shared_ptr<ScaledCopies> shared)
+    : m_engine(&engine), m_copies(shared ? std::move(shared) : std::make_shared<ScaledCopies>())
+{
+}
 
 TextureGrabber::~TextureGrabber()
 {
     if (m_context) {
         m_context->makeCurrent(m_surface.get());
-        m_scaled.reset();
+        m_shown.reset();
+        m_copies->clear();
         m_context->doneCurrent();
     } else {
         release();
@@ -43,12 +96,12 @@ bool TextureGrabber::isSoftwareRenderer()
 
 void TextureGrabber::release()
 {
-    m_copying.reset();
-    // Without the engine's context its framebuffer has gone with it, and the object only forgets the name.
+    // Without the engine's context its framebuffers have gone with it, and the objects only forget the names.
     if (m_engine && m_engine->isRunning())
         m_engine->makeCurrent();
-    m_scaled.reset();
-    m_image = {};
+    m_pending.reset();
+    m_shown.reset();
+    m_copies->clear();
 }
 
 bool TextureGrabber::makeCurrent()
@@ -60,56 +113,45 @@ bool TextureGrabber::makeCurrent()
 
 const QImage& TextureGrabber::grab(const Texture& texture, QSize size, uint64_t picture)
 {
+    static const QImage none;
     if (!texture.isValid() || size.isEmpty() || !makeCurrent()) {
-        m_copying.reset();
-        m_image = {};
-        return m_image;
-    }
-    const bool isNewSize = m_image.size() != size;
-    if (isNewSize) {
-        // In the window's own order, which the painter copies as it stands. It would convert any other in threads of
-        // its own, and the view would wait for them whenever a busy machine ran them late.
-        m_image = QImage(size, QImage::Format_RGB32);
-        m_scaled = std::make_unique<QOpenGLFramebufferObject>(size);
-        storeInImageOrder(*m_scaled);
-        m_copying.reset();
+        m_pending.reset();
+        m_shown.reset();
+        return none;
     }
 
-    if (m_context || isNewSize) {
-        copy(texture, size);
-        readScaled();
-        m_shown = picture;
+    if (m_context || !m_shown || m_shown->image.size() != size) {
+        m_pending.reset();
+        m_shown.reset();
+        m_shown = copyOf(texture, size, picture);
+        readBack(*m_shown);
         if (m_context)
             m_context->doneCurrent();
-        return m_image;
+        return m_shown->image;
     }
 
-    if (m_copying) {
+    if (m_pending) {
         // Normally done by now: the tick in between has waited for what was queued in the engine's context.
-        readScaled();
-        m_shown = *std::exchange(m_copying, std::nullopt);
+        readBack(*m_pending);
+        m_shown = std::exchange(m_pending, nullptr);
     }
-    if (m_shown != picture) {
-        copy(texture, size);
-        m_copying = picture;
-    }
-    return m_image;
+    if (m_shown->picture != picture)
+        m_pending = copyOf(texture, size, picture);
+    return m_shown->image;
 }
 
-void TextureGrabber::storeInImageOrder(const QOpenGLFramebufferObject& framebuffer)
+std::shared_ptr<TextureGrabber::Copy> TextureGrabber::copyOf(const Texture& texture, QSize size, uint64_t picture)
 {
-    // Asked for no particular layout and given in the image's order, the texture is kept in that order. Reading it
-    // back is then a plain copy, which the software renderer would otherwise make pixel by pixel.
-    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
-    GLint bound = 0;
-    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    gl->glBindTexture(GL_TEXTURE_2D, framebuffer.texture());
-    const QSize size = framebuffer.size();
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width(), size.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    gl->glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    if (std::shared_ptr<Copy> copy = m_copies->find(picture, size))
+        return copy;
+    std::shared_ptr<Copy> copy = m_copies->take(size);
+    copy->picture = picture;
+    copy->isRead = false;
+    scale(texture, *copy);
+    return copy;
 }
 
-void TextureGrabber::copy(const Texture& texture, QSize size)
+void TextureGrabber::scale(const Texture& texture, Copy& copy)
 {
     QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
     GLint drawing = 0;
@@ -119,9 +161,10 @@ void TextureGrabber::copy(const Texture& texture, QSize size)
     const bool clipped = gl->glIsEnabled(GL_SCISSOR_TEST);
     gl->glDisable(GL_SCISSOR_TEST);
 
+    const QSize size = copy.image.size();
     GLuint original = 0;
     gl->glGenFramebuffers(1, &original);
-    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_scaled->handle());
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer->handle());
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, original);
     gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.handle, 0);
     // The target rectangle is upside down, because an image starts with its top row.
@@ -137,13 +180,15 @@ void TextureGrabber::copy(const Texture& texture, QSize size)
     gl->glFlush();
 }
 
-void TextureGrabber::readScaled()
+void TextureGrabber::readBack(Copy& copy)
 {
+    if (std::exchange(copy.isRead, true))
+        return;
     QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
     GLint reading = 0;
     gl->glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
-    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaled->handle());
-    gl->glReadPixels(0, 0, m_image.width(), m_image.height(), GL_BGRA, GL_UNSIGNED_BYTE, m_image.bits());
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.framebuffer->handle());
+    gl->glReadPixels(0, 0, copy.image.width(), copy.image.height(), GL_BGRA, GL_UNSIGNED_BYTE, copy.image.bits());
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(reading));
 }
 

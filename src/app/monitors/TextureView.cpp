@@ -36,11 +36,11 @@ TextureView::TextureView(const QColor& surround, Route route, QWidget* parent) :
 
 TextureView::~TextureView() = default;
 
-void TextureView::showTexture(const Texture& texture)
+void TextureView::showTexture(const Texture& texture, uint64_t revision)
 {
     const bool isSameSize = texture.size() == m_texture.size();
     m_texture = texture;
-    ++m_picture;
+    m_picture = revision != 0 ? revision : m_picture + 1;
     if (!isSameSize) {
         placeSurface();
         update();
@@ -52,11 +52,11 @@ void TextureView::showTexture(const Texture& texture)
         update(pictureRect());
 }
 
-void TextureView::readBackWith(Engine& engine)
+void TextureView::readBackWith(Engine& engine, std::shared_ptr<ScaledCopies> shared)
 {
     if (!m_grabber)
         return;
-    m_grabber = std::make_unique<TextureGrabber>(engine);
+    m_grabber = std::make_unique<TextureGrabber>(engine, std::move(shared));
     connect(&engine, &Engine::stopping, this, [this] { m_grabber->release(); });
 }
 

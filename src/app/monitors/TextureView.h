@@ -12,6 +12,7 @@
 namespace sorvane {
 
 class Engine;
+class ScaledCopies;
 class TextureGrabber;
 class TextureSurface;
 
@@ -31,12 +32,14 @@ public:
     explicit TextureView(const QColor& surround, Route route = fastestRoute(), QWidget* parent = nullptr);
     ~TextureView() override;
 
-    /// The texture must stay alive until the next call. An invalid one shows nothing.
-    void showTexture(const Texture& texture);
+    /// The texture must stay alive until the next call. An invalid one shows nothing. @p revision, the compositor's
+    /// number for what the texture shows, lets views that share their copies scale it once.
+    void showTexture(const Texture& texture, uint64_t revision = 0);
 
     /// For a view that shows the engine's pictures as they are drawn: a read back picture then scales in the
-    /// engine's context, one picture late while they keep coming, with no wait of its own.
-    void readBackWith(Engine& engine);
+    /// engine's context, one picture late while they keep coming, with no wait of its own. Views given the same
+    /// @p shared copies must be given the revision of every texture.
+    void readBackWith(Engine& engine, std::shared_ptr<ScaledCopies> shared = nullptr);
 
     /// Where the picture lies in the widget.
     QRect pictureRect() const;
@@ -50,7 +53,7 @@ private:
 
     QColor m_surround;
     Texture m_texture;
-    uint64_t m_picture = 0; ///< Counts the pictures shown.
+    uint64_t m_picture = 0; ///< The revision of the picture shown, or the count of those shown without one.
 
     // One of the two, by route.
     TextureSurface* m_surface = nullptr;
