@@ -350,6 +350,32 @@ TEST_F(Backend, UploadingContentLeavesTheRestTransparentAndTheTargetAsItWas)
     QImage expected = filled(Qt::red);
     QPainter(&expected).fillRect(0, 0, 10, 10, Qt::green);
     EXPECT_EQ(read(*target).mirrored(), expected) << "the drawing under way stays where it was";
+
+    // Whatever wrote the texture last, no pixel of it outlives the next upload.
+    const auto upload = [&](const QRect& area) {
+        const QImage next = patch(area, QColor(0, 255, 255, 200));
+        backend.uploadContent(*texture, next.constBits(), int(next.bytesPerLine()), area);
+        return next;
+    };
+    const auto drawInto = [&](const Texture& drawn) {
+        backend.bindFramebuffer(drawn);
+        backend.clear(1, 1, 0, 1);
+    };
+    const QRect moved(70, 5, 30, 20);
+    QImage next = upload(moved);
+    EXPECT_EQ(read(*texture).mirrored(), next) << "moved";
+    next = upload(moved);
+    EXPECT_EQ(read(*texture).mirrored(), next) << "again in the same place";
+    drawInto(*texture);
+    drawInto(*target);
+    next = upload(content);
+    EXPECT_EQ(read(*texture).mirrored(), next) << "after being drawn into";
+    drawInto(*texture);
+    upload(moved);
+    backend.clear(1, 1, 0, 1);
+    drawInto(*target);
+    next = upload(content);
+    EXPECT_EQ(read(*texture).mirrored(), next) << "after being drawn into when it was the target of an upload";
 }
 
 TEST_F(Backend, ReportsAMissingShaderOnceAndAMissingContext)

@@ -8,6 +8,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QRegion>
 
 #include <algorithm>
 #include <optional>
@@ -32,7 +33,7 @@ struct OpenGLBackend::Device {
     void copy(const Texture& texture, const QRect& area, QPoint offset);
     /// Rows lie @p stride bytes apart; @p area lies within the texture.
     void upload(const Texture& texture, const uint8_t* pixels, int stride, const QRect& area);
-    void clearToTransparent(const Texture& texture);
+    void clearToTransparent(const Texture& texture, const QRegion& area);
     void drawQuad();
 
     QOpenGLFunctions_3_3_Core& gl;
@@ -45,6 +46,9 @@ struct OpenGLBackend::Device {
     GLuint linear = 0;
     GLint maxTextureSize = 0;
     std::unordered_map<uint32_t, GLuint> framebuffers;
+    /// Where the textures last written by an upload, and not drawn into since, may be other than transparent. Any
+    /// other texture may hold anything anywhere.
+    std::unordered_map<uint32_t, QRect> uploaded;
 
     QSize refusedSize;
     ProgramId program = kNoProgram;
@@ -130,12 +134,14 @@ void OpenGLBackend::Device::upload(const Texture& texture, const uint8_t* pixels
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
-void OpenGLBackend::Device::clearToTransparent(const Texture& texture)
+void OpenGLBackend::Device::clearToTransparent(const Texture& texture, const QRegion& area)
 {
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebufferOf(texture));
-    gl.glScissor(0, 0, texture.width, texture.height);
     gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
+    for (const QRect& part : area) {
+        gl.glScissor(part.x(), part.y(), part.width(), part.height());
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     // Whoever was drawing carries on where they were.
     const GLuint drawing =
@@ -211,6 +217,7 @@ void OpenGLBackend::destroyTexture(const Texture& texture)
     if (!m_device || !texture.isValid())
         return;
     invalidateFramebuffer(texture);
+    m_device->uploaded.erase(texture.handle);
     m_device->gl.glDeleteTextures(1, &texture.handle);
     Logger::get()->debug("[OpenGLBackend] Destroyed texture={}", texture.handle);
 }
@@ -225,19 +232,32 @@ void OpenGLBackend::invalidateFramebuffer(const Texture& texture)
 
 void OpenGLBackend::uploadTexture(const Texture& texture, const uint8_t* pixels, int stride)
 {
-    if (m_device && texture.isValid() && pixels)
-        m_device->upload(texture, pixels, stride, {QPoint(), texture.size()});
+    if (!m_device || !texture.isValid() || !pixels)
+        return;
+    const QRect whole(QPoint(), texture.size());
+    m_device->upload(texture, pixels, stride, whole);
+    if (texture.handle != m_device->target.handle)
+        m_device->uploaded[texture.handle] = whole;
 }
 
 void OpenGLBackend::uploadContent(const Texture& texture, const uint8_t* pixels, int stride, const QRect& content)
 {
     if (!m_device || !texture.isValid() || !pixels)
         return;
-    const QRect area = content & QRect(QPoint(), texture.size());
-    if (area != QRect(QPoint(), texture.size()))
-        m_device->clearToTransparent(texture);
+    const QRect whole(QPoint(), texture.size());
+    const QRect area = content & whole;
+    // A moving title comes up on every tick, and mostly into the texture that had its last picture: clearing only
+    // what that left saves filling a whole texture with nothing each time.
+    const auto known = m_device->uploaded.find(texture.handle);
+    const QRegion stale = QRegion(known != m_device->uploaded.end() ? known->second : whole).subtracted(area);
+    if (!stale.isEmpty())
+        m_device->clearToTransparent(texture, stale);
     if (!area.isEmpty())
         m_device->upload(texture, pixels, stride, area);
+    if (texture.handle != m_device->target.handle)
+        m_device->uploaded[texture.handle] = area;
+    else
+        m_device->uploaded.erase(texture.handle);
 }
 
 void OpenGLBackend::bindFramebuffer(const Texture& target)
@@ -246,6 +266,7 @@ void OpenGLBackend::bindFramebuffer(const Texture& target)
         return;
     auto& gl = m_device->gl;
     m_device->target = target;
+    m_device->uploaded.erase(target.handle);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, m_device->framebufferOf(target));
     gl.glViewport(0, 0, target.width, target.height);
 
