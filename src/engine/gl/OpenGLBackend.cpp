@@ -246,8 +246,8 @@ void OpenGLBackend::uploadContent(const Texture& texture, const uint8_t* pixels,
         return;
     const QRect whole(QPoint(), texture.size());
     const QRect area = content & whole;
-    // A moving title comes up on every tick, and mostly into the texture that had its last picture: clearing only
-    // what that left saves filling a whole texture with nothing each time.
+    // A moving title comes up on every tick: clearing only what the texture's last upload left, rather than all of
+    // it, saves filling most of a full-HD texture with nothing each time.
     const auto known = m_device->uploaded.find(texture.handle);
     const QRegion stale = QRegion(known != m_device->uploaded.end() ? known->second : whole).subtracted(area);
     if (!stale.isEmpty())
