@@ -116,6 +116,8 @@ TEST_F(InputStrip, NumbersTheListedInputsAndShowsInertPlaceholdersWithoutAny)
     add("Sixteen letters!");
     add("Seventeen letters");
     EXPECT_THAT(shownTitles(), ElementsAre("1 Sixteen letters!", "2 Seventeen lett.."));
+    click(card(1), "GO");
+    EXPECT_THAT(go, ElementsAre(QVariantList{1}));
 }
 
 TEST_F(InputStrip, RelaysEachButtonWithItsInputNumber)
@@ -175,6 +177,29 @@ TEST_F(InputStrip, RebuildRestoresWhatTheCardsShowed)
     strip.setActiveInputs(1, 1);
     const QImage header = card(1).findChild<QWidget*>("cardHeader")->grab().toImage();
     EXPECT_EQ(header.pixelColor(150, 2), QColor("#cc3333"));
+}
+
+TEST_F(InputStrip, ACardThatOutlivesItsInputShowsOnlyTheNextOne)
+{
+    const auto first = add("First");
+    add("Second");
+    first->setLocked(true);
+    first->show(test::twoToneImage(Qt::red, Qt::blue, {64, 36}));
+    audio.addSource(first->id());
+    audio.setMute(first->id(), true);
+    strip.rebuild();
+    strip.updateThumbnails();
+    click(card(1), "↺");
+    ASSERT_TRUE(card(1).isLocked() && card(1).isMuted() && card(1).isLooping() && !picture(1).isNull());
+
+    registry.removeSource(first->id());
+    strip.rebuild();
+    EXPECT_THAT(shownTitles(), ElementsAre("1 Second"));
+    EXPECT_FALSE(card(1).isLocked() || card(1).isMuted() || card(1).isLooping());
+    EXPECT_TRUE(picture(1).isNull());
+    const QSignalSpy go(&strip, &InputStripPanel::inputGoClicked);
+    click(card(1), "GO");
+    EXPECT_THAT(go, ElementsAre(QVariantList{1}));
 }
 
 TEST_F(InputStrip, FiltersByCategoryAndByName)

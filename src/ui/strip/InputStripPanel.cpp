@@ -157,15 +157,24 @@ InputStripPanel::Inputs InputStripPanel::sortedInputs() const
 
 void InputStripPanel::rebuild()
 {
-    clearCards();
+    const Inputs inputs = m_registry ? sortedInputs() : Inputs();
+    // A card is a score of styled widgets, and building every one anew held up the render tick for frames on end
+    // whenever an input came or went. The cards that stay are reset to what a new card shows instead.
+    clearCards(m_showsPlaceholders ? 0 : inputs.size());
+    m_showsPlaceholders = false;
     if (!m_registry)
         return;
 
-    for (const auto& input : sortedInputs())
-        appendInputCard(*input);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        if (i < m_cards.size())
+            showInput(*m_cards[i], *inputs[i]);
+        else
+            appendInputCard(*inputs[i]);
+    }
     if (m_cards.empty()) {
         for (int count = 0; count < kPlaceholderCards; ++count)
             appendCard("Blank");
+        m_showsPlaceholders = true;
     }
 
     rebuildCategories();
@@ -174,11 +183,16 @@ void InputStripPanel::rebuild()
     setActiveInputs(m_previewInput, m_programInput);
 }
 
-void InputStripPanel::clearCards()
+void InputStripPanel::clearCards(size_t kept)
 {
-    clearLayout(m_cardRow);
-    m_cardRow->addStretch();
-    m_cards.clear();
+    while (m_cards.size() > kept) {
+        Card* card = m_cards.back();
+        m_cards.pop_back();
+        m_cardRow->removeWidget(card);
+        card->hide();
+        // Its own button may be what removed its input.
+        card->deleteLater();
+    }
 }
 
 Card* InputStripPanel::appendCard(const QString& name)
@@ -193,8 +207,7 @@ Card* InputStripPanel::appendCard(const QString& name)
 void InputStripPanel::appendInputCard(const ISource& input)
 {
     Card* card = appendCard(input.displayName());
-    card->setLocked(input.isLocked());
-    card->setLooping(isLooping(input));
+    showInput(*card, input);
 
     connect(card, &Card::goClicked, this, &InputStripPanel::inputGoClicked);
     connect(card, &Card::cutClicked, this, &InputStripPanel::inputCutClicked);
@@ -213,6 +226,17 @@ void InputStripPanel::appendInputCard(const ISource& input)
     connect(card, &QWidget::customContextMenuRequested, this, [this, card](const QPoint& position) {
         showInputContextMenu(card->inputNumber(), card->mapToGlobal(position));
     });
+}
+
+void InputStripPanel::showInput(Card& card, const ISource& input)
+{
+    // The rest of the rebuild sets the tally, the overlays and the mute of inputs with a sound channel; the picture
+    // waits for the next refresh.
+    card.setTitle(input.displayName());
+    card.setLocked(input.isLocked());
+    card.setLooping(isLooping(input));
+    card.setAudioMuted(false);
+    card.setThumbnail({});
 }
 
 void InputStripPanel::setActiveInputs(int previewInput, int programInput)

@@ -69,9 +69,11 @@ private:
     QLayout* buildChips();
     Inputs sortedInputs() const;
 
-    void clearCards();
+    /// Takes every card from the given one on out of the row, to be deleted once control is back in the event loop.
+    void clearCards(size_t kept = 0);
     InputThumbnailWidget* appendCard(const QString& name);
     void appendInputCard(const ISource& input);
+    static void showInput(InputThumbnailWidget& card, const ISource& input);
     void refreshAudioStates();
 
     void onChipClicked(int chipIndex);
@@ -94,6 +96,7 @@ private:
     AudioEngine* m_audioEngine = nullptr;
 
     std::vector<InputThumbnailWidget*> m_cards; ///< Card i shows listed input i.
+    bool m_showsPlaceholders = false;           ///< The cards stand for no input and reach nothing.
     QString m_currentCategory;                  ///< Empty: all.
     QString m_searchText;                       ///< Trimmed and in lower case.
     int m_previewInput = -1;
