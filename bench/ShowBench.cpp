@@ -81,13 +81,9 @@ double percentile(std::vector<double> values, double fraction)
 /// Notes the GUI thread's processor time when the window's tick timer fires, which is where a tick begins.
 class TickStart : public QObject {
 public:
-    static constexpr int kTickIntervalMs = 16;
-
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        const auto* timer = qobject_cast<QTimer*>(receiver);
-        if (event->type() == QEvent::Timer && timer && timer->timerType() == Qt::PreciseTimer &&
-            timer->interval() == kTickIntervalMs)
+        if (event->type() == QEvent::Timer && receiver->objectName() == "renderTimer")
             cpuMs = threadCpuMs();
         return false;
     }

@@ -73,7 +73,11 @@ MainWindow::MainWindow(QWidget* parent)
     connectSignals();
     m_remoteInputs.forwardPreviewInput(m_view->previewMonitor().view());
 
+    // Named, so that whoever watches the event loop can tell where a tick begins.
+    m_renderTimer.setObjectName("renderTimer");
     m_renderTimer.setTimerType(Qt::PreciseTimer);
+    m_renderTimer.setSingleShot(true);
+    m_nextTick = steadyNow() + kTickInterval;
     m_renderTimer.start(kTickInterval);
 }
 
@@ -470,6 +474,12 @@ void MainWindow::connectOutputPanel()
 
 void MainWindow::onRenderTick()
 {
+    // The ticks keep to a grid of 16 ms. Counted from each tick instead, as a repeating timer counts once it fires a
+    // whole interval late, every late tick would put all the ticks after it back for good.
+    const TimePoint now = steadyNow();
+    m_nextTick = nextSlot(m_nextTick, now, kTickInterval);
+    m_renderTimer.start(std::chrono::ceil<std::chrono::milliseconds>(m_nextTick - now));
+
     initEngine();
     m_renderLoop.tick();
 }

@@ -19,6 +19,7 @@
 #include "app/outputs/RecordingController.h"
 #include "app/outputs/ReplayController.h"
 #include "app/outputs/StreamingController.h"
+#include "core/Time.h"
 #include "titles/data/DataSourceManager.h"
 
 #include <QMainWindow>
@@ -160,6 +161,7 @@ private:
     AutomationTools m_automation{m_engine, m_production, *this, [this] { initEngine(); }};
 
     QTimer m_renderTimer;
+    TimePoint m_nextTick; ///< When the render timer is due.
     bool m_engineTried = false;
 };
 

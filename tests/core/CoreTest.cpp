@@ -95,6 +95,18 @@ TEST(ImageFile, OpensOnlyRegularFilesAndSaysOnceWhyNot)
     EXPECT_EQ(test::logCount("Image 'pipe.png' is not a regular file"), 1);
 }
 
+TEST(Time, ALateSlotShiftsNoneOfTheSlotsAfterIt)
+{
+    using std::chrono::milliseconds;
+    const TimePoint slot{std::chrono::seconds(100)};
+    // How late the slot's work ends, and where the next slot then lies.
+    const std::pair<int, int> cases[] = {{0, 16}, {15, 16}, {16, 32}, {20, 32}, {31, 32}, {32, 48}, {100, 112}};
+    for (const auto& [late, next] : cases) {
+        EXPECT_EQ(nextSlot(slot, slot + milliseconds(late), milliseconds(16)), slot + milliseconds(next))
+            << late << " ms late";
+    }
+}
+
 TEST(OutsideText, ShowsOneLineWithoutControlsAndCutsNamesBetweenCharacters)
 {
     const struct {
