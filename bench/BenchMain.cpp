@@ -3,7 +3,6 @@
 
 #include "FloorTable.h"
 #include "core/Logger.h"
-#include "core/RealtimeScheduling.h"
 #include "support/TestApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -11,8 +10,8 @@
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const sorvane::test::TestApplication application(argc, argv);
-    sorvane::scheduleTickInRealTime(); // as the program does
+    // With the program's scheduling, for a show that keeps its pace on a busy machine.
+    const sorvane::test::TestApplication application(argc, argv, sorvane::test::TestApplication::Start::AsTheProgram);
     sorvane::Logger::get()->set_level(spdlog::level::err);
 
     benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);

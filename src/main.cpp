@@ -6,13 +6,16 @@
 
 #include <QApplication>
 
+#include <optional>
+
 namespace {
 
 int runStudio(int& argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    // A software renderer starts its drawing threads along with the application, and the tick waits for them.
+    std::optional<QApplication> application;
+    sorvane::startInRealTime([&] { application.emplace(argc, argv); });
     sorvane::configureApplication();
-    sorvane::scheduleTickInRealTime();
 
     sorvane::MainWindow window;
     // Unlike quit(), exit() asks no other window for its consent.

@@ -1,5 +1,7 @@
 #include "core/ParallelRows.h"
 
+#include "core/RealtimeScheduling.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -108,6 +110,8 @@ void ParallelRows::work(Job& job)
 
 void ParallelRows::workerThreadFunc()
 {
+    // A tick may wait for the rows.
+    followTickScheduling();
     t_inRun = true;
     unsigned seen = 0;
     std::unique_lock lock(m_mutex);

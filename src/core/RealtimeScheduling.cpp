@@ -18,28 +18,38 @@ bool mayRunInRealTime()
     return getrlimit(RLIMIT_RTTIME, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
 }
 
-bool scheduleInRealTime(int priority)
+bool scheduleInRealTime(int priority, int flags)
 {
     const sched_param parameters{.sched_priority = priority};
-    return sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &parameters) == 0;
+    return sched_setscheduler(0, SCHED_RR | flags, &parameters) == 0;
 }
 
 } // namespace
 
-bool scheduleTickInRealTime()
+bool startInRealTime(const std::function<void()>& start)
 {
     // Both priorities, or neither: a tick that went before the sound would be worse than none.
-    const bool realtime = mayRunInRealTime() && scheduleInRealTime(kSoundPriority) && scheduleInRealTime(kTickPriority);
+    const bool realtime =
+        mayRunInRealTime() && scheduleInRealTime(kSoundPriority, 0) && scheduleInRealTime(kTickPriority, 0);
+    start();
+    if (realtime)
+        scheduleInRealTime(kTickPriority, SCHED_RESET_ON_FORK);
     s_tickIsRealtime = realtime;
     Logger::get()->info(realtime ? "The tick runs with real-time scheduling"
                                  : "The tick keeps the ordinary scheduling: the system grants no real-time one");
     return realtime;
 }
 
+void followTickScheduling()
+{
+    if (s_tickIsRealtime)
+        scheduleInRealTime(kTickPriority, SCHED_RESET_ON_FORK);
+}
+
 void scheduleSoundAheadOfTheTick()
 {
     if (s_tickIsRealtime)
-        scheduleInRealTime(kSoundPriority);
+        scheduleInRealTime(kSoundPriority, SCHED_RESET_ON_FORK);
 }
 
 } // namespace sorvane

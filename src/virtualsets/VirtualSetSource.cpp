@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "core/ParallelRows.h"
+#include "core/RealtimeScheduling.h"
 #include "sources/FrameImage.h"
 #include "virtualsets/VirtualSetGeometry.h"
 
@@ -173,6 +174,8 @@ void VirtualSetSource::drawAhead(TimePoint now)
 
 void VirtualSetSource::drawingThreadFunc()
 {
+    // The next tick waits for the frame that this thread has begun.
+    followTickScheduling();
     const ParallelRows::Patience patience;
     std::unique_lock lock(m_mutex);
     for (;;) {

@@ -8,46 +8,62 @@
 namespace sorvane {
 namespace {
 
-struct Scheduling {
-    int policy = -1;
-    int priority = -1;
-    int policyOfThreadsItStarts = -1;
-};
+int policyOfThisThread()
+{
+    return sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+}
 
-Scheduling schedulingOfThisThread()
+int priorityOfThisThread()
 {
     sched_param parameters{};
     sched_getparam(0, &parameters);
-    Scheduling scheduling{.policy = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK,
-                          .priority = parameters.sched_priority};
-    std::thread([&] { scheduling.policyOfThreadsItStarts = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK; }).join();
-    return scheduling;
+    return parameters.sched_priority;
 }
 
-TEST(RealtimeScheduling, TheTickAndTheSoundAheadOfItButNoThreadThatTheyStart)
+int policyOfANewThread()
+{
+    int policy = -1;
+    std::thread([&] { policy = policyOfThisThread(); }).join();
+    return policy;
+}
+
+TEST(RealtimeScheduling, OnlyThreadsStartedDuringTheStartAndThoseThatFollowTheTickShareItWithTheSoundAhead)
 {
     bool granted = false;
-    Scheduling tick;
-    Scheduling sound;
-    // In threads of their own, so that the test's thread keeps its scheduling.
+    int during = -1;
+    int caller = -1;
+    int after = -1;
+    int follower = -1;
+    int startedByFollower = -1;
+    int tickPriority = -1;
+    int soundPriority = -1;
+    // In a thread of its own, so that the test's thread keeps its scheduling.
     std::thread([&] {
-        granted = scheduleTickInRealTime();
-        tick = schedulingOfThisThread();
+        granted = startInRealTime([&] { during = policyOfANewThread(); });
+        caller = policyOfThisThread();
+        tickPriority = priorityOfThisThread();
+        after = policyOfANewThread();
+        std::thread([&] {
+            followTickScheduling();
+            follower = policyOfThisThread();
+            startedByFollower = policyOfANewThread();
+        }).join();
         std::thread([&] {
             scheduleSoundAheadOfTheTick();
-            sound = schedulingOfThisThread();
+            soundPriority = priorityOfThisThread();
         }).join();
     }).join();
     if (!granted) {
-        EXPECT_EQ(tick.policy, SCHED_OTHER);
-        EXPECT_EQ(sound.policy, SCHED_OTHER);
+        EXPECT_EQ(caller, SCHED_OTHER);
+        EXPECT_EQ(follower, SCHED_OTHER);
         GTEST_SKIP() << "This system grants no real-time scheduling";
     }
-    EXPECT_EQ(tick.policy, SCHED_RR);
-    EXPECT_EQ(sound.policy, SCHED_RR);
-    EXPECT_GT(sound.priority, tick.priority);
-    EXPECT_EQ(tick.policyOfThreadsItStarts, SCHED_OTHER);
-    EXPECT_EQ(sound.policyOfThreadsItStarts, SCHED_OTHER);
+    EXPECT_EQ(during, SCHED_RR);
+    EXPECT_EQ(caller, SCHED_RR);
+    EXPECT_EQ(after, SCHED_OTHER);
+    EXPECT_EQ(follower, SCHED_RR);
+    EXPECT_EQ(startedByFollower, SCHED_OTHER);
+    EXPECT_GT(soundPriority, tickPriority);
 }
 
 } // namespace

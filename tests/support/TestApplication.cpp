@@ -1,14 +1,18 @@
 #include "support/TestApplication.h"
 
 #include "core/OpenGLFormat.h"
+#include "core/RealtimeScheduling.h"
 #include "widgets/Theme.h"
 
 namespace sorvane::test {
 
-TestApplication::TestApplication(int& argc, char** argv)
+TestApplication::TestApplication(int& argc, char** argv, Start start)
 {
     requestOpenGLFormat();
-    m_application.emplace(argc, argv);
+    if (start == Start::AsTheProgram)
+        startInRealTime([&] { m_application.emplace(argc, argv); });
+    else
+        m_application.emplace(argc, argv);
     QApplication::setOrganizationName("Sorvane");
     QApplication::setApplicationName("Sorvane");
     QApplication::setQuitOnLastWindowClosed(false);

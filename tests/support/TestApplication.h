@@ -11,7 +11,12 @@ namespace sorvane::test {
 /// The application object of a test or benchmark process: set up like the program's own, inside a Sandbox.
 class TestApplication {
 public:
-    TestApplication(int& argc, char** argv);
+    enum class Start {
+        Ordinary,
+        AsTheProgram ///< with real-time scheduling where the system grants it
+    };
+
+    TestApplication(int& argc, char** argv, Start start = Start::Ordinary);
 
     Sandbox& sandbox() { return m_sandbox; }
 
