@@ -25,7 +25,9 @@ TEST(RemoteControl, ClipsLoadedAndCutFromOutsideAreRecorded)
     EXPECT_TRUE(program.shows(Qt::blue, RunningProgram::kProgramMonitor));
 
     EXPECT_TRUE(httpPost("/api/record/start", R"({"path": "take.mkv"})")["started"].toBool());
-    EXPECT_TRUE(waitFor([] { return QFileInfo("take.mkv").size() > 20'000; }));
+    // The software encoder takes full-HD pictures at 60 a second; on a machine busy with other tests it falls far
+    // behind, and the file can take more than a minute to grow this large.
+    EXPECT_TRUE(waitFor([] { return QFileInfo("take.mkv").size() > 20'000; }, std::chrono::minutes(3)));
     EXPECT_TRUE(httpPost("/api/record/stop")["stopped"].toBool());
     EXPECT_FALSE(jsonObject(httpRequest(kHttpPort, "GET", "/api/status").body)["recording"].toBool());
 
