@@ -37,8 +37,9 @@ private:
     std::shared_ptr<AVFrameBundle> readBack(IRenderBackend& backend, const Texture& program, uint64_t revision);
 
     /// The replay keeps the newest pictures, fewer of them while the picture rests. What it gives back is kept for when
-    /// the picture moves again: a fresh buffer, first touched here, costs the tick half its time in page faults.
-    FramePool m_pool{InstantReplay::kMaxFramesPerAngle};
+    /// the picture moves again: a fresh buffer, first touched here, costs the tick half its time in page faults. While
+    /// the replay fills, the pool's own thread touches the next buffers first.
+    FramePool m_pool{InstantReplay::kMaxFramesPerAngle, 2};
     FramePtr m_frame;
     std::optional<uint64_t> m_queuedRevision;
     std::optional<uint64_t> m_deliveredRevision;

@@ -11,7 +11,9 @@ namespace sorvane {
 /// Any thread may acquire a buffer or drop one, and a buffer may outlive its pool.
 class FramePool {
 public:
-    explicit FramePool(size_t maxIdleBuffers = 4);
+    /// With @p warmSpares, a thread of the pool's own keeps that many idle buffers at hand with their memory already
+    /// given, for a caller that must not pay for the first touch.
+    explicit FramePool(size_t maxIdleBuffers = 4, size_t warmSpares = 0);
 
     /// An uninitialised buffer, aligned and padded for SIMD code. It comes back when its last pointer goes.
     PixelBuffer acquire(size_t bytes);

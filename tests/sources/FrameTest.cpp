@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 namespace sorvane {
 namespace {
 
@@ -36,6 +44,42 @@ TEST(FramePool, RecyclesABufferOnlyOnceNobodyHoldsIt)
 
     view = {};
     EXPECT_EQ(pool.acquireFrame(4, 4)->data.get(), pixels);
+}
+
+/// Whether every page of the buffer has its memory.
+bool isResident(const uint8_t* bytes, size_t size)
+{
+    const auto page = size_t(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<uintptr_t>(bytes) / page * page;
+    const size_t pages = (reinterpret_cast<uintptr_t>(bytes) + size - first + page - 1) / page;
+    std::vector<unsigned char> states(pages);
+    if (mincore(reinterpret_cast<void*>(first), pages * page, states.data()) != 0)
+        return false;
+    return std::ranges::all_of(states, [](unsigned char state) { return (state & 1) != 0; });
+}
+
+/// Whether, of the next few buffers taken and held, as the replay holds its pictures, one comes with its memory.
+bool givesAWarmBuffer(FramePool& pool, size_t bytes, int attempts)
+{
+    std::vector<PixelBuffer> held{pool.acquire(bytes)};
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held.push_back(pool.acquire(bytes));
+        if (isResident(held.back().get(), bytes))
+            return true;
+    }
+    return false;
+}
+
+TEST(FramePool, KeepsItsSparesWarmWhileTheBuffersAreHeld)
+{
+    constexpr size_t kBytes = size_t(8) << 20;
+    FramePool plain(8);
+    if (givesAWarmBuffer(plain, kBytes, 3))
+        GTEST_SKIP() << "Fresh buffers come with their memory here";
+
+    FramePool warming(8, 2);
+    EXPECT_TRUE(givesAWarmBuffer(warming, kBytes, 20));
 }
 
 } // namespace
