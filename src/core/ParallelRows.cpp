@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <utility>
 
 namespace sorvane {
 namespace {
@@ -32,11 +33,12 @@ ParallelRows& ParallelRows::shared()
     return rows;
 }
 
-ParallelRows::ParallelRows(int workers)
+ParallelRows::ParallelRows(int workers, std::function<void(int)> beginThread, std::function<void(int)> endThread)
+    : m_beginThread(std::move(beginThread)), m_endThread(std::move(endThread))
 {
     m_threads.reserve(size_t(std::max(workers, 0)));
     for (int i = 0; i < workers; ++i)
-        m_threads.emplace_back([this] { workerThreadFunc(); });
+        m_threads.emplace_back([this, i] { workerThreadFunc(i); });
 }
 
 ParallelRows::~ParallelRows()
@@ -108,17 +110,23 @@ void ParallelRows::work(Job& job)
     }
 }
 
-void ParallelRows::workerThreadFunc()
+void ParallelRows::workerThreadFunc(int index)
 {
     // A tick may wait for the rows.
     followTickScheduling();
+    if (m_beginThread)
+        m_beginThread(index);
     t_inRun = true;
     unsigned seen = 0;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_posted.wait(lock, [&] { return m_stopping || m_generation != seen; });
-        if (m_stopping)
+        if (m_stopping) {
+            lock.unlock();
+            if (m_endThread)
+                m_endThread(index);
             return;
+        }
         seen = m_generation;
         if (!m_job)
             continue;

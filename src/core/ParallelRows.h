@@ -21,7 +21,10 @@ public:
     /// The workers that every picture shares: one fewer than the machine's cores, and at most eight.
     static ParallelRows& shared();
 
-    explicit ParallelRows(int workers);
+    /// @p beginThread runs on each worker as it starts, with the worker's number from 0, and @p endThread as it stops:
+    /// for workers that need something of their own to work with.
+    explicit ParallelRows(int workers, std::function<void(int)> beginThread = {},
+                          std::function<void(int)> endThread = {});
     ~ParallelRows();
     ParallelRows(const ParallelRows&) = delete;
     ParallelRows& operator=(const ParallelRows&) = delete;
@@ -46,7 +49,7 @@ public:
 private:
     struct Job;
 
-    void workerThreadFunc();
+    void workerThreadFunc(int index);
     static void work(Job& job);
 
     std::mutex m_calling; ///< Held by the caller whose job the workers share.
@@ -57,6 +60,8 @@ private:
     unsigned m_generation = 0;
     int m_active = 0;
     bool m_stopping = false;
+    const std::function<void(int)> m_beginThread;
+    const std::function<void(int)> m_endThread;
     std::vector<std::thread> m_threads;
 };
 

@@ -330,6 +330,44 @@ TEST_F(Backend, UploadsRowsOfAnyStride)
     }
 }
 
+TEST_F(Backend, ALargePictureIsCopiedAndReadBackRowForRow)
+{
+    // Large enough that the rows are shared between threads, and moved so that source and target rows differ.
+    constexpr QSize size{1024, 512};
+    constexpr int shift = 16;
+    const auto pixel = [](int x, int y) {
+        return uint32_t(x & 255) | uint32_t(y & 255) << 8 | uint32_t(x >> 8 | (y >> 8) << 4) << 16 | 0xff000000u;
+    };
+    std::vector<uint32_t> picture(size_t(size.width() * size.height()));
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            picture[size_t(y * size.width() + x)] = pixel(x, y);
+    }
+    const PooledTexture source = memory.acquire(size);
+    const PooledTexture target = memory.acquire(size);
+    backend.uploadTexture(*source, reinterpret_cast<const uint8_t*>(picture.data()), size.width() * 4);
+    backend.bindFramebuffer(*target);
+    backend.setClip(QRect(QPoint(), size));
+    backend.clear(0, 0, 1, 1);
+    LayerTransform moved;
+    moved.x = 2.0f * shift / size.width();
+    moved.y = 2.0f * shift / size.height();
+    backend.drawTexturedQuad(*source, moved, {.opaque = true});
+    backend.unbindFramebuffer();
+
+    std::vector<uint32_t> copied(picture.size());
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(backend.readbackPixels(*target, reinterpret_cast<uint8_t*>(copied.data()), size.width() * 4));
+    int wrong = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const uint32_t expected = x >= shift && y >= shift ? pixel(x - shift, y - shift) : 0xffff0000u;
+            wrong += copied[size_t(y * size.width() + x)] != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(Backend, UploadingContentLeavesTheRestTransparentAndTheTargetAsItWas)
 {
     const PooledTexture target = memory.acquire(kSize);

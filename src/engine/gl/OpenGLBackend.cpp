@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "engine/LayerGeometry.h"
+#include "engine/gl/CopyThreads.h"
 #include "engine/gl/PixelReader.h"
 #include "engine/gl/ShaderManager.h"
 
@@ -16,6 +17,21 @@
 #include <utility>
 
 namespace sorvane {
+namespace {
+
+/// Helpers that copy pictures for a renderer that draws on the processor. Four come near the memory's bandwidth;
+/// more would only share it.
+constexpr int kCopyThreads = 4;
+/// Below this, the helpers would save less than it costs to wait for the drawing before.
+constexpr int kLeastPixelsToShare = 512 * 512;
+
+std::unique_ptr<CopyThreads> startCopyThreads(int count)
+{
+    auto threads = count > 0 ? std::make_unique<CopyThreads>(count) : nullptr;
+    return threads && threads->isReady() ? std::move(threads) : nullptr;
+}
+
+} // namespace
 
 bool drawsOnProcessor(QByteArrayView renderer)
 {
@@ -24,7 +40,7 @@ bool drawsOnProcessor(QByteArrayView renderer)
 
 /// Everything that lives in the OpenGL context, from initialize() to shutdown().
 struct OpenGLBackend::Device {
-    Device(QOpenGLFunctions_3_3_Core& functions, PixelReader::Route readBack);
+    Device(QOpenGLFunctions_3_3_Core& functions, PixelReader::Route readBack, int copyThreads);
     ~Device();
 
     GLuint createSampler(GLint filter);
@@ -38,6 +54,7 @@ struct OpenGLBackend::Device {
 
     QOpenGLFunctions_3_3_Core& gl;
     ShaderManager shaders;
+    std::unique_ptr<CopyThreads> copiers; ///< For a renderer that draws on the processor.
     PixelReader reader;
     QOpenGLShaderProgram* composite = nullptr;
     QOpenGLShaderProgram* compositeResampled = nullptr;
@@ -56,8 +73,8 @@ struct OpenGLBackend::Device {
     QRect clip;
 };
 
-OpenGLBackend::Device::Device(QOpenGLFunctions_3_3_Core& functions, PixelReader::Route readBack)
-    : gl(functions), reader(functions, readBack)
+OpenGLBackend::Device::Device(QOpenGLFunctions_3_3_Core& functions, PixelReader::Route readBack, int copyThreads)
+    : gl(functions), copiers(startCopyThreads(copyThreads)), reader(functions, readBack, copiers.get())
 {
     composite = shaders.program("composite.vert", "composite.frag");
     compositeResampled = shaders.program("composite.vert", "composite_resampled.frag");
@@ -116,8 +133,14 @@ void OpenGLBackend::Device::copy(const Texture& texture, const QRect& area, QPoi
     // Without the scissor test a software renderer turns this into a plain memory copy.
     gl.glDisable(GL_SCISSOR_TEST);
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebufferOf(texture));
-    gl.glBlitFramebuffer(from.x(), from.y(), from.x() + from.width(), from.y() + from.height(), to.x(), to.y(),
-                         to.x() + to.width(), to.y() + to.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (copiers && to.width() * to.height() >= kLeastPixelsToShare) {
+        // What was drawn into either texture must be there before the helpers copy.
+        gl.glFinish();
+        copiers->copy(texture.handle, target.handle, from, to);
+    } else {
+        gl.glBlitFramebuffer(from.x(), from.y(), from.x() + from.width(), from.y() + from.height(), to.x(), to.y(),
+                             to.x() + to.width(), to.y() + to.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     gl.glEnable(GL_SCISSOR_TEST);
 }
 
@@ -175,7 +198,9 @@ bool OpenGLBackend::initialize()
     const QByteArray renderer(reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER)));
     const bool atOnce =
         m_readBack == ReadBack::AtOnce || (m_readBack == ReadBack::Fastest && drawsOnProcessor(renderer));
-    auto device = std::make_unique<Device>(*gl, atOnce ? PixelReader::Route::Immediate : PixelReader::Route::Queued);
+    const int copyThreads = atOnce && drawsOnProcessor(renderer) ? kCopyThreads : 0;
+    auto device =
+        std::make_unique<Device>(*gl, atOnce ? PixelReader::Route::Immediate : PixelReader::Route::Queued, copyThreads);
     if (!device->composite || !device->compositeResampled)
         return false;
     m_device = std::move(device);
@@ -378,7 +403,7 @@ bool OpenGLBackend::readbackPixels(const Texture& texture, uint8_t* pixels, int 
         return false;
     auto& gl = m_device->gl;
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_device->framebufferOf(texture));
-    const bool delivered = m_device->reader.read(texture.size(), pixels, stride);
+    const bool delivered = m_device->reader.read(texture.handle, texture.size(), pixels, stride);
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, QOpenGLContext::currentContext()->defaultFramebufferObject());
     return delivered;
 }

@@ -1,5 +1,7 @@
 #include "engine/gl/PixelReader.h"
 
+#include "engine/gl/CopyThreads.h"
+
 #include <cstring>
 #include <utility>
 
@@ -13,7 +15,8 @@ ptrdiff_t rowBytes(QSize size)
 
 } // namespace
 
-PixelReader::PixelReader(QOpenGLFunctions_3_3_Core& gl, Route route) : m_gl(gl), m_route(route)
+PixelReader::PixelReader(QOpenGLFunctions_3_3_Core& gl, Route route, CopyThreads* helpers)
+    : m_gl(gl), m_route(route), m_helpers(helpers)
 {
     m_gl.glGenBuffers(1, &m_newer.name);
     m_gl.glGenBuffers(1, &m_older.name);
@@ -25,10 +28,10 @@ PixelReader::~PixelReader()
     m_gl.glDeleteBuffers(1, &m_older.name);
 }
 
-bool PixelReader::read(QSize size, uint8_t* pixels, int stride)
+bool PixelReader::read(uint32_t texture, QSize size, uint8_t* pixels, int stride)
 {
     if (m_route == Route::Immediate)
-        return readNow(size, pixels, stride);
+        return readNow(texture, size, pixels, stride);
     std::swap(m_newer, m_older);
     fill(m_newer, size);
     const bool delivered = copyOut(m_older.size == size ? m_older : m_newer, pixels, stride);
@@ -49,7 +52,7 @@ void PixelReader::fill(Buffer& buffer, QSize size)
     m_gl.glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
-bool PixelReader::readNow(QSize size, uint8_t* pixels, int stride)
+bool PixelReader::readNow(uint32_t texture, QSize size, uint8_t* pixels, int stride)
 {
     if (stride % 4 != 0) {
         // OpenGL counts the length of a row in whole pixels; any other stride takes the way through a buffer.
@@ -60,6 +63,10 @@ bool PixelReader::readNow(QSize size, uint8_t* pixels, int stride)
     }
     // Straight into memory as into a buffer: the drawing queued before must be done first, as fill() explains.
     m_gl.glFinish();
+    if (m_helpers) {
+        m_helpers->read(texture, size, pixels, stride);
+        return true;
+    }
     m_gl.glPixelStorei(GL_PACK_ROW_LENGTH, stride / 4);
     m_gl.glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     m_gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
