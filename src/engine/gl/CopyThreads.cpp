@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <latch>
+#include <memory>
 
 namespace sorvane {
 namespace {
@@ -42,15 +43,20 @@ CopyThreads::CopyThreads(int threads)
         m_surfaces.push_back(std::move(surface));
     }
 
-    std::latch begun(threads);
-    std::atomic<int> ready = 0;
+    // Shared with the workers, which may still be leaving count_down() when the wait here ends.
+    struct Start {
+        explicit Start(int threads) : begun(threads) {}
+        std::latch begun;
+        std::atomic<int> ready = 0;
+    };
+    const auto start = std::make_shared<Start>(threads);
     m_rows = std::make_unique<ParallelRows>(
         threads,
-        [&, shared](int index) {
-            beginThread(index, shared);
+        [this, shared, format = shared->format(), start](int index) {
+            beginThread(index, shared, format);
             if (t_worker.context)
-                ++ready;
-            begun.count_down();
+                ++start->ready;
+            start->begun.count_down();
         },
         [](int) {
             if (!t_worker.context)
@@ -60,19 +66,19 @@ CopyThreads::CopyThreads(int threads)
             t_worker.context->doneCurrent();
             t_worker = {};
         });
-    begun.wait();
-    m_isReady = ready == threads;
+    start->begun.wait();
+    m_isReady = start->ready == threads;
     if (!m_isReady)
         Logger::get()->warn("[CopyThreads] Only {} of {} threads got a context: pictures are copied on one",
-                            ready.load(), threads);
+                            start->ready.load(), threads);
 }
 
 CopyThreads::~CopyThreads() = default;
 
-void CopyThreads::beginThread(int index, QOpenGLContext* shared)
+void CopyThreads::beginThread(int index, QOpenGLContext* shared, const QSurfaceFormat& format)
 {
     auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(shared->format());
+    context->setFormat(format);
     context->setShareContext(shared);
     if (!context->create() || !context->makeCurrent(m_surfaces[size_t(index)].get()))
         return;

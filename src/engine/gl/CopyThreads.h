@@ -39,7 +39,7 @@ public:
     void copy(uint32_t source, uint32_t target, const QRect& from, const QRect& to);
 
 private:
-    void beginThread(int index, QOpenGLContext* shared);
+    void beginThread(int index, QOpenGLContext* shared, const QSurfaceFormat& format);
 
     std::vector<std::unique_ptr<QOffscreenSurface>> m_surfaces;
     std::unique_ptr<ParallelRows> m_rows;
