@@ -368,6 +368,17 @@ TEST_F(Backend, ALargePictureIsCopiedAndReadBackRowForRow)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(Backend, StartsAndStopsAgainAndAgain)
+{
+    // With a software renderer each start makes contexts on threads of their own, which once corrupted the heap now
+    // and then when they were made all at once.
+    for (int i = 0; i < 150; ++i) {
+        OpenGLBackend again(OpenGLBackend::ReadBack::AtOnce);
+        ASSERT_TRUE(again.initialize());
+        again.shutdown();
+    }
+}
+
 TEST_F(Backend, UploadingContentLeavesTheRestTransparentAndTheTargetAsItWas)
 {
     const PooledTexture target = memory.acquire(kSize);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <latch>
 #include <memory>
+#include <mutex>
 
 namespace sorvane {
 namespace {
@@ -48,12 +49,17 @@ CopyThreads::CopyThreads(int threads)
         explicit Start(int threads) : begun(threads) {}
         std::latch begun;
         std::atomic<int> ready = 0;
+        /// Contexts made on several threads at once corrupt the heap now and then.
+        std::mutex creating;
     };
     const auto start = std::make_shared<Start>(threads);
     m_rows = std::make_unique<ParallelRows>(
         threads,
         [this, shared, format = shared->format(), start](int index) {
-            beginThread(index, shared, format);
+            {
+                const std::lock_guard lock(start->creating);
+                beginThread(index, shared, format);
+            }
             if (t_worker.context)
                 ++start->ready;
             start->begun.count_down();
