@@ -105,6 +105,11 @@ bool RenderStack::contains(SourceId id)
     return std::find(t_renderStack.begin(), t_renderStack.end(), id) != t_renderStack.end();
 }
 
+bool RenderStack::isEmpty()
+{
+    return t_renderStack.empty();
+}
+
 void VirtualSetRenderer::applyChromaKey(QImage& image, const VirtualSetLayer& layer)
 {
     if (image.format() != QImage::Format_ARGB32_Premultiplied)

@@ -176,6 +176,8 @@ public:
     RenderStack& operator=(const RenderStack&) = delete;
 
     static bool contains(SourceId id);
+    /// Whether the calling thread is rendering no set at all.
+    static bool isEmpty();
 };
 
 } // namespace sorvane

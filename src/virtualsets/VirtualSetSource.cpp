@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "core/ParallelRows.h"
 #include "core/RealtimeScheduling.h"
+#include "engine/gl/EarlyUploads.h"
 #include "sources/FrameImage.h"
 #include "virtualsets/VirtualSetGeometry.h"
 
@@ -108,6 +109,7 @@ FramePtr VirtualSetSource::acquireFrame()
         return nullptr;
     const TimePoint now = m_clock();
     advanceMove();
+    m_offersFrames = RenderStack::isEmpty();
     const RenderStack rendering(id());
     if (!takeFrameDrawnAhead(now))
         composeFrame(m_camera);
@@ -242,6 +244,8 @@ void VirtualSetSource::composeFrame(const VirtualSetCamera& camera, const Virtua
     frame->sequence = ++m_frameCount;
     m_produced.push_back({frame, m_lastFrame ? changed : canvas.rect()});
     m_lastFrame = frame;
+    if (m_offersFrames)
+        EarlyUploads::offer(frame);
 }
 
 std::shared_ptr<AVFrameBundle> VirtualSetSource::nextFrame(const QRect& changed, QRect& area)

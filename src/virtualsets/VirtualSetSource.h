@@ -194,6 +194,9 @@ private:
     mutable std::mutex m_requestMutex;
 
     std::shared_ptr<AVFrameBundle> m_lastFrame;
+    /// Whether the last request came from outside any set, as a tick's does: the frames drawn for it are then offered
+    /// for uploading early, while the tick that takes them may do other work.
+    bool m_offersFrames = false;
     std::deque<Produced> m_produced;   ///< The last few frames, newest last.
     std::vector<uint8_t> m_opaqueRows; ///< Whether each row of the frame canvas is, as of its last copy to a frame.
     FramePool m_pool;

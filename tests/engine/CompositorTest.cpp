@@ -1,5 +1,6 @@
 #include "Studio.h"
 #include "engine/Coverage.h"
+#include "engine/gl/EarlyUploads.h"
 #include "support/Clips.h"
 #include "support/Log.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace sorvane::test {
 namespace {
@@ -21,6 +23,36 @@ QImage patch(const QRect& area, const QColor& color)
     QImage image = Studio::filled(Qt::transparent);
     QPainter(&image).fillRect(area, color);
     return image;
+}
+
+/// Opaque RGBA pixels, different in every pixel of a picture up to 4096 × 4096.
+uint32_t distinctPixel(int x, int y)
+{
+    return uint32_t(x & 255) | uint32_t(y & 255) << 8 | uint32_t(x >> 8 | (y >> 8) << 4) << 16 | 0xff000000u;
+}
+
+std::vector<uint32_t> distinctPicture(QSize size)
+{
+    std::vector<uint32_t> picture(size_t(size.width() * size.height()));
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            picture[size_t(y * size.width() + x)] = distinctPixel(x, y);
+    }
+    return picture;
+}
+
+/// How many pixels of @p picture are not those of distinctPicture(), moved by @p shift with @p outside left below
+/// and to the left.
+int wrongPixels(const std::vector<uint32_t>& picture, QSize size, int shift = 0, uint32_t outside = 0)
+{
+    int wrong = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const uint32_t expected = x >= shift && y >= shift ? distinctPixel(x - shift, y - shift) : outside;
+            wrong += picture[size_t(y * size.width() + x)] != expected;
+        }
+    }
+    return wrong;
 }
 
 /// The placement as QPainter draws it in the position preview.
@@ -335,14 +367,7 @@ TEST_F(Backend, ALargePictureIsCopiedAndReadBackRowForRow)
     // Large enough that the rows are shared between threads, and moved so that source and target rows differ.
     constexpr QSize size{1024, 512};
     constexpr int shift = 16;
-    const auto pixel = [](int x, int y) {
-        return uint32_t(x & 255) | uint32_t(y & 255) << 8 | uint32_t(x >> 8 | (y >> 8) << 4) << 16 | 0xff000000u;
-    };
-    std::vector<uint32_t> picture(size_t(size.width() * size.height()));
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x)
-            picture[size_t(y * size.width() + x)] = pixel(x, y);
-    }
+    const std::vector<uint32_t> picture = distinctPicture(size);
     const PooledTexture source = memory.acquire(size);
     const PooledTexture target = memory.acquire(size);
     backend.uploadTexture(*source, reinterpret_cast<const uint8_t*>(picture.data()), size.width() * 4);
@@ -358,14 +383,36 @@ TEST_F(Backend, ALargePictureIsCopiedAndReadBackRowForRow)
     std::vector<uint32_t> copied(picture.size());
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(backend.readbackPixels(*target, reinterpret_cast<uint8_t*>(copied.data()), size.width() * 4));
-    int wrong = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const uint32_t expected = x >= shift && y >= shift ? pixel(x - shift, y - shift) : 0xffff0000u;
-            wrong += copied[size_t(y * size.width() + x)] != expected;
-        }
+    EXPECT_EQ(wrongPixels(copied, size, shift, 0xffff0000u), 0);
+}
+
+TEST_F(Backend, AFrameOfferedEarlyIsUploadedOnAnotherThreadAndCopiedWhole)
+{
+    constexpr QSize size{1024, 512};
+    const std::vector<uint32_t> picture = distinctPicture(size);
+    const PooledTexture texture = memory.acquire(size);
+    // Until the thread that uploads has its context it takes no frame, and a frame that is not ready in time is
+    // uploaded by the one who asks: only the pixels say nothing of which way they came.
+    bool early = false;
+    for (int attempt = 0; attempt < 100 && !early; ++attempt) {
+        auto frame = std::make_shared<AVFrameBundle>();
+        frame->data = PixelBuffer(new uint8_t[picture.size() * 4]);
+        std::memcpy(frame->data.get(), picture.data(), picture.size() * 4);
+        frame->width = size.width();
+        frame->height = size.height();
+        FramePtr offered = std::move(frame);
+        std::thread([offered] { EarlyUploads::offer(offered); }).join();
+        const bool taken = offered.use_count() > 1;
+        backend.uploadTexture(*texture, offered->data.get(), size.width() * 4);
+        early = taken && offered.use_count() == 1;
+        if (!taken)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(early);
+
+    std::vector<uint32_t> uploaded(picture.size());
+    ASSERT_TRUE(backend.readbackPixels(*texture, reinterpret_cast<uint8_t*>(uploaded.data()), size.width() * 4));
+    EXPECT_EQ(wrongPixels(uploaded, size), 0);
 }
 
 TEST_F(Backend, StartsAndStopsAgainAndAgain)

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <latch>
 #include <memory>
-#include <mutex>
 
 namespace sorvane {
 namespace {
@@ -31,6 +30,12 @@ void attach(QOpenGLExtraFunctions& gl, GLenum binding, GLuint framebuffer, GLuin
 
 } // namespace
 
+std::mutex& contextCreationLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 CopyThreads::CopyThreads(int threads)
 {
     QOpenGLContext* shared = QOpenGLContext::currentContext();
@@ -49,15 +54,13 @@ CopyThreads::CopyThreads(int threads)
         explicit Start(int threads) : begun(threads) {}
         std::latch begun;
         std::atomic<int> ready = 0;
-        /// Contexts made on several threads at once corrupt the heap now and then.
-        std::mutex creating;
     };
     const auto start = std::make_shared<Start>(threads);
     m_rows = std::make_unique<ParallelRows>(
         threads,
         [this, shared, format = shared->format(), start](int index) {
             {
-                const std::lock_guard lock(start->creating);
+                const std::lock_guard lock(contextCreationLock());
                 beginThread(index, shared, format);
             }
             if (t_worker.context)

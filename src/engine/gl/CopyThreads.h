@@ -9,9 +9,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace sorvane {
+
+/// Held while a thread other than the GUI thread makes an OpenGL context: made on several threads at once, contexts
+/// corrupt the heap now and then.
+std::mutex& contextCreationLock();
 
 /// Threads that copy pictures out of textures a few rows each, in OpenGL contexts of their own that share the
 /// textures of the context current when they were made. A renderer that draws on the processor makes a copy on the

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "engine/LayerGeometry.h"
 #include "engine/gl/CopyThreads.h"
+#include "engine/gl/EarlyUploads.h"
 #include "engine/gl/PixelReader.h"
 #include "engine/gl/ShaderManager.h"
 
@@ -47,6 +48,8 @@ struct OpenGLBackend::Device {
     GLuint framebufferOf(const Texture& texture);
     void bindTexture(GLuint unit, const Texture& texture, GLuint sampler);
     void copy(const Texture& texture, const QRect& area, QPoint offset);
+    /// Copies @p area of @p staged, uploaded early, into @p texture, as the upload of the same pixels would write it.
+    void copyStaged(GLuint staged, const Texture& texture, const QRect& area);
     /// Rows lie @p stride bytes apart; @p area lies within the texture.
     void upload(const Texture& texture, const uint8_t* pixels, int stride, const QRect& area);
     void clearToTransparent(const Texture& texture, const QRegion& area);
@@ -55,6 +58,8 @@ struct OpenGLBackend::Device {
     QOpenGLFunctions_3_3_Core& gl;
     ShaderManager shaders;
     std::unique_ptr<CopyThreads> copiers; ///< For a renderer that draws on the processor.
+    std::unique_ptr<EarlyUploads> early;  ///< With the copiers.
+    GLuint stagedFramebuffer = 0;         ///< Reads from a texture of @c early while it is copied.
     PixelReader reader;
     QOpenGLShaderProgram* composite = nullptr;
     QOpenGLShaderProgram* compositeResampled = nullptr;
@@ -76,6 +81,10 @@ struct OpenGLBackend::Device {
 OpenGLBackend::Device::Device(QOpenGLFunctions_3_3_Core& functions, PixelReader::Route readBack, int copyThreads)
     : gl(functions), copiers(startCopyThreads(copyThreads)), reader(functions, readBack, copiers.get())
 {
+    if (copiers) {
+        early = std::make_unique<EarlyUploads>();
+        gl.glGenFramebuffers(1, &stagedFramebuffer);
+    }
     composite = shaders.program("composite.vert", "composite.frag");
     compositeResampled = shaders.program("composite.vert", "composite_resampled.frag");
     gl.glGenVertexArrays(1, &vertexArray);
@@ -88,6 +97,7 @@ OpenGLBackend::Device::~Device()
 {
     for (const auto& [texture, framebuffer] : framebuffers)
         gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteFramebuffers(1, &stagedFramebuffer);
     gl.glDeleteSamplers(1, &nearest);
     gl.glDeleteSamplers(1, &linear);
     gl.glDeleteVertexArrays(1, &vertexArray);
@@ -144,8 +154,35 @@ void OpenGLBackend::Device::copy(const Texture& texture, const QRect& area, QPoi
     gl.glEnable(GL_SCISSOR_TEST);
 }
 
+void OpenGLBackend::Device::copyStaged(GLuint staged, const Texture& texture, const QRect& area)
+{
+    const bool scissored = gl.glIsEnabled(GL_SCISSOR_TEST);
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebufferOf(texture));
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, stagedFramebuffer);
+    gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, staged, 0);
+    // What was drawn into the texture before must be there before the helpers copy.
+    gl.glFinish();
+    copiers->copy(staged, texture.handle, area, area);
+    gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+
+    // Whoever was drawing carries on where they were.
+    const GLuint drawing =
+        target.isValid() ? framebufferOf(target) : QOpenGLContext::currentContext()->defaultFramebufferObject();
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawing);
+    if (scissored)
+        gl.glEnable(GL_SCISSOR_TEST);
+}
+
 void OpenGLBackend::Device::upload(const Texture& texture, const uint8_t* pixels, int stride, const QRect& area)
 {
+    if (early) {
+        if (const GLuint staged = early->take(pixels, stride, area)) {
+            copyStaged(staged, texture, area);
+            early->release(staged);
+            return;
+        }
+    }
     gl.glBindTexture(GL_TEXTURE_2D, texture.handle);
     // OpenGL counts the length of a row in whole pixels; any other stride goes up row by row.
     const int rowsAtOnce = stride % 4 == 0 ? area.height() : 1;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "sources/AVFrameBundle.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QRect>
+#include <QSize>
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace sorvane {
+
+/// Uploads frames that a source draws before a tick asks for them, on a thread with an OpenGL context of its own that
+/// shares the textures of the context current when it was made. A renderer that draws on the processor makes each
+/// upload a copy on the thread that asks for it; a frame that is on the graphics processor already is copied into
+/// the tick's texture by the copy threads instead, which costs the GUI thread next to nothing. Only the newest frame
+/// offered waits for the thread.
+///
+/// Made, asked and destroyed on the GUI thread, with that same context current; offer() takes any thread. Frames
+/// offered go to the one made last that is still there.
+class EarlyUploads {
+public:
+    EarlyUploads();
+    ~EarlyUploads();
+    EarlyUploads(const EarlyUploads&) = delete;
+    EarlyUploads& operator=(const EarlyUploads&) = delete;
+
+    /// Hands over a frame that a tick is about to ask for. Any thread; nothing happens without an EarlyUploads.
+    static void offer(FramePtr frame);
+
+    /// A texture that holds rows @p area of @p pixels, whose rows lie @p stride bytes apart, if they came with a frame
+    /// offered; 0 otherwise. Waits a little for such a frame that is on its way. Give it back with release() once it
+    /// has been copied from.
+    uint32_t take(const uint8_t* pixels, int stride, const QRect& area);
+    void release(uint32_t texture);
+
+private:
+    /// One texture of the thread's, and the frame whose pixels it holds.
+    struct Slot {
+        enum class State { Free, Uploading, Ready, Taken };
+        State state = State::Free;
+        uint32_t texture = 0;
+        QSize size;
+        FramePtr frame;
+        QRect area;
+        /// Marks the end of the GUI thread's last copy from the texture, which a new upload must wait for.
+        void* copied = nullptr;
+    };
+
+    void post(FramePtr frame);
+    void run(QOpenGLContext* shared, const QSurfaceFormat& format);
+    /// With the lock held: a slot for the next upload, or null when both are being copied from.
+    Slot* slotForUpload();
+    bool isComing(const uint8_t* pixels) const;
+
+    std::unique_ptr<QOffscreenSurface> m_surface;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    FramePtr m_pending;
+    FramePtr m_uploading;
+    std::array<Slot, 2> m_slots;
+    bool m_running = false; ///< Whether the thread got its context and takes frames.
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace sorvane
