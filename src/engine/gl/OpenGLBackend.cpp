@@ -53,6 +53,8 @@ struct OpenGLBackend::Device {
     /// Rows lie @p stride bytes apart; @p area lies within the texture.
     void upload(const Texture& texture, const uint8_t* pixels, int stride, const QRect& area);
     void clearToTransparent(const Texture& texture, const QRegion& area);
+    /// Draws into the texture being drawn into again, after a detour to another.
+    void resumeDrawing();
     void drawQuad();
 
     QOpenGLFunctions_3_3_Core& gl;
@@ -165,11 +167,7 @@ void OpenGLBackend::Device::copyStaged(GLuint staged, const Texture& texture, co
     gl.glFinish();
     copiers->copy(staged, texture.handle, area, area);
     gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-
-    // Whoever was drawing carries on where they were.
-    const GLuint drawing =
-        target.isValid() ? framebufferOf(target) : QOpenGLContext::currentContext()->defaultFramebufferObject();
-    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawing);
+    resumeDrawing();
     if (scissored)
         gl.glEnable(GL_SCISSOR_TEST);
 }
@@ -203,11 +201,15 @@ void OpenGLBackend::Device::clearToTransparent(const Texture& texture, const QRe
         gl.glClear(GL_COLOR_BUFFER_BIT);
     }
 
-    // Whoever was drawing carries on where they were.
+    resumeDrawing();
+    gl.glScissor(clip.x(), clip.y(), clip.width(), clip.height());
+}
+
+void OpenGLBackend::Device::resumeDrawing()
+{
     const GLuint drawing =
         target.isValid() ? framebufferOf(target) : QOpenGLContext::currentContext()->defaultFramebufferObject();
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawing);
-    gl.glScissor(clip.x(), clip.y(), clip.width(), clip.height());
 }
 
 void OpenGLBackend::Device::drawQuad()
