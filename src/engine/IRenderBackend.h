@@ -4,8 +4,10 @@
 #include "engine/Texture.h"
 
 #include <QRect>
+#include <QSize>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace sorvane {
@@ -40,6 +42,13 @@ public:
 
     /// The same for rows that are transparent black outside @p content: only that part of them is read.
     virtual void uploadContent(const Texture& texture, const uint8_t* pixels, int stride, const QRect& content) = 0;
+
+    /// A texture of @p size that holds all of @p pixels, whose rows lie @p stride bytes apart, because they were
+    /// uploaded before anyone asked, or null. It is only read, and stays as it is while the pointer returned lives.
+    virtual std::shared_ptr<const Texture> takeEarlyUpload(const uint8_t* /*pixels*/, int /*stride*/, QSize /*size*/)
+    {
+        return nullptr;
+    }
 
     /// Makes all of @p target the place where clear() and drawTexturedQuad() draw.
     virtual void bindFramebuffer(const Texture& target) = 0;

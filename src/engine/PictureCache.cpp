@@ -27,7 +27,16 @@ Picture PictureCache::upload(const FramePtr& frame)
 
     entry.pixels = frame->data;
     const Coverage coverage = measureCoverage(*frame);
-    if (!coverage.content.isEmpty() && m_memory.ensureSize(entry.texture, {frame->width, frame->height})) {
+    if (coverage.content.isEmpty())
+        return entry.picture;
+    if (!frame->content) {
+        entry.early = m_backend.takeEarlyUpload(frame->data.get(), frame->bytesPerRow(), {frame->width, frame->height});
+        if (entry.early) {
+            entry.picture = Picture::fresh(*entry.early, coverage);
+            return entry.picture;
+        }
+    }
+    if (m_memory.ensureSize(entry.texture, {frame->width, frame->height})) {
         if (frame->content)
             m_backend.uploadContent(*entry.texture, frame->data.get(), frame->bytesPerRow(), *frame->content);
         else

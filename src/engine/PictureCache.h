@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace sorvane {
@@ -28,6 +29,7 @@ public:
 private:
     struct Entry {
         PooledTexture texture;
+        std::shared_ptr<const Texture> early; ///< In place of @c texture: the pixels went up before the tick.
         Picture picture;
         PixelBuffer pixels; ///< Held so that the buffer is not recycled while its address stands for this picture.
         bool used = false;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -386,33 +387,57 @@ TEST_F(Backend, ALargePictureIsCopiedAndReadBackRowForRow)
     EXPECT_EQ(wrongPixels(copied, size, shift, 0xffff0000u), 0);
 }
 
-TEST_F(Backend, AFrameOfferedEarlyIsUploadedOnAnotherThreadAndCopiedWhole)
+TEST_F(Backend, AFrameOfferedEarlyIsUploadedOnAnotherThreadAndKeptWhileItIsRead)
 {
     constexpr QSize size{1024, 512};
     const std::vector<uint32_t> picture = distinctPicture(size);
-    const PooledTexture texture = memory.acquire(size);
-    // Until the thread that uploads has its context it takes no frame, and a frame that is not ready in time is
-    // uploaded by the one who asks: only the pixels say nothing of which way they came.
-    bool early = false;
-    for (int attempt = 0; attempt < 100 && !early; ++attempt) {
+    const auto offer = [&](uint8_t fill) {
         auto frame = std::make_shared<AVFrameBundle>();
         frame->data = PixelBuffer(new uint8_t[picture.size() * 4]);
-        std::memcpy(frame->data.get(), picture.data(), picture.size() * 4);
+        if (fill == 0)
+            std::memcpy(frame->data.get(), picture.data(), picture.size() * 4);
+        else
+            std::memset(frame->data.get(), fill, picture.size() * 4);
         frame->width = size.width();
         frame->height = size.height();
-        FramePtr offered = std::move(frame);
+        const FramePtr offered = std::move(frame);
         std::thread([offered] { EarlyUploads::offer(offered); }).join();
-        const bool taken = offered.use_count() > 1;
-        backend.uploadTexture(*texture, offered->data.get(), size.width() * 4);
-        early = taken && offered.use_count() == 1;
-        if (!taken)
+        return offered;
+    };
+    // Until the thread that uploads has its context it takes no frame.
+    FramePtr offered;
+    std::shared_ptr<const Texture> early;
+    for (int attempt = 0; attempt < 100 && !early; ++attempt) {
+        offered = offer(0);
+        early = backend.takeEarlyUpload(offered->data.get(), size.width() * 4, size);
+        if (!early)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_TRUE(early);
+    ASSERT_TRUE(early);
+    EXPECT_FALSE(backend.takeEarlyUpload(offered->data.get(), size.width() * 4 + 4, size)) << "another stride";
+    // Frames that come while it is read go elsewhere, and once every texture is read, nowhere.
+    std::vector<std::pair<uint8_t, std::shared_ptr<const Texture>>> later;
+    for (const uint8_t fill : {0x40, 0x80, 0xc0}) {
+        const FramePtr frame = offer(fill);
+        std::shared_ptr<const Texture> texture;
+        for (int wait = 0; wait < 20 && !texture; ++wait)
+            texture = backend.takeEarlyUpload(frame->data.get(), size.width() * 4, size);
+        if (texture)
+            later.emplace_back(fill, texture);
+    }
+    EXPECT_EQ(later.size(), 2u);
 
     std::vector<uint32_t> uploaded(picture.size());
-    ASSERT_TRUE(backend.readbackPixels(*texture, reinterpret_cast<uint8_t*>(uploaded.data()), size.width() * 4));
+    ASSERT_TRUE(backend.readbackPixels(*early, reinterpret_cast<uint8_t*>(uploaded.data()), size.width() * 4));
     EXPECT_EQ(wrongPixels(uploaded, size), 0);
+    for (const auto& [fill, texture] : later) {
+        std::vector<uint8_t> bytes(picture.size() * 4);
+        ASSERT_TRUE(backend.readbackPixels(*texture, bytes.data(), size.width() * 4));
+        EXPECT_EQ(std::ranges::count(bytes, fill), std::ssize(bytes)) << int(fill);
+    }
+    later.clear();
+    early.reset();
+    EXPECT_EQ(offered.use_count(), 1) << "the frame goes with its texture";
 }
 
 TEST_F(Backend, StartsAndStopsAgainAndAgain)

@@ -13,8 +13,8 @@ namespace {
 
 /// How long a tick waits for a frame on its way: about what the upload takes that the tick would make instead.
 constexpr auto kLongestWait = std::chrono::milliseconds(8);
-/// How long the thread waits for a copy from a texture to end before it writes the texture again.
-constexpr GLuint64 kLongestCopyNs = 100'000'000;
+/// How long the thread waits for the drawing from a texture to end before it writes the texture again.
+constexpr GLuint64 kLongestDrawingNs = 100'000'000;
 
 std::mutex g_currentLock;
 EarlyUploads* g_current = nullptr;
@@ -106,19 +106,22 @@ uint32_t EarlyUploads::take(const uint8_t* pixels, int stride, const QRect& area
 
 void EarlyUploads::release(uint32_t texture)
 {
-    QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
-    GLsync copied = gl.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    gl.glFlush();
+    // Without a context, as when the last reader goes after the engine's, nothing is drawn any more.
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    QOpenGLExtraFunctions* gl = context ? context->extraFunctions() : nullptr;
+    GLsync drawn = gl ? gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
+    if (gl)
+        gl->glFlush();
     const std::lock_guard lock(m_mutex);
     for (Slot& slot : m_slots) {
         if (slot.state == Slot::State::Taken && slot.texture == texture) {
             slot.state = Slot::State::Free;
             slot.frame.reset();
-            slot.copied = std::exchange(copied, nullptr);
+            slot.drawn = std::exchange(drawn, nullptr);
         }
     }
-    if (copied)
-        gl.glDeleteSync(copied);
+    if (drawn)
+        gl->glDeleteSync(drawn);
 }
 
 EarlyUploads::Slot* EarlyUploads::slotForUpload()
@@ -164,12 +167,12 @@ void EarlyUploads::run(QOpenGLContext* shared, const QSurfaceFormat& format)
         m_uploading = std::exchange(m_pending, nullptr);
         slot->state = Slot::State::Uploading;
         slot->frame.reset();
-        const auto copied = static_cast<GLsync>(std::exchange(slot->copied, nullptr));
+        const auto drawn = static_cast<GLsync>(std::exchange(slot->drawn, nullptr));
         lock.unlock();
 
-        if (copied) {
-            gl.glClientWaitSync(copied, 0, kLongestCopyNs);
-            gl.glDeleteSync(copied);
+        if (drawn) {
+            gl.glClientWaitSync(drawn, 0, kLongestDrawingNs);
+            gl.glDeleteSync(drawn);
         }
         const AVFrameBundle& frame = *m_uploading;
         const QSize size(frame.width, frame.height);
@@ -188,7 +191,7 @@ void EarlyUploads::run(QOpenGLContext* shared, const QSurfaceFormat& format)
                            GL_UNSIGNED_BYTE, frame.row(area.top()) + ptrdiff_t(area.left()) * 4);
         gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         gl.glBindTexture(GL_TEXTURE_2D, 0);
-        // The GUI thread copies from the texture as soon as it is told.
+        // The tick draws from the texture as soon as it is told.
         gl.glFinish();
 
         lock.lock();
@@ -201,8 +204,8 @@ void EarlyUploads::run(QOpenGLContext* shared, const QSurfaceFormat& format)
     m_pending.reset();
     for (Slot& slot : m_slots) {
         slot.frame.reset();
-        if (slot.copied)
-            gl.glDeleteSync(static_cast<GLsync>(slot.copied));
+        if (slot.drawn)
+            gl.glDeleteSync(static_cast<GLsync>(slot.drawn));
         gl.glDeleteTextures(1, &slot.texture);
     }
     lock.unlock();

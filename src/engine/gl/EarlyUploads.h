@@ -18,9 +18,8 @@ namespace sorvane {
 
 /// Uploads frames that a source draws before a tick asks for them, on a thread with an OpenGL context of its own that
 /// shares the textures of the context current when it was made. A renderer that draws on the processor makes each
-/// upload a copy on the thread that asks for it; a frame that is on the graphics processor already is copied into
-/// the tick's texture by the copy threads instead, which costs the GUI thread next to nothing. Only the newest frame
-/// offered waits for the thread.
+/// upload a copy on the thread that asks for it; the tick draws a frame that is on the graphics processor already
+/// straight from the thread's texture instead. Only the newest frame offered waits for the thread.
 ///
 /// Made, asked and destroyed on the GUI thread, with that same context current; offer() takes any thread. Frames
 /// offered go to the one made last that is still there.
@@ -35,8 +34,8 @@ public:
     static void offer(FramePtr frame);
 
     /// A texture that holds rows @p area of @p pixels, whose rows lie @p stride bytes apart, if they came with a frame
-    /// offered; 0 otherwise. Waits a little for such a frame that is on its way. Give it back with release() once it
-    /// has been copied from.
+    /// offered; 0 otherwise. Waits a little for such a frame that is on its way. The texture stays as it is until it
+    /// is given back with release(), once nothing drawn from it is still to be drawn.
     uint32_t take(const uint8_t* pixels, int stride, const QRect& area);
     void release(uint32_t texture);
 
@@ -49,13 +48,13 @@ private:
         QSize size;
         FramePtr frame;
         QRect area;
-        /// Marks the end of the GUI thread's last copy from the texture, which a new upload must wait for.
-        void* copied = nullptr;
+        /// Marks the end of the GUI thread's drawing from the texture, which a new upload must wait for.
+        void* drawn = nullptr;
     };
 
     void post(FramePtr frame);
     void run(QOpenGLContext* shared, const QSurfaceFormat& format);
-    /// With the lock held: a slot for the next upload, or null when both are being copied from.
+    /// With the lock held: a slot for the next upload, or null when every one is taken.
     Slot* slotForUpload();
     bool isComing(const uint8_t* pixels) const;
 
@@ -64,7 +63,9 @@ private:
     std::condition_variable m_changed;
     FramePtr m_pending;
     FramePtr m_uploading;
-    std::array<Slot, 2> m_slots;
+    /// One for the frame the tick holds, one for the next and one for the frame after it, which the thread may
+    /// upload before the tick lets go of the first.
+    std::array<Slot, 3> m_slots;
     bool m_running = false; ///< Whether the thread got its context and takes frames.
     bool m_stopping = false;
     std::thread m_thread;

@@ -48,8 +48,6 @@ struct OpenGLBackend::Device {
     GLuint framebufferOf(const Texture& texture);
     void bindTexture(GLuint unit, const Texture& texture, GLuint sampler);
     void copy(const Texture& texture, const QRect& area, QPoint offset);
-    /// Copies @p area of @p staged, uploaded early, into @p texture, as the upload of the same pixels would write it.
-    void copyStaged(GLuint staged, const Texture& texture, const QRect& area);
     /// Rows lie @p stride bytes apart; @p area lies within the texture.
     void upload(const Texture& texture, const uint8_t* pixels, int stride, const QRect& area);
     void clearToTransparent(const Texture& texture, const QRegion& area);
@@ -60,8 +58,7 @@ struct OpenGLBackend::Device {
     QOpenGLFunctions_3_3_Core& gl;
     ShaderManager shaders;
     std::unique_ptr<CopyThreads> copiers; ///< For a renderer that draws on the processor.
-    std::unique_ptr<EarlyUploads> early;  ///< With the copiers.
-    GLuint stagedFramebuffer = 0;         ///< Reads from a texture of @c early while it is copied.
+    std::shared_ptr<EarlyUploads> early;  ///< With the copiers.
     PixelReader reader;
     QOpenGLShaderProgram* composite = nullptr;
     QOpenGLShaderProgram* compositeResampled = nullptr;
@@ -83,10 +80,8 @@ struct OpenGLBackend::Device {
 OpenGLBackend::Device::Device(QOpenGLFunctions_3_3_Core& functions, PixelReader::Route readBack, int copyThreads)
     : gl(functions), copiers(startCopyThreads(copyThreads)), reader(functions, readBack, copiers.get())
 {
-    if (copiers) {
-        early = std::make_unique<EarlyUploads>();
-        gl.glGenFramebuffers(1, &stagedFramebuffer);
-    }
+    if (copiers)
+        early = std::make_shared<EarlyUploads>();
     composite = shaders.program("composite.vert", "composite.frag");
     compositeResampled = shaders.program("composite.vert", "composite_resampled.frag");
     gl.glGenVertexArrays(1, &vertexArray);
@@ -99,7 +94,6 @@ OpenGLBackend::Device::~Device()
 {
     for (const auto& [texture, framebuffer] : framebuffers)
         gl.glDeleteFramebuffers(1, &framebuffer);
-    gl.glDeleteFramebuffers(1, &stagedFramebuffer);
     gl.glDeleteSamplers(1, &nearest);
     gl.glDeleteSamplers(1, &linear);
     gl.glDeleteVertexArrays(1, &vertexArray);
@@ -156,31 +150,8 @@ void OpenGLBackend::Device::copy(const Texture& texture, const QRect& area, QPoi
     gl.glEnable(GL_SCISSOR_TEST);
 }
 
-void OpenGLBackend::Device::copyStaged(GLuint staged, const Texture& texture, const QRect& area)
-{
-    const bool scissored = gl.glIsEnabled(GL_SCISSOR_TEST);
-    gl.glDisable(GL_SCISSOR_TEST);
-    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebufferOf(texture));
-    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, stagedFramebuffer);
-    gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, staged, 0);
-    // What was drawn into the texture before must be there before the helpers copy.
-    gl.glFinish();
-    copiers->copy(staged, texture.handle, area, area);
-    gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    resumeDrawing();
-    if (scissored)
-        gl.glEnable(GL_SCISSOR_TEST);
-}
-
 void OpenGLBackend::Device::upload(const Texture& texture, const uint8_t* pixels, int stride, const QRect& area)
 {
-    if (early) {
-        if (const GLuint staged = early->take(pixels, stride, area)) {
-            copyStaged(staged, texture, area);
-            early->release(staged);
-            return;
-        }
-    }
     gl.glBindTexture(GL_TEXTURE_2D, texture.handle);
     // OpenGL counts the length of a row in whole pixels; any other stride goes up row by row.
     const int rowsAtOnce = stride % 4 == 0 ? area.height() : 1;
@@ -322,6 +293,25 @@ void OpenGLBackend::uploadContent(const Texture& texture, const uint8_t* pixels,
         m_device->uploaded[texture.handle] = area;
     else
         m_device->uploaded.erase(texture.handle);
+}
+
+std::shared_ptr<const Texture> OpenGLBackend::takeEarlyUpload(const uint8_t* pixels, int stride, QSize size)
+{
+    if (!m_device || !m_device->early || !pixels)
+        return nullptr;
+    const GLuint handle = m_device->early->take(pixels, stride, QRect(QPoint(), size));
+    if (!handle)
+        return nullptr;
+    const Texture texture{.handle = handle, .width = size.width(), .height = size.height()};
+    // The uploading thread may have made the texture anew under the same name, which a framebuffer made for the old
+    // one would not show.
+    invalidateFramebuffer(texture);
+    // Given back when the last reader lets go, if the uploads are still there.
+    return {new Texture(texture), [uploads = std::weak_ptr(m_device->early)](const Texture* texture) {
+                if (const auto early = uploads.lock())
+                    early->release(texture->handle);
+                delete texture;
+            }};
 }
 
 void OpenGLBackend::bindFramebuffer(const Texture& target)
