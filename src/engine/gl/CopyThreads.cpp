@@ -7,6 +7,7 @@
 #include <atomic>
 #include <latch>
 #include <memory>
+#include <mutex>
 
 namespace sorvane {
 namespace {
@@ -30,10 +31,17 @@ void attach(QOpenGLExtraFunctions& gl, GLenum binding, GLuint framebuffer, GLuin
 
 } // namespace
 
-std::mutex& contextCreationLock()
+std::unique_ptr<QOpenGLContext> makeContextHere(QOpenGLContext* shared, const QSurfaceFormat& format,
+                                                QOffscreenSurface* surface)
 {
-    static std::mutex lock;
-    return lock;
+    static std::mutex making;
+    const std::lock_guard lock(making);
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(format);
+    context->setShareContext(shared);
+    if (!context->create() || !context->makeCurrent(surface))
+        return nullptr;
+    return context;
 }
 
 CopyThreads::CopyThreads(int threads)
@@ -59,10 +67,7 @@ CopyThreads::CopyThreads(int threads)
     m_rows = std::make_unique<ParallelRows>(
         threads,
         [this, shared, format = shared->format(), start](int index) {
-            {
-                const std::lock_guard lock(contextCreationLock());
-                beginThread(index, shared, format);
-            }
+            beginThread(index, shared, format);
             if (t_worker.context)
                 ++start->ready;
             start->begun.count_down();
@@ -86,12 +91,9 @@ CopyThreads::~CopyThreads() = default;
 
 void CopyThreads::beginThread(int index, QOpenGLContext* shared, const QSurfaceFormat& format)
 {
-    auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(format);
-    context->setShareContext(shared);
-    if (!context->create() || !context->makeCurrent(m_surfaces[size_t(index)].get()))
+    t_worker.context = makeContextHere(shared, format, m_surfaces[size_t(index)].get());
+    if (!t_worker.context)
         return;
-    t_worker.context = std::move(context);
     t_worker.context->functions()->glGenFramebuffers(1, &t_worker.reading);
     t_worker.context->functions()->glGenFramebuffers(1, &t_worker.drawing);
 }

@@ -9,14 +9,15 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace sorvane {
 
-/// Held while a thread other than the GUI thread makes an OpenGL context: made on several threads at once, contexts
-/// corrupt the heap now and then.
-std::mutex& contextCreationLock();
+/// Makes a context of @p format that shares the textures of @p shared, current on @p surface, on a thread other than
+/// the GUI thread; null when that fails. Contexts made on several threads at once corrupt the heap now and then, so
+/// they are made one after another.
+std::unique_ptr<QOpenGLContext> makeContextHere(QOpenGLContext* shared, const QSurfaceFormat& format,
+                                                QOffscreenSurface* surface);
 
 /// Threads that copy pictures out of textures a few rows each, in OpenGL contexts of their own that share the
 /// textures of the context current when they were made. A renderer that draws on the processor makes a copy on the

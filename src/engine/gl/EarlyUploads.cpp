@@ -141,17 +141,12 @@ void EarlyUploads::run(QOpenGLContext* shared, const QSurfaceFormat& format)
 {
     // The tick waits for a frame on its way here.
     followTickScheduling();
-    QOpenGLContext context;
-    {
-        const std::lock_guard lock(contextCreationLock());
-        context.setFormat(format);
-        context.setShareContext(shared);
-        if (!context.create() || !context.makeCurrent(m_surface.get())) {
-            Logger::get()->warn("[EarlyUploads] No context: frames drawn ahead are uploaded by the tick");
-            return;
-        }
+    const std::unique_ptr<QOpenGLContext> context = makeContextHere(shared, format, m_surface.get());
+    if (!context) {
+        Logger::get()->warn("[EarlyUploads] No context: frames drawn ahead are uploaded by the tick");
+        return;
     }
-    QOpenGLExtraFunctions& gl = *context.extraFunctions();
+    QOpenGLExtraFunctions& gl = *context->extraFunctions();
 
     std::unique_lock lock(m_mutex);
     m_running = true;
@@ -209,7 +204,7 @@ void EarlyUploads::run(QOpenGLContext* shared, const QSurfaceFormat& format)
         gl.glDeleteTextures(1, &slot.texture);
     }
     lock.unlock();
-    context.doneCurrent();
+    context->doneCurrent();
 }
 
 } // namespace sorvane
