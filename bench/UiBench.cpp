@@ -12,7 +12,8 @@
 namespace sorvane {
 namespace {
 
-/// Twenty 1080p inputs that each have a new picture at every refresh, in a strip of the given width.
+/// Twenty 1080p inputs that each have a new picture at every refresh, in a strip of the given width, until the
+/// round's thumbnails are shown.
 void thumbnails(benchmark::State& state, int stripWidth)
 {
     struct Input {
@@ -38,6 +39,8 @@ void thumbnails(benchmark::State& state, int stripWidth)
         for (Input& input : inputs)
             std::swap(input.source->frame, input.otherFrame);
         strip.updateThumbnails();
+        while (strip.thumbnailsInFlight() > 0)
+            strip.showMadeThumbnails();
     }
 }
 BENCHMARK_CAPTURE(thumbnails, screen, 1920)->Name("Ui/Thumbnails");

@@ -55,6 +55,21 @@ struct InputStrip : testing::Test {
         return input;
     }
 
+    /// One round, and the thumbnails it asked for shown.
+    void refresh(size_t share = 0, size_t shares = 1)
+    {
+        strip.updateThumbnails(share, shares);
+        settle();
+    }
+
+    void settle()
+    {
+        ASSERT_TRUE(test::waitFor([&] {
+            strip.showMadeThumbnails();
+            return strip.thumbnailsInFlight() == 0;
+        }));
+    }
+
     InputThumbnailWidget& card(int number) { return *strip.cards().at(size_t(number - 1)); }
     QComboBox& categoryBox() { return *strip.findChild<QComboBox*>(); }
     QPixmap picture(int number) { return card(number).findChild<QLabel*>("cardPicture")->pixmap(); }
@@ -188,12 +203,16 @@ TEST_F(InputStrip, ACardThatOutlivesItsInputShowsOnlyTheNextOne)
     audio.addSource(first->id());
     audio.setMute(first->id(), true);
     strip.rebuild();
-    strip.updateThumbnails();
+    refresh();
     click(card(1), "↺");
     ASSERT_TRUE(card(1).isLocked() && card(1).isMuted() && card(1).isLooping() && !picture(1).isNull());
 
+    // Its input goes while a thumbnail of its newest picture is being made.
+    first->show(test::twoToneImage(Qt::green, Qt::blue, {64, 36}));
+    strip.updateThumbnails();
     registry.removeSource(first->id());
     strip.rebuild();
+    settle();
     EXPECT_THAT(shownTitles(), ElementsAre("1 Second"));
     EXPECT_FALSE(card(1).isLocked() || card(1).isMuted() || card(1).isLooping());
     EXPECT_TRUE(picture(1).isNull());
@@ -253,20 +272,20 @@ TEST_F(InputStrip, ThumbnailsAreUprightAndMadeOnlyForNewPicturesInView)
     ASSERT_TRUE(test::waitFor([&] { return card(6).x() > strip.width(); }));
     EXPECT_LE(card(1).geometry().bottom(), scroller->viewport()->height());
 
-    strip.updateThumbnails();
+    refresh();
     const QPixmap shown = picture(1);
     EXPECT_EQ(shown.size(), QSize(142, 80));
     EXPECT_EQ(shown.toImage().pixelColor(70, 5), QColor(Qt::red));
     EXPECT_EQ(shown.toImage().pixelColor(70, 75), QColor(Qt::blue));
     EXPECT_EQ(last->acquisitions, 0);
 
-    strip.updateThumbnails();
+    refresh();
     first->show({});
-    strip.updateThumbnails();
+    refresh();
     EXPECT_EQ(picture(1).cacheKey(), shown.cacheKey());
 
     scroller->ensureWidgetVisible(&card(6));
-    strip.updateThumbnails();
+    refresh();
     EXPECT_EQ(picture(6).size(), QSize(1, 80));
 }
 
@@ -284,11 +303,11 @@ TEST_F(InputStrip, CallsThatShareARoundEachRefreshTheirOwnCards)
         return counts;
     };
 
-    strip.updateThumbnails(1, 2);
+    refresh(1, 2);
     EXPECT_THAT(acquisitions(), ElementsAre(0, 1, 0));
     EXPECT_TRUE(picture(1).isNull());
     EXPECT_FALSE(picture(2).isNull());
-    strip.updateThumbnails(0, 2);
+    refresh(0, 2);
     EXPECT_THAT(acquisitions(), ElementsAre(1, 1, 1));
     EXPECT_FALSE(picture(3).isNull());
 }

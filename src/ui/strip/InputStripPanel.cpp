@@ -9,6 +9,7 @@
 #include "sources/PlaylistSource.h"
 #include "ui/strip/InputSearchDialog.h"
 #include "ui/strip/InputThumbnailWidget.h"
+#include "ui/strip/Thumbnail.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Prompts.h"
@@ -38,6 +39,9 @@ constexpr int kScrollBarHeight = 10;
 constexpr int kPlaceholderCards = 2;
 constexpr int kSearchMinimumWidth = 26;
 constexpr int kSearchMaximumWidth = 200;
+
+/// Room for a round of every card in view, and for the rounds of cards that a rebuild gave other inputs meanwhile.
+constexpr size_t kThumbnailBacklog = 256;
 
 /// What the panel needs above and below its cards.
 constexpr int kSurroundHeight = kHeaderHeight + 2 * kCardMargin + kScrollBarHeight;
@@ -77,7 +81,7 @@ bool isLooping(const ISource& input)
 
 } // namespace
 
-InputStripPanel::InputStripPanel(QWidget* parent) : QWidget(parent)
+InputStripPanel::InputStripPanel(QWidget* parent) : QWidget(parent), m_thumbnailMaker(kThumbnailBacklog)
 {
     setStyleSheet(theme::styleSheet("input-strip"));
     // Any less and the cards' lower buttons would be cut off, with no way to scroll to them.
@@ -93,6 +97,13 @@ InputStripPanel::InputStripPanel(QWidget* parent) : QWidget(parent)
     setLayout(column({buildHeader(), grow(m_scrollArea)}, {.spacing = 0, .margins = 0}));
     updateChipStates();
     updateSearchButton();
+
+    m_thumbnailMaker.start([this](ThumbnailRequest& request) {
+        MadeThumbnail made{std::move(request.card), request.ticket, makeThumbnail(*request.frame)};
+        const std::scoped_lock lock(m_madeMutex);
+        m_made.push_back(std::move(made));
+        return true;
+    });
 }
 
 void InputStripPanel::setEngine(SourceRegistry* registry, SceneCompositor* compositor, AudioEngine* audioEngine)
@@ -282,13 +293,40 @@ void InputStripPanel::updateOverlayIndicators(const SceneCompositor* compositor)
 
 void InputStripPanel::updateThumbnails(size_t share, size_t shares)
 {
+    showMadeThumbnails();
     const Inputs inputs = sortedInputs();
     const QRect inView = m_scrollArea->viewport()->rect().translated(-m_scrollArea->widget()->pos());
     for (size_t i = share; i < std::min(m_cards.size(), inputs.size()); i += std::max<size_t>(shares, 1)) {
         if (!m_cards[i]->isVisible() || !m_cards[i]->geometry().intersects(inView))
             continue;
-        if (const FramePtr frame = inputs[i]->acquireFrame())
-            m_cards[i]->showFrame(*frame);
+        if (FramePtr frame = inputs[i]->acquireFrame(); frame && m_cards[i]->wantsThumbnailOf(*frame))
+            requestThumbnail(*m_cards[i], std::move(frame));
+    }
+}
+
+void InputStripPanel::showMadeThumbnails()
+{
+    std::vector<MadeThumbnail> made;
+    {
+        const std::scoped_lock lock(m_madeMutex);
+        made.swap(m_made);
+    }
+    m_thumbnailsInFlight -= made.size();
+    for (const MadeThumbnail& each : made) {
+        if (each.card)
+            each.card->showThumbnail(each.image, each.ticket);
+    }
+}
+
+void InputStripPanel::requestThumbnail(Card& card, FramePtr frame)
+{
+    const uint64_t ticket = card.awaitThumbnailOf(*frame);
+    ++m_thumbnailsInFlight;
+    if (const int dropped = m_thumbnailMaker.push({&card, ticket, std::move(frame)}); dropped > 0) {
+        // The cards of the dropped requests would wait for ever; let all of them ask again.
+        m_thumbnailsInFlight -= size_t(dropped);
+        for (Card* each : m_cards)
+            each->forgetAwaitedThumbnail();
     }
 }
 

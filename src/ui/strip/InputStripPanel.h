@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/WorkQueue.h"
+#include "sources/AVFrameBundle.h"
+
+#include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QComboBox;
@@ -40,8 +46,13 @@ public:
     void updateOverlayIndicators(const SceneCompositor* compositor);
 
     /// Gives the cards in view the newest picture of their input; with @p shares, only every shares-th card from
-    /// card @p share on, so that several calls share the work of one round.
+    /// card @p share on, so that several calls share the work of one round. A thread of the panel's own makes the
+    /// thumbnails, and each call first shows those it made since the last, so that the cards change along with the
+    /// rest of the window.
     void updateThumbnails(size_t share = 0, size_t shares = 1);
+    void showMadeThumbnails();
+    /// Asked for and not yet shown.
+    size_t thumbnailsInFlight() const { return m_thumbnailsInFlight; }
 
     const std::vector<InputThumbnailWidget*>& cards() const { return m_cards; }
 
@@ -65,6 +76,18 @@ signals:
 private:
     using Inputs = std::vector<std::shared_ptr<ISource>>;
 
+    /// The card is only ever looked at on the GUI thread.
+    struct ThumbnailRequest {
+        QPointer<InputThumbnailWidget> card;
+        uint64_t ticket = 0;
+        FramePtr frame;
+    };
+    struct MadeThumbnail {
+        QPointer<InputThumbnailWidget> card;
+        uint64_t ticket = 0;
+        QImage image;
+    };
+
     QWidget* buildHeader();
     QLayout* buildChips();
     Inputs sortedInputs() const;
@@ -75,6 +98,7 @@ private:
     void appendInputCard(const ISource& input);
     static void showInput(InputThumbnailWidget& card, const ISource& input);
     void refreshAudioStates();
+    void requestThumbnail(InputThumbnailWidget& card, FramePtr frame);
 
     void onChipClicked(int chipIndex);
     void onCategoryFilterChanged(int index);
@@ -107,6 +131,12 @@ private:
     QComboBox* m_categoryBox = nullptr;
     QScrollArea* m_scrollArea = nullptr;
     QHBoxLayout* m_cardRow = nullptr;
+
+    size_t m_thumbnailsInFlight = 0;
+    std::mutex m_madeMutex;
+    std::vector<MadeThumbnail> m_made;
+    /// Last, so that it stops before what it fills goes.
+    WorkQueue<ThumbnailRequest> m_thumbnailMaker;
 };
 
 } // namespace sorvane

@@ -1,12 +1,13 @@
 #include "ui/strip/InputThumbnailWidget.h"
 
-#include "ui/strip/Thumbnail.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Theme.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+
+#include <utility>
 
 namespace sorvane {
 namespace {
@@ -197,16 +198,34 @@ void InputThumbnailWidget::setOverlayActive(int channel, bool active)
 
 void InputThumbnailWidget::setThumbnail(const QImage& image)
 {
+    forgetAwaitedThumbnail();
     m_shownPixels.reset();
     m_picture->setPixmap(QPixmap::fromImage(image));
 }
 
-void InputThumbnailWidget::showFrame(const AVFrameBundle& frame)
+bool InputThumbnailWidget::wantsThumbnailOf(const AVFrameBundle& frame) const
 {
-    if (!frame.hasPicture() || frame.data == m_shownPixels)
+    return frame.hasPicture() && !m_awaitedPixels && frame.data != m_shownPixels;
+}
+
+uint64_t InputThumbnailWidget::awaitThumbnailOf(const AVFrameBundle& frame)
+{
+    m_awaitedPixels = frame.data;
+    return ++m_thumbnailTicket;
+}
+
+void InputThumbnailWidget::showThumbnail(const QImage& image, uint64_t ticket)
+{
+    if (ticket != m_thumbnailTicket || !m_awaitedPixels)
         return;
-    setThumbnail(makeThumbnail(frame));
-    m_shownPixels = frame.data;
+    m_picture->setPixmap(QPixmap::fromImage(image));
+    m_shownPixels = std::exchange(m_awaitedPixels, {});
+}
+
+void InputThumbnailWidget::forgetAwaitedThumbnail()
+{
+    m_awaitedPixels.reset();
+    ++m_thumbnailTicket;
 }
 
 void InputThumbnailWidget::contextMenuEvent(QContextMenuEvent* event)

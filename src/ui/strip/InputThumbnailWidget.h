@@ -44,10 +44,16 @@ public:
 
     /// Channel 1 to 8; any other is ignored.
     void setOverlayActive(int channel, bool active);
+    /// Shows @p image at once; a thumbnail still being made for the card will not replace it.
     void setThumbnail(const QImage& image);
 
-    /// Shows a thumbnail of @p frame, unless it has no picture or the one already shown.
-    void showFrame(const AVFrameBundle& frame);
+    /// Whether a thumbnail of @p frame is worth making: it has a picture, not the one shown, and the card awaits none.
+    bool wantsThumbnailOf(const AVFrameBundle& frame) const;
+    /// Notes that a thumbnail of @p frame is being made, and returns the ticket to hand to showThumbnail() with it.
+    uint64_t awaitThumbnailOf(const AVFrameBundle& frame);
+    /// Shows @p image, awaited with @p ticket, unless the card was given another picture or forgot it since.
+    void showThumbnail(const QImage& image, uint64_t ticket);
+    void forgetAwaitedThumbnail();
 
 signals:
     void goClicked(int inputNumber);
@@ -81,6 +87,8 @@ private:
     bool m_muted = false;
     std::array<bool, kOverlayChannels> m_overlayActive{};
     PixelBuffer m_shownPixels;
+    PixelBuffer m_awaitedPixels;
+    uint64_t m_thumbnailTicket = 0; ///< Of the thumbnail awaited, if any.
 
     QWidget* m_header = nullptr;
     QLabel* m_title = nullptr;
