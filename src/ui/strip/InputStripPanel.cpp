@@ -312,9 +312,9 @@ void InputStripPanel::showMadeThumbnails()
         made.swap(m_made);
     }
     m_thumbnailsInFlight -= made.size();
-    for (const MadeThumbnail& each : made) {
+    for (MadeThumbnail& each : made) {
         if (each.card)
-            each.card->showThumbnail(each.image, each.ticket);
+            each.card->showThumbnail(std::move(each.image), each.ticket);
     }
 }
 

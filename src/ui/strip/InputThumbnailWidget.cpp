@@ -214,11 +214,11 @@ uint64_t InputThumbnailWidget::awaitThumbnailOf(const AVFrameBundle& frame)
     return ++m_thumbnailTicket;
 }
 
-void InputThumbnailWidget::showThumbnail(const QImage& image, uint64_t ticket)
+void InputThumbnailWidget::showThumbnail(QImage image, uint64_t ticket)
 {
     if (ticket != m_thumbnailTicket || !m_awaitedPixels)
         return;
-    m_picture->setPixmap(QPixmap::fromImage(image));
+    m_picture->setPixmap(QPixmap::fromImage(std::move(image)));
     m_shownPixels = std::exchange(m_awaitedPixels, {});
 }
 

@@ -52,7 +52,7 @@ public:
     /// Notes that a thumbnail of @p frame is being made, and returns the ticket to hand to showThumbnail() with it.
     uint64_t awaitThumbnailOf(const AVFrameBundle& frame);
     /// Shows @p image, awaited with @p ticket, unless the card was given another picture or forgot it since.
-    void showThumbnail(const QImage& image, uint64_t ticket);
+    void showThumbnail(QImage image, uint64_t ticket);
     void forgetAwaitedThumbnail();
 
 signals:
