@@ -205,26 +205,30 @@ void InputThumbnailWidget::setThumbnail(const QImage& image)
 
 bool InputThumbnailWidget::wantsThumbnailOf(const AVFrameBundle& frame) const
 {
-    return frame.hasPicture() && !m_awaitedPixels && frame.data != m_shownPixels;
+    return frame.hasPicture() && !m_awaitsThumbnail && frame.data != m_shownPixels;
 }
 
 uint64_t InputThumbnailWidget::awaitThumbnailOf(const AVFrameBundle& frame)
 {
     m_awaitedPixels = frame.data;
+    m_awaitsThumbnail = true;
     return ++m_thumbnailTicket;
 }
 
 void InputThumbnailWidget::showThumbnail(QImage image, uint64_t ticket)
 {
-    if (ticket != m_thumbnailTicket || !m_awaitedPixels)
+    if (ticket != m_thumbnailTicket || !m_awaitsThumbnail)
         return;
     m_picture->setPixmap(QPixmap::fromImage(std::move(image)));
-    m_shownPixels = std::exchange(m_awaitedPixels, {});
+    // A buffer that went back meanwhile held a picture that the input has replaced; the next round asks again.
+    m_shownPixels = m_awaitedPixels.lock();
+    forgetAwaitedThumbnail();
 }
 
 void InputThumbnailWidget::forgetAwaitedThumbnail()
 {
     m_awaitedPixels.reset();
+    m_awaitsThumbnail = false;
     ++m_thumbnailTicket;
 }
 

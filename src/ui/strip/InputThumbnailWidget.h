@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QImage;
@@ -87,7 +88,9 @@ private:
     bool m_muted = false;
     std::array<bool, kOverlayChannels> m_overlayActive{};
     PixelBuffer m_shownPixels;
-    PixelBuffer m_awaitedPixels;
+    /// Weak: the input's next picture may need the buffer back before the thumbnail is shown.
+    std::weak_ptr<uint8_t[]> m_awaitedPixels;
+    bool m_awaitsThumbnail = false;
     uint64_t m_thumbnailTicket = 0; ///< Of the thumbnail awaited, if any.
 
     QWidget* m_header = nullptr;
