@@ -10,7 +10,9 @@ namespace {
 
 constexpr uint64_t kTicksPerStatistics = 30;
 constexpr uint64_t kTicksPerPoolTrim = 60;
-constexpr size_t kIdleTexturesPerSize = 2;
+/// Enough for two titles that come and go: each takes a texture for a new step before it lets go of the last, and a
+/// new full-HD texture costs the software renderer several milliseconds of page faults in the tick.
+constexpr size_t kIdleTexturesPerSize = 4;
 
 } // namespace
 

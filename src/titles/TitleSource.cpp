@@ -223,8 +223,9 @@ void TitleSource::stepAnimation()
     if (++m_animationFrame > frames)
         m_phase = Phase::None;
 
+    // The last step is the whole title, drawn like the others: only its ink is copied and uploaded.
     if (isEntering && m_phase == Phase::None)
-        return publishFrame(frameFromImage(m_picture, &m_pool));
+        return publishFrame(drawStep({}, 1.0f));
 
     const float remaining = 1.0f - progress;
     QPoint offset;

@@ -99,7 +99,8 @@ TEST_F(TitleSourceTest, EachStepHoldsOnlyItsOwnPictureForAsLongAsItIsHeld)
     title.setProperty("inAnim", 2);
     title.show();
     std::vector<std::pair<FramePtr, QImage>> held;
-    for (int step = 0; step < 30; ++step) {
+    // Thirty steps, and the title at rest.
+    for (int step = 0; step <= 30; ++step) {
         const FramePtr frame = title.acquireFrame();
         ASSERT_TRUE(frame->content);
         const QRect content = *frame->content;

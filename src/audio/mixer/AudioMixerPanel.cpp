@@ -121,17 +121,34 @@ MixerStrip* AudioMixerPanel::createStrip(const QString& name, MixerStrip::Kind k
         strip->connectTo(*m_engine);
     // Queued: a remote command may replace the strips while the selector is open, and with them the button clicked.
     connect(
-        strip, &MixerStrip::effectRequested, this, [this, id] { addVstToChain(int(id)); }, Qt::QueuedConnection);
+        strip, &MixerStrip::effectRequested, this, [this](SourceId channel) { addVstToChain(int(channel)); },
+        Qt::QueuedConnection);
     return strip;
 }
 
 void AudioMixerPanel::setChannels(const Channels& channels)
 {
-    clearLayout(m_stripLayout);
-    m_strips.clear();
+    // A strip is a dozen styled widgets, and building every one anew held up the render tick whenever an input came
+    // or went. The strips up to the first whose place now holds another channel are shown again instead.
+    size_t kept = 0;
+    while (kept < std::min(m_strips.size(), channels.size()) && m_strips[kept]->sourceId() == channels[kept].first &&
+           m_strips[kept]->engine() == m_engine)
+        ++kept;
+    while (m_strips.size() > kept) {
+        MixerStrip* strip = m_strips.back();
+        m_strips.pop_back();
+        m_stripLayout->removeWidget(strip);
+        strip->hide();
+        strip->deleteLater();
+    }
 
-    for (const auto& [id, name] : channels) {
-        MixerStrip* strip = createStrip(name, MixerStrip::Kind::Channel, id, int(m_strips.size()) + 1);
+    for (size_t index = 0; index < channels.size(); ++index) {
+        const auto& [id, name] = channels[index];
+        if (index < kept) {
+            m_strips[index]->showChannel(name);
+            continue;
+        }
+        MixerStrip* strip = createStrip(name, MixerStrip::Kind::Channel, id, int(index) + 1);
         m_strips.push_back(strip);
         m_stripLayout->addWidget(strip);
     }

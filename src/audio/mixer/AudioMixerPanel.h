@@ -32,7 +32,7 @@ public:
     /// Not owned. Only strips made from now on are connected to it, which the master's never is.
     void setEngine(AudioEngine* engine) { m_engine = engine; }
 
-    /// Replaces every channel strip.
+    /// Gives each channel a strip, in order, as new ones would show it.
     void setChannels(const Channels& channels);
     void updateMeters(const AudioLevels& levels);
 

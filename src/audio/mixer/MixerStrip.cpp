@@ -8,6 +8,8 @@
 #include "widgets/Layout.h"
 #include "widgets/Theme.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 
 namespace sorvane {
@@ -71,7 +73,8 @@ QLayout* MixerStrip::createHeader(const QString& name, int number)
         badge->setFixedSize(20, 16);
         header->addWidget(badge);
     }
-    header->addWidget(named("stripName", plainLabel(shortened(name))), 1);
+    m_controls.name = named("stripName", plainLabel(shortened(name)));
+    header->addWidget(m_controls.name, 1);
     return header;
 }
 
@@ -98,12 +101,12 @@ QLayout* MixerStrip::createButtonRow()
 {
     m_controls.mute = key({.name = "mute", .text = "M", .toolTip = "Mute", .width = 26, .checkable = true});
     m_controls.solo = key({.name = "solo", .text = "S", .toolTip = "Solo", .width = 26, .checkable = true});
-    QPushButton* afv = key({.name = "afv",
-                            .text = "AFV",
-                            .toolTip = "Audio Follow Video — audio follows the video transition",
-                            .width = 36,
-                            .checkable = true});
-    return row({m_controls.mute, m_controls.solo, afv}, {.spacing = 2});
+    m_controls.afv = key({.name = "afv",
+                          .text = "AFV",
+                          .toolTip = "Audio Follow Video — audio follows the video transition",
+                          .width = 36,
+                          .checkable = true});
+    return row({m_controls.mute, m_controls.solo, m_controls.afv}, {.spacing = 2});
 }
 
 QWidget* MixerStrip::createEffectButton()
@@ -119,28 +122,41 @@ QWidget* MixerStrip::createEffectButton()
         key({.name = "effects",
              .text = "FX",
              .toolTip = "Chaîne d'effets VST de la voie : ajoutez un compresseur, un EQ ou un de-esser"});
-    connect(effects, &QPushButton::clicked, this, &MixerStrip::effectRequested);
+    connect(effects, &QPushButton::clicked, this, [this] { emit effectRequested(m_id); });
     return effects;
 }
 
 void MixerStrip::connectTo(AudioEngine& engine)
 {
+    m_engine = &engine;
     if (!isMaster())
         return connectChannel(engine);
     connect(m_controls.fader, &QSlider::valueChanged, this,
             [&engine](int position) { engine.preMixer().programBus().volumeDb = fader::toDb(position); });
 }
 
+void MixerStrip::showChannel(const QString& name)
+{
+    m_controls.name->setText(shortened(name));
+    m_controls.afv->setChecked(false);
+    showSettings();
+}
+
+void MixerStrip::showSettings()
+{
+    const AudioPreMixer::Channel* channel = m_engine ? m_engine->preMixer().findChannel(m_id) : nullptr;
+    // Silently: a volume between two fader positions must not be rounded by being shown.
+    const QSignalBlocker blockers[] = {QSignalBlocker(m_controls.mute), QSignalBlocker(m_controls.solo),
+                                       QSignalBlocker(m_controls.fader), QSignalBlocker(m_controls.pan)};
+    m_controls.mute->setChecked(channel && channel->mute);
+    m_controls.solo->setChecked(channel && channel->solo);
+    m_controls.fader->setValue(channel ? fader::fromDb(channel->volumeDb) : fader::kUnity);
+    m_controls.pan->setValue(channel ? qRound(channel->pan * kPanSteps) : 0);
+}
+
 void MixerStrip::connectChannel(AudioEngine& engine)
 {
-    // Before connecting: a volume between two fader positions must not be rounded by being shown.
-    if (const AudioPreMixer::Channel* channel = engine.preMixer().findChannel(m_id)) {
-        m_controls.mute->setChecked(channel->mute);
-        m_controls.solo->setChecked(channel->solo);
-        m_controls.fader->setValue(fader::fromDb(channel->volumeDb));
-        m_controls.pan->setValue(qRound(channel->pan * kPanSteps));
-    }
-
+    showSettings();
     connect(m_controls.fader, &QSlider::valueChanged, this,
             [this, &engine](int position) { engine.setVolumeDb(m_id, fader::toDb(position)); });
     connect(m_controls.pan, &QSlider::valueChanged, this,

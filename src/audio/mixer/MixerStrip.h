@@ -31,11 +31,17 @@ public:
 
     /// Shows the engine's settings and from then on changes them. Until then the controls are bound to nothing.
     void connectTo(AudioEngine& engine);
+    /// The engine it was connected to, if any.
+    AudioEngine* engine() const { return m_engine; }
+
+    /// Shows @p name, and the controls as a new strip of the same channel would. A channel's strip only.
+    void showChannel(const QString& name);
 
     void showLevels(float left, float right);
 
 signals:
-    void effectRequested();
+    /// With the channel's id as it was when FX was clicked.
+    void effectRequested(sorvane::SourceId id);
 
 private:
     struct StripControls {
@@ -44,8 +50,10 @@ private:
         QSlider* fader = nullptr;
         QSlider* pan = nullptr; ///< Channels only.
         QLabel* dbLabel = nullptr;
+        QLabel* name = nullptr;
         QPushButton* mute = nullptr;
         QPushButton* solo = nullptr;
+        QPushButton* afv = nullptr;
         QLabel* signalDot = nullptr; ///< Master only.
     };
 
@@ -56,9 +64,11 @@ private:
     QLayout* createButtonRow();
     QWidget* createEffectButton();
     void connectChannel(AudioEngine& engine);
+    void showSettings();
 
     Kind m_kind;
     SourceId m_id;
+    AudioEngine* m_engine = nullptr;
     StripControls m_controls;
 };
 

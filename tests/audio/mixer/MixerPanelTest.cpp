@@ -144,6 +144,32 @@ TEST_F(MixerPanelTest, NewStripsShowTheStoredSettingsWithoutRoundingThem)
     EXPECT_EQ(engine.preMixer().findChannel(1)->volumeDb, 3.0f);
 }
 
+TEST_F(MixerPanelTest, StripsThatKeepTheirPlaceAreShownAgainAsNewOnes)
+{
+    for (int input = 0; input < 3; ++input)
+        addInput({0.5f});
+    showInputs();
+    MixerStrip* first = &strip(1);
+    test::click(*first, "AFV");
+    engine.setMute(1, true);
+    engine.setVolumeDb(1, -6.0f);
+    registry.removeSource(2);
+    showInputs("Renamed");
+
+    EXPECT_EQ(&strip(1), first);
+    EXPECT_EQ(control<QLabel>(1, "stripName").text(), "Renamed");
+    EXPECT_TRUE(control<QPushButton>(1, "mute").isChecked());
+    EXPECT_EQ(control<QSlider>(1, "fader").value(), 50);
+    EXPECT_FALSE(control<QPushButton>(1, "afv").isChecked());
+    EXPECT_EQ(control<QLabel>(3, "badge").text(), "2");
+    EXPECT_THAT(panel.findChildren<MixerStrip*>(), SizeIs(3));
+
+    // Shown again, its controls still reach its own channel.
+    control<QSlider>(1, "fader").setValue(100);
+    EXPECT_EQ(engine.preMixer().findChannel(1)->volumeDb, 0.0f);
+    EXPECT_EQ(engine.preMixer().findChannel(1)->mute, true);
+}
+
 TEST_F(MixerPanelTest, PanSoloLipSyncAndTheMasterLeaveTheSoundAlone)
 {
     addInput({0.25f});
@@ -215,7 +241,11 @@ TEST_F(MixerPanelTest, ChannelEffectSurvivesTheStripsBeingReplacedMeanwhile)
 {
     addInput({0.0f});
     showInputs();
-    whileChoosing = [this] { showInputs(); };
+    whileChoosing = [this] {
+        registry.removeSource(1);
+        addInput({0.0f});
+        showInputs();
+    };
     choose(strip(1), "FX", "q10");
 
     EXPECT_THAT(panel.channelInserts(), ElementsAre(Pair(1, ElementsAre(FieldsAre("waves-q10", false)))));
