@@ -139,6 +139,13 @@ void clearLayout(QLayout* layout)
     }
 }
 
+void removeLater(QLayout* layout, QWidget* widget)
+{
+    layout->removeWidget(widget);
+    widget->hide();
+    widget->deleteLater();
+}
+
 void resizeWithinScreen(QWidget& window, QSize size)
 {
     if (const QScreen* screen = window.screen())

@@ -74,5 +74,7 @@ void centreOver(QWidget& window, const QWidget& owner);
 
 /// Empties @p layout. Its widgets are hidden now and deleted later, so one of their own slots may call this.
 void clearLayout(QLayout* layout);
+/// Takes @p widget out of @p layout in the same way.
+void removeLater(QLayout* layout, QWidget* widget);
 
 } // namespace sorvane

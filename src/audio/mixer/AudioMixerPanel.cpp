@@ -134,13 +134,8 @@ void AudioMixerPanel::setChannels(const Channels& channels)
     while (kept < std::min(m_strips.size(), channels.size()) && m_strips[kept]->sourceId() == channels[kept].first &&
            m_strips[kept]->engine() == m_engine)
         ++kept;
-    while (m_strips.size() > kept) {
-        MixerStrip* strip = m_strips.back();
-        m_strips.pop_back();
-        m_stripLayout->removeWidget(strip);
-        strip->hide();
-        strip->deleteLater();
-    }
+    for (; m_strips.size() > kept; m_strips.pop_back())
+        removeLater(m_stripLayout, m_strips.back());
 
     for (size_t index = 0; index < channels.size(); ++index) {
         const auto& [id, name] = channels[index];

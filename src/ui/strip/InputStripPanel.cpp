@@ -196,14 +196,9 @@ void InputStripPanel::rebuild()
 
 void InputStripPanel::clearCards(size_t kept)
 {
-    while (m_cards.size() > kept) {
-        Card* card = m_cards.back();
-        m_cards.pop_back();
-        m_cardRow->removeWidget(card);
-        card->hide();
-        // Its own button may be what removed its input.
-        card->deleteLater();
-    }
+    // A card's own button may be what removed its input.
+    for (; m_cards.size() > kept; m_cards.pop_back())
+        removeLater(m_cardRow, m_cards.back());
 }
 
 Card* InputStripPanel::appendCard(const QString& name)
