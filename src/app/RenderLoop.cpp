@@ -10,9 +10,10 @@ namespace {
 
 constexpr uint64_t kTicksPerStatistics = 30;
 constexpr uint64_t kTicksPerPoolTrim = 60;
-/// Enough for two titles that come and go: each takes a texture for a new step before it lets go of the last, and a
-/// new full-HD texture costs the software renderer several milliseconds of page faults in the tick.
-constexpr size_t kIdleTexturesPerSize = 4;
+constexpr size_t kIdleTexturesPerSize = 2;
+/// About ten seconds. Titles and inputs that come and go take their textures again meanwhile, where a new full-HD
+/// texture would cost the software renderer several milliseconds of page faults in the tick.
+constexpr unsigned kIdleTrimsSpared = 10;
 
 } // namespace
 
@@ -34,7 +35,7 @@ void RenderLoop::tick()
     SceneCompositor& compositor = *m_engine.compositor();
     compositor.renderTick();
     if (m_tickCount % kTicksPerPoolTrim == 0)
-        m_engine.gpuMemory()->trim(kIdleTexturesPerSize);
+        m_engine.gpuMemory()->trim(kIdleTexturesPerSize, kIdleTrimsSpared);
     announceChangedPictures();
     emit composited();
 

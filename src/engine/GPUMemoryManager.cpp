@@ -19,7 +19,7 @@ PooledTexture GPUMemoryManager::acquire(QSize size, TextureFormat format)
     const Key key{size.width(), size.height(), format};
     Texture texture;
     if (const auto idle = m_idle.find(key); idle != m_idle.end() && !idle->second.empty()) {
-        texture = idle->second.back();
+        texture = idle->second.back().texture;
         idle->second.pop_back();
     } else {
         texture = create(size, format);
@@ -28,7 +28,7 @@ PooledTexture GPUMemoryManager::acquire(QSize size, TextureFormat format)
         return {};
 
     return PooledTexture(new Texture(texture), [this, key](const Texture* loan) {
-        m_idle[key].push_back(*loan);
+        m_idle[key].push_back({*loan, m_trims});
         delete loan;
     });
 }
@@ -40,13 +40,16 @@ bool GPUMemoryManager::ensureSize(PooledTexture& loan, QSize size)
     return loan != nullptr;
 }
 
-void GPUMemoryManager::trim(size_t keepPerSize)
+void GPUMemoryManager::trim(size_t keepPerSize, unsigned sparedTrims)
 {
+    ++m_trims;
     for (auto& [key, textures] : m_idle) {
-        for (; textures.size() > keepPerSize; textures.pop_back()) {
-            m_usedBytes -= textures.back().byteSize();
-            m_backend.destroyTexture(textures.back());
+        auto kept = textures.begin();
+        for (; size_t(textures.end() - kept) > keepPerSize && m_trims - kept->since > sparedTrims; ++kept) {
+            m_usedBytes -= kept->texture.byteSize();
+            m_backend.destroyTexture(kept->texture);
         }
+        textures.erase(textures.begin(), kept);
     }
     std::erase_if(m_idle, [](const auto& entry) { return entry.second.empty(); });
 }

@@ -3,6 +3,7 @@
 #include "engine/IRenderBackend.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -31,8 +32,9 @@ public:
     /// Leaves a loan of the right size alone and exchanges any other. False when that leaves it empty.
     bool ensureSize(PooledTexture& loan, QSize size);
 
-    /// Frees the idle textures beyond @p keepPerSize of each size and format.
-    void trim(size_t keepPerSize);
+    /// Frees the idle textures beyond @p keepPerSize of each size and format, oldest first, but none that went idle
+    /// fewer than @p sparedTrims calls ago.
+    void trim(size_t keepPerSize, unsigned sparedTrims = 0);
 
     /// Of all textures, on loan and idle.
     size_t usedBytes() const { return m_usedBytes; }
@@ -40,6 +42,10 @@ public:
 
 private:
     using Key = std::tuple<int, int, TextureFormat>;
+    struct Idle {
+        Texture texture;
+        uint64_t since; ///< The number of trims when it went idle.
+    };
 
     Texture create(QSize size, TextureFormat format);
 
@@ -47,7 +53,8 @@ private:
     const size_t m_budgetBytes;
     size_t m_usedBytes = 0;
     bool m_overBudget = false;
-    std::map<Key, std::vector<Texture>> m_idle;
+    uint64_t m_trims = 0;
+    std::map<Key, std::vector<Idle>> m_idle; ///< Oldest first.
 };
 
 } // namespace sorvane

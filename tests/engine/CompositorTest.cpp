@@ -528,5 +528,24 @@ TEST_F(Backend, ThePoolRecyclesTrimsAndYieldsToItsBudget)
     EXPECT_TRUE(logged("Over budget"));
 }
 
+TEST_F(Backend, ThePoolSparesTexturesThatWentIdleLately)
+{
+    constexpr size_t kBytes = 8 * 8 * 4;
+    GPUMemoryManager pool(backend);
+    std::vector<PooledTexture> loans{pool.acquire({8, 8}), pool.acquire({8, 8}), pool.acquire({8, 8})};
+    loans = {};
+    pool.trim(1, 2);
+    pool.trim(1, 2);
+    EXPECT_EQ(pool.usedBytes(), 3 * kBytes);
+
+    loans = {pool.acquire({8, 8})};
+    pool.trim(1, 2);
+    EXPECT_EQ(pool.usedBytes(), 2 * kBytes) << "one on loan, and one idle kept";
+    loans = {};
+    pool.trim(0, 2);
+    EXPECT_EQ(pool.usedBytes(), kBytes) << "the one that went idle last is spared";
+    EXPECT_EQ(backend.creations, 3);
+}
+
 } // namespace
 } // namespace sorvane::test
