@@ -7,6 +7,7 @@
 #include "titles/TitleCanvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace sorvane {
@@ -49,13 +50,17 @@ void clearArea(uint8_t* pixels, int stride, int height, const QRect& area)
 /// Draws @p ink of @p rgba into @p pixels, moved by @p offset and faded to @p weight (0 to 256).
 void drawFaded(const QImage& rgba, const QRect& ink, QPoint offset, int weight, uint8_t* pixels, int stride, int height)
 {
-    const int bytes = 4 * ink.width();
+    // Whole pixels at a time, so that the compiler vectorises the row: byte by byte it took a millisecond a title.
+    static_assert(std::endian::native == std::endian::little, "the alpha byte is the pixel's highest");
     for (int y = ink.top(); y <= ink.bottom(); ++y) {
         const uint8_t* in = rgba.constScanLine(y - offset.y()) + 4 * (ink.left() - offset.x());
         uint8_t* out = pixels + ptrdiff_t(height - 1 - y) * stride + 4 * ink.left();
-        std::memcpy(out, in, size_t(bytes));
-        for (int alpha = kAlphaByte; alpha < bytes; alpha += 4)
-            out[alpha] = uint8_t(in[alpha] * weight >> 8);
+        for (ptrdiff_t x = 0; x < ink.width(); ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in + 4 * x, sizeof pixel);
+            pixel = (pixel & 0x00ffffffu) | ((pixel >> 24) * uint32_t(weight) >> 8) << 24;
+            std::memcpy(out + 4 * x, &pixel, sizeof pixel);
+        }
     }
 }
 
