@@ -146,6 +146,15 @@ VirtualSetRenderer::Inputs VirtualSetRenderer::askInputs(const std::vector<Virtu
     return inputs;
 }
 
+VirtualSetRenderer::Inputs VirtualSetRenderer::shownInputs(const std::vector<VirtualSetLayer>& layers) const
+{
+    Inputs inputs;
+    inputs.reserve(layers.size());
+    for (size_t i = 0; i < layers.size(); ++i)
+        inputs.push_back(i < m_layers.size() && m_layers[i].shown.live ? m_layers[i].shown.frame : nullptr);
+    return inputs;
+}
+
 QRect VirtualSetRenderer::updateFrame(const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera,
                                       uint64_t layersVersion, const Output& output, const Inputs* inputs)
 {

@@ -39,6 +39,8 @@ public:
     /// The frames of the layers' bound inputs, asked on the calling thread; null where a layer shows its still.
     using Inputs = std::vector<FramePtr>;
     Inputs askInputs(const std::vector<VirtualSetLayer>& layers) const;
+    /// The frames of the bound inputs that the last updateFrame() drew, without asking the inputs again.
+    Inputs shownInputs(const std::vector<VirtualSetLayer>& layers) const;
 
     /// Brings frameCanvas() up to date for @p camera. @p layersVersion must change whenever a layer does.
     /// Returns the area that changed, empty when nothing did. When something changes, @p output is asked once for

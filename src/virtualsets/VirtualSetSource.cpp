@@ -151,27 +151,57 @@ void VirtualSetSource::drawAhead(TimePoint now)
     {
         const Lock lock(m_requestMutex);
         last = std::exchange(m_lastRequest, {now, m_lastFrame}).at;
+        if (last)
+            m_lastRequest.pace = now - *last;
     }
     if (!last || now - *last > kLongestTick || m_moveProgress >= 1 || vset::isPictureTransition(m_moveStyle))
         return;
+    // The bound inputs are asked here, on the thread that asks for the set, so that a set bound into itself is still
+    // found out.
+    if (post({nextRequestAfter(now, now - *last), m_renderer.askInputs(m_config.layers)})) {
+        const Lock lock(m_requestMutex);
+        m_lastRequest.drawsAhead = true;
+    }
+}
+
+TimePoint VirtualSetSource::nextRequestAfter(TimePoint request, TimePoint::duration pace)
+{
     // The next request comes about as long after this one as this one came after the one before, and within a tick:
     // a tick that came late is mostly followed by one that comes early. A frame drawn for later would then show the
-    // camera ahead of the next tick, and the one after it behind. The bound inputs are asked here, on the thread that
-    // asks for the set, so that a set bound into itself is still found out.
-    const TimePoint at =
-        now + std::clamp<TimePoint::duration>(now - *last, std::chrono::milliseconds(1), kAheadTolerance);
+    // camera ahead of the next tick, and the one after it behind.
+    return request + std::clamp<TimePoint::duration>(pace, std::chrono::milliseconds(1), kAheadTolerance);
+}
+
+void VirtualSetSource::drawMoveStartAhead()
+{
+    // Drawn by the tick that first finds the camera moving, the move's first frame is drawn whole while the tick
+    // waits. For a set asked at the ticks' pace it is drawn ahead like the others, with the inputs that its windows
+    // show, since the inputs are asked only on the thread that asks for the set.
+    Request last;
+    {
+        const Lock lock(m_requestMutex);
+        last = m_lastRequest;
+    }
+    const TimePoint now = m_clock();
+    if (m_state != SourceState::Active || !last.at || last.pace <= TimePoint::duration::zero() ||
+        last.pace > kLongestTick || now - *last.at > kLongestTick || vset::isPictureTransition(m_moveStyle))
+        return;
+    post({std::max(now, nextRequestAfter(*last.at, last.pace)), m_renderer.shownInputs(m_config.layers)});
+}
+
+bool VirtualSetSource::post(Posted posted)
+{
     if (!m_drawingThread.joinable()) {
         try {
             m_drawingThread = std::thread([this] { drawingThreadFunc(); });
         } catch (const std::system_error& error) {
             Logger::get()->warn("VirtualSetSource: cannot draw ahead: {}", error.what());
-            return;
+            return false;
         }
     }
-    m_posted = Posted{at, m_renderer.askInputs(m_config.layers)};
+    m_posted = std::move(posted);
     m_postedChanged.notify_one();
-    const Lock lock(m_requestMutex);
-    m_lastRequest.drawsAhead = true;
+    return true;
 }
 
 void VirtualSetSource::drawingThreadFunc()
@@ -326,6 +356,7 @@ void VirtualSetSource::selectZoom(int number, int durationMs)
         m_moveDurationMs = durationMs;
         m_moveProgress = 0;
         m_moveStart = m_clock();
+        drawMoveStartAhead();
         return;
     }
     m_currentPreset = index;

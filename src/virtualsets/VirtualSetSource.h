@@ -129,6 +129,9 @@ private:
     /// The frame of the last request, to a request within the same tick while frames are drawn ahead.
     FramePtr frameOfThisTick() const;
     void drawAhead(TimePoint now);
+    static TimePoint nextRequestAfter(TimePoint request, TimePoint::duration pace);
+    /// With the lock held, as a move begins.
+    void drawMoveStartAhead();
     /// With the lock held.
     void drawAheadFor(TimePoint at, const VirtualSetRenderer::Inputs& inputs);
     void drawingThreadFunc();
@@ -182,6 +185,8 @@ private:
         VirtualSetRenderer::Inputs inputs;
     };
     std::optional<Posted> m_posted;
+    /// With the lock held: hands @p posted to the drawing thread, which it starts if need be.
+    bool post(Posted posted);
     std::condition_variable m_postedChanged;
     bool m_stopDrawing = false;
     std::thread m_drawingThread; ///< Started by the first frame drawn ahead.
@@ -189,6 +194,7 @@ private:
         std::optional<TimePoint> at;
         FramePtr frame;
         bool drawsAhead = false; ///< Whether a frame is drawn ahead for the next one.
+        TimePoint::duration pace{}; ///< How long after the request before it came; zero for the first.
     };
     Request m_lastRequest; ///< Under m_requestMutex, which is taken after m_mutex or alone.
     mutable std::mutex m_requestMutex;

@@ -270,6 +270,40 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
     EXPECT_EQ(jumped, uncached(*set)) << "a jump shows at once";
 }
 
+TEST_F(Rendering, AMoveBegunBetweenTicksHasItsFirstFrameDrawnAheadForTheNextTickWithWhatTheWindowShows)
+{
+    config.layers[1].boundSourceId = camera->id();
+    config.zoomPresets[1].camera = {0.3f, 0.1f, 1.6f, 1.6f, 1.6f, 0, 0.2f, 0};
+    camera->show(test::solid({64, 36}, Qt::green));
+    auto set = makeSet();
+    for (int tick = 0; tick < 3; ++tick) {
+        time.advance(16667us);
+        set->acquireFrame();
+    }
+    const TimePoint lastTick = time.now();
+    time.advance(5ms);
+    const TimePoint begun = time.now();
+    set->selectZoom(2, 400);
+    camera->show(test::solid({64, 36}, Qt::magenta));
+    time.advance(16667us - 5ms);
+    const QImage first = imageFromFrame(*set->acquireFrame());
+
+    // The same move, asked for once at the next tick with the window showing green, is drawn there and then.
+    TimePoint now = lastTick;
+    VirtualSetSource reference(20, "Reference", set->config(), &registry);
+    reference.setClock([&now] { return now; });
+    reference.start();
+    camera->show(test::solid({64, 36}, Qt::green));
+    reference.acquireFrame();
+    now = begun;
+    reference.selectZoom(2, 400);
+    now = lastTick + 16667us;
+    const QImage expected = imageFromFrame(*reference.acquireFrame());
+    EXPECT_EQ(first, expected);
+    EXPECT_THAT(first.pixelColor(576, 540), test::ColorNear(Qt::green, 8));
+    EXPECT_NE(first, uncached(*set)) << "the camera has begun to move";
+}
+
 TEST_F(Rendering, ABarelyTurnedLayerLooksTheSameInPerspectiveAsFlat)
 {
     // Below the threshold the flat path draws, above it the perspective path: the two must meet.
