@@ -193,7 +193,7 @@ private:
     struct Request {
         std::optional<TimePoint> at;
         FramePtr frame;
-        bool drawsAhead = false; ///< Whether a frame is drawn ahead for the next one.
+        bool drawsAhead = false;    ///< Whether a frame is drawn ahead for the next one.
         TimePoint::duration pace{}; ///< How long after the request before it came; zero for the first.
     };
     Request m_lastRequest; ///< Under m_requestMutex, which is taken after m_mutex or alone.
