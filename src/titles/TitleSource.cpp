@@ -6,6 +6,8 @@
 #include "sources/PropertySchema.h"
 #include "titles/TitleCanvas.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -48,14 +50,16 @@ void clearArea(uint8_t* pixels, int stride, int height, const QRect& area)
 }
 
 /// Draws @p ink of @p rgba into @p pixels, moved by @p offset and faded to @p weight (0 to 256).
-void drawFaded(const QImage& rgba, const QRect& ink, QPoint offset, int weight, uint8_t* pixels, int stride, int height)
+void drawFaded(const QImage& rgba, QRect ink, QPoint offset, int weight, uint8_t* pixels, int stride, int height)
 {
     // Whole pixels at a time, so that the compiler vectorises the row: byte by byte it took a millisecond a title.
+    // It takes the ink by value and reads its width once, or the compiler cannot tell that the stores leave them be.
     static_assert(std::endian::native == std::endian::little, "the alpha byte is the pixel's highest");
+    const ptrdiff_t width = ink.width();
     for (int y = ink.top(); y <= ink.bottom(); ++y) {
         const uint8_t* in = rgba.constScanLine(y - offset.y()) + 4 * (ink.left() - offset.x());
         uint8_t* out = pixels + ptrdiff_t(height - 1 - y) * stride + 4 * ink.left();
-        for (ptrdiff_t x = 0; x < ink.width(); ++x) {
+        for (ptrdiff_t x = 0; x < width; ++x) {
             uint32_t pixel;
             std::memcpy(&pixel, in + 4 * x, sizeof pixel);
             pixel = (pixel & 0x00ffffffu) | ((pixel >> 24) * uint32_t(weight) >> 8) << 24;
@@ -260,7 +264,10 @@ std::shared_ptr<AVFrameBundle> TitleSource::drawStep(QPoint offset, float opacit
 
     const int weight = qRound(opacity * 256);
     const QRect ink = weight > 0 ? m_inkBounds.translated(offset) & QRect(0, 0, width, height) : QRect();
-    clearArea(buffer->pixels.get(), stride, height, buffer->inked);
+    // The ink is drawn over whole, so only what the last step inked around it needs clearing: nothing while a title
+    // fades where it stands.
+    for (const QRect& left : QRegion(buffer->inked).subtracted(ink))
+        clearArea(buffer->pixels.get(), stride, height, left);
     drawFaded(m_picture, ink, offset, weight, buffer->pixels.get(), stride, height);
     buffer->inked = ink;
 
