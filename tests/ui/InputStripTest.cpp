@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
@@ -192,6 +193,59 @@ TEST_F(InputStrip, RebuildRestoresWhatTheCardsShowed)
     strip.setActiveInputs(1, 1);
     const QImage header = card(1).findChild<QWidget*>("cardHeader")->grab().toImage();
     EXPECT_EQ(header.pixelColor(150, 2), QColor("#cc3333"));
+}
+
+/// Counts the events of the given types that reach the widgets it watches.
+struct EventCount : QObject {
+    EventCount(const std::vector<QWidget*>& widgets, std::initializer_list<QEvent::Type> types) : types(types)
+    {
+        for (QWidget* widget : widgets)
+            widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += int(std::ranges::count(types, event->type()));
+        return false;
+    }
+
+    std::vector<QEvent::Type> types;
+    int count = 0;
+};
+
+TEST_F(InputStrip, CardsStayPutAndUnpaintedWhenAnotherBringsTheScrollBarOrTakesItAway)
+{
+    // Three cards fit this strip; a fourth needs the scroll bar.
+    for (const std::string name : {"One", "Two", "Three"})
+        add(name);
+    QTest::qWait(50);
+    const QWidget& bar = *strip.findChild<QScrollArea*>()->horizontalScrollBar();
+    ASSERT_FALSE(bar.isVisible());
+    std::vector<QWidget*> cards;
+    std::vector<QWidget*> buttons;
+    std::vector<QRect> placed;
+    for (int number = 1; number <= 3; ++number) {
+        cards.push_back(&card(number));
+        placed.push_back(card(number).geometry());
+        for (QPushButton* button : card(number).findChildren<QPushButton*>())
+            buttons.push_back(button);
+    }
+    // Each card is painted again where its picture is reset, and nowhere else.
+    const EventCount moves(cards, {QEvent::Move, QEvent::Resize});
+    const EventCount paints(buttons, {QEvent::Paint});
+
+    const auto fourth = add("Four");
+    ASSERT_TRUE(test::waitFor([&] { return bar.isVisible(); }));
+    QTest::qWait(50);
+    registry.removeSource(fourth->id());
+    strip.rebuild();
+    ASSERT_TRUE(test::waitFor([&] { return !bar.isVisible(); }));
+    QTest::qWait(50);
+
+    EXPECT_EQ(moves.count, 0);
+    EXPECT_EQ(paints.count, 0);
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(card(number).geometry(), placed[size_t(number - 1)]) << number;
 }
 
 TEST_F(InputStrip, ACardThatOutlivesItsInputShowsOnlyTheNextOne)

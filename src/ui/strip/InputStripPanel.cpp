@@ -17,6 +17,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSignalBlocker>
 
@@ -93,6 +94,10 @@ InputStripPanel::InputStripPanel(QWidget* parent) : QWidget(parent), m_thumbnail
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->widget()->setObjectName("cardContainer");
+    // A row that grows or shrinks at its end leaves the cards where they are: only what it uncovers needs painting.
+    m_scrollArea->widget()->setAttribute(Qt::WA_StaticContents);
+    m_scrollArea->viewport()->setAttribute(Qt::WA_StaticContents);
+    m_scrollArea->installEventFilter(this);
 
     setLayout(column({buildHeader(), grow(m_scrollArea)}, {.spacing = 0, .margins = 0}));
     updateChipStates();
@@ -111,6 +116,15 @@ void InputStripPanel::setEngine(SourceRegistry* registry, SceneCompositor* compo
     m_registry = registry;
     m_compositor = compositor;
     m_audioEngine = audioEngine;
+}
+
+bool InputStripPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The cards keep the scroll bar's room while it is hidden as well. Were they to grow and shrink with it, every card
+    // would be laid out and painted again whenever an input brings the bar in or takes it away.
+    if (watched == m_scrollArea && event->type() == QEvent::Resize)
+        m_scrollArea->widget()->setMaximumHeight(static_cast<QResizeEvent*>(event)->size().height() - kScrollBarHeight);
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize InputStripPanel::sizeHint() const
@@ -376,8 +390,18 @@ void InputStripPanel::applyFilter()
     };
     const bool showsAll = m_currentCategory.isEmpty() && m_searchText.isEmpty();
     const Inputs inputs = sortedInputs();
+    std::vector<bool> shown(m_cards.size());
     for (size_t i = 0; i < m_cards.size(); ++i)
-        m_cards[i]->setVisible(showsAll || (i < inputs.size() && passes(*inputs[i])));
+        shown[i] = showsAll || (i < inputs.size() && passes(*inputs[i]));
+
+    // The row is made wide enough for the cards before they show: a row laid out narrower squeezes every card
+    // together, and the scroll area's widening it afterwards moves each one back, so that all are painted again.
+    const int count = int(std::ranges::count(shown, true));
+    const QMargins margins = m_cardRow->contentsMargins();
+    m_scrollArea->widget()->setMinimumWidth(margins.left() + margins.right() + count * Card::kWidth +
+                                            std::max(count - 1, 0) * m_cardRow->spacing());
+    for (size_t i = 0; i < m_cards.size(); ++i)
+        m_cards[i]->setVisible(shown[i]);
 }
 
 void InputStripPanel::onSearchRequested()

@@ -58,6 +58,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void inputGoClicked(int inputNumber);
     void inputCutClicked(int inputNumber);
