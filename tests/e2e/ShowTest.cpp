@@ -117,7 +117,7 @@ SourceId inputNamed(const QString& prefix)
 
 // Places in fractions of the main window, which the rig shows at 1366 by 768.
 constexpr QPointF kCutButton{0.5, 0.155};
-constexpr QPointF kFirstCardSettings{0.1226, 0.924};
+constexpr QPointF kFirstCardSettings{0.1226, 0.911};
 
 TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
 {
