@@ -149,11 +149,35 @@ void HttpServer::onSocketReadyRead()
 
 void HttpServer::answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request)
 {
-    const HttpResponse reply = dispatch(request);
+    HttpResponse reply = dispatch(request);
     if (!socket)
         return; // The client left while a route ran a dialog.
-    socket->write(reply.toBytes());
-    socket->disconnectFromHost();
+    if (reply.later)
+        return awaitOutcome(socket, request, std::move(reply.later));
+    send(*socket, request, reply);
+}
+
+void HttpServer::awaitOutcome(const QPointer<QTcpSocket>& socket, const HttpRequest& request,
+                              HttpResponse::Outcome outcome)
+{
+    constexpr std::chrono::milliseconds kPollInterval{20};
+    // A child of the socket: a client that leaves takes it along.
+    auto* poll = new QTimer(socket);
+    connect(poll, &QTimer::timeout, this, [this, socket, request, outcome = std::move(outcome), poll] {
+        const std::optional<HttpResponse> reply = outcome();
+        if (!reply || !socket)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        send(*socket, request, *reply);
+    });
+    poll->start(kPollInterval);
+}
+
+void HttpServer::send(QTcpSocket& socket, const HttpRequest& request, const HttpResponse& reply)
+{
+    socket.write(reply.toBytes());
+    socket.disconnectFromHost();
     emit requestHandled(request.method, request.path, reply.status);
 }
 

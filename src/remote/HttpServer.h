@@ -85,6 +85,8 @@ private:
     void registerDefaultRoutes();
     void refuse(QTcpSocket* socket);
     void answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request);
+    void awaitOutcome(const QPointer<QTcpSocket>& socket, const HttpRequest& request, HttpResponse::Outcome outcome);
+    void send(QTcpSocket& socket, const HttpRequest& request, const HttpResponse& reply);
 
     QTcpServer* m_listener;
     quint16 m_port = 0;

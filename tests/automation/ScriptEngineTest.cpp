@@ -186,15 +186,17 @@ TEST_F(Script, RecordRefusesFifosDevicesFoldersAndFilesOfOtherKinds)
     EXPECT_TRUE(notFiles.untouched());
 }
 
-TEST_F(Script, StreamStartsOnlyAnOutputThatRuns)
+TEST_F(Script, StreamStartsAKnownOutputWhichThenConnectsOrSaysWhyNot)
 {
     const EncoderConfig small{.width = 64, .height = 36, .hwAccel = EncoderConfig::HwAccel::Software};
     outputs.addOutput("local", {.protocol = StreamConfig::Protocol::MpegTs, .url = "local.ts", .encoder = small});
     outputs.addOutput("nowhere",
                       {.protocol = StreamConfig::Protocol::MpegTs, .url = "/missing/x.ts", .encoder = small});
     EXPECT_EQ(result("STREAM START local"), "STREAM START 'local'");
-    EXPECT_TRUE(outputs.hasActiveOutputs());
-    EXPECT_EQ(result("STREAM START nowhere"), "! STREAM START failed");
+    EXPECT_TRUE(waitFor([&] { return outputs.hasActiveOutputs(); }));
+    EXPECT_EQ(result("STREAM START unknown"), "! STREAM START failed");
+    EXPECT_EQ(result("STREAM START nowhere"), "STREAM START 'nowhere'");
+    EXPECT_TRUE(waitFor([] { return logged("StreamOutput 'nowhere': failed to open output URL"); }));
     EXPECT_EQ(result("STREAM STOP local"), "STREAM STOP 'local'");
     EXPECT_FALSE(outputs.hasActiveOutputs());
 }

@@ -328,11 +328,10 @@ ScriptEngine::Result ScriptEngine::cmdStream(const QStringList& args)
     const QString name = argument(args, 1, kDefaultStreamName);
     const std::string key = name.toStdString();
     if (sub == "START") {
-        m_outputs->startOutput(key);
+        const bool started = m_outputs->startOutput(key);
         Logger::get()->info("ScriptEngine: STREAM START '{}'", key);
-        // An unknown name or an output that would not start leaves nothing running under the name.
-        const std::vector<std::string> running = m_outputs->outputStatuses();
-        if (std::ranges::find(running, key) == running.end())
+        // An unknown name, or too many outputs busy; one that then fails to connect is in the log.
+        if (!started)
             return failure("STREAM START failed");
         return success(QString("STREAM START '%1'").arg(name));
     }
