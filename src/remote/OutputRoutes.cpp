@@ -1,9 +1,11 @@
 #include "remote/OutputRoutes.h"
 
 #include "audio/AudioEngine.h"
+#include "core/Decibels.h"
 #include "core/Logger.h"
 #include "core/OutputTarget.h"
 #include "core/Secrets.h"
+#include "engine/SourceRegistry.h"
 #include "output/OutputManager.h"
 #include "output/recording/RecordingEngine.h"
 #include "remote/JsonBody.h"
@@ -147,14 +149,18 @@ HttpResponse startRecording(RecordingEngine& recording, const JsonBody& body)
     return HttpResponse::ok({{"path", path}, {"started", started}});
 }
 
-HttpResponse setVolume(AudioEngine& audio, const JsonBody& body)
+HttpResponse setVolume(AudioEngine& audio, const SourceRegistry* registry, const JsonBody& body)
 {
     const std::optional<uint32_t> sourceId = body.requiredUnsigned("sourceId");
     const std::optional<float> db = body.requiredFloat("dB");
     if (!sourceId || !db)
         return HttpResponse::error(400, "Missing 'sourceId' or 'dB'");
-    if (!audio.setVolumeDb(*sourceId, *db))
-        return HttpResponse::error(400, "'dB' must give a finite gain");
+    if (!isOutsideLevel(*db))
+        return HttpResponse::error(400, "'dB' must be a number no louder than +24");
+    // The web remote's master fader sends 0, which names no input either: it sets nothing, and is told so.
+    if (!registry || !registry->source(*sourceId))
+        return HttpResponse::error(404, "sourceId not found: " + std::to_string(*sourceId));
+    audio.setVolumeDb(*sourceId, *db);
     return HttpResponse::ok({{"dB", *db}, {"sourceId", *sourceId}});
 }
 
@@ -168,6 +174,7 @@ std::vector<HttpRoute> outputRoutes(const ApiContext& api)
     OutputManager* outputs = api.outputs;
     RecordingEngine* recording = api.recording;
     AudioEngine* audio = api.audio;
+    const SourceRegistry* registry = api.registry;
 
     return {
         {"POST", "/api/stream/start",
@@ -189,7 +196,8 @@ std::vector<HttpRoute> outputRoutes(const ApiContext& api)
                      return HttpResponse::ok({{"stopped", true}});
                  })},
         {"POST", "/api/audio/volume",
-         needing(audio, kNoAudio, [audio](const JsonBody& body) { return setVolume(*audio, body); })},
+         needing(audio, kNoAudio,
+                 [audio, registry](const JsonBody& body) { return setVolume(*audio, registry, body); })},
         {"GET", "/api/audio/levels",
          needing(audio, kNoAudio,
                  [audio](const JsonBody&) { return HttpResponse::ok(levelsToJson(audio->levels())); })},

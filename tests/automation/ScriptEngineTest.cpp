@@ -104,14 +104,21 @@ TEST_F(Script, VolumesAndMutesReachTheMixer)
     EXPECT_TRUE(std::isinf(volumeDb()));
 }
 
-TEST_F(Script, VolumesWithoutAFiniteGainAreRefused)
+TEST_F(Script, VolumesThatAreNoNumberOrLouderThan24DbAreRefused)
 {
     audio.setVolumeDb(kInput, -12.0f);
-    for (const char* value : {"nan", "NaN", "inf", "+inf", "1e39", "9999"}) {
+    for (const char* value : {"nan", "NaN"}) {
         EXPECT_EQ(result(QString("AUDIO 3 VOLUME %1").arg(value)),
                   QString("! AUDIO VOLUME: invalid dB '%1'").arg(value));
         EXPECT_EQ(volumeDb(), -12.0f) << value;
     }
+    for (const char* value : {"24.01", "700", "inf", "+inf", "1e39", "9999"}) {
+        EXPECT_EQ(result(QString("AUDIO 3 VOLUME %1").arg(value)),
+                  QString("! AUDIO VOLUME: '%1' is louder than +24 dB").arg(value));
+        EXPECT_EQ(volumeDb(), -12.0f) << value;
+    }
+    EXPECT_EQ(result("AUDIO 3 VOLUME 24"), "AUDIO 3 VOLUME 24 dB");
+    EXPECT_EQ(volumeDb(), 24.0f);
 }
 
 TEST_F(Script, VariablesAreCaseBlindAndReplacedWhenTheScriptIsParsed)

@@ -50,20 +50,20 @@ constexpr RouteCase kRoutes[] = {
 
     {"POST", "/api/scene/switch", R"({"sceneId": 2.7})", 200, R"({"sceneId":2,"switched":true})"},
     {"POST", "/api/scene/switch", R"({"sceneId": true})", 200, R"({"sceneId":1,"switched":true})"},
-    {"POST", "/api/scene/switch", R"({"sceneId": "2"})", 500, "type must be number, but is string"},
-    {"POST", "/api/scene/switch", R"({"sceneId": 1e300})", 500, "out of range"},
+    {"POST", "/api/scene/switch", R"({"sceneId": "2"})", 400, "type must be number, but is string"},
+    {"POST", "/api/scene/switch", R"({"sceneId": 1e300})", 400, "out of range"},
     {"POST", "/api/scene/switch", "", 400, R"({"error":"Missing 'sceneId'"})"},
     {"POST", "/api/scene/switch", "[1]", 400, R"({"error":"Missing 'sceneId'"})"},
     {"POST", "/api/transition", "", 400, R"({"error":"Missing JSON body"})"},
     {"POST", "/api/transition", "{broken", 400, R"({"error":"Missing JSON body"})"},
     {"POST", "/api/transition", "{}", 200, R"({"durationMs":500,"triggered":true,"type":"cut"})"},
-    {"POST", "/api/transition", R"({"type": 5})", 500, "type must be string"},
-    {"POST", "/api/transition", "[]", 500, "cannot read 'type' from array"},
+    {"POST", "/api/transition", R"({"type": 5})", 400, "type must be string"},
+    {"POST", "/api/transition", "[]", 400, "cannot read 'type' from array"},
     {"POST", "/api/input/go", R"({"inputIndex": 3})", 200, R"({"action":"preview","inputIndex":3,"queued":true})"},
     {"POST", "/api/input/go", R"({"action": "program"})", 400, R"({"error":"Missing 'inputIndex'"})"},
 
     {"POST", "/api/stream/start", "", 200, R"({"name":"default","started":false})"},
-    {"POST", "/api/stream/start", R"({"url": "x", "width": "1280"})", 500, "type must be number"},
+    {"POST", "/api/stream/start", R"({"url": "x", "width": "1280"})", 400, "type must be number"},
     {"POST", "/api/stream/start", R"({"url": "new.flv", "fps": 100000})", 400,
      R"({"error":"'fps' must be a whole number from 1 to 240"})"},
     {"POST", "/api/stream/start", R"({"url": "new.flv", "fps": 0})", 400,
@@ -85,11 +85,7 @@ constexpr RouteCase kRoutes[] = {
     {"POST", "/api/vcam/start", "", 200, R"({"fps":30,"height":1080,"started":false,"width":1920})"},
     {"POST", "/api/vcam/start", R"({"fps": 100000})", 400, R"({"error":"'fps' must be a whole number from 1 to 240"})"},
     {"POST", "/api/vcam/stop", "", 200, R"({"stopped":true})"},
-    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": -3.3})", 200, R"({"dB":-3.299999952316284,"sourceId":5})"},
     {"POST", "/api/audio/volume", R"({"sourceId": 5})", 400, R"({"error":"Missing 'sourceId' or 'dB'"})"},
-    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": "x"})", 500, "type must be number"},
-    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": 1e39})", 400, R"({"error":"'dB' must give a finite gain"})"},
-    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": 9999})", 400, R"({"error":"'dB' must give a finite gain"})"},
     {"GET", "/api/audio/levels", "", 200, R"({"channels":[],"masterPeakLeft":0.0,"masterPeakRight":0.0})"},
 
     {"POST", "/api/overlay/show", R"({"channel": 8, "visible": true})", 400,
@@ -104,6 +100,7 @@ constexpr RouteCase kRoutes[] = {
      R"({"channel":1,"ok":true,"visible":false})"},
     {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": 999})", 404, R"({"error":"sourceId not found: 999"})"},
     {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": 0})", 200, R"({"channel":3,"ok":true,"sourceId":0})"},
+    {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": -1})", 400, R"({"error":"number out of range: -1"})"},
     {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": 1.5})", 400,
      R"({"error":"Provide either 'sourceId' or 'path'"})"},
     {"POST", "/api/overlay/bind", R"({"channel": 3, "path": "/no/such.png"})", 404,
@@ -234,6 +231,34 @@ TEST_F(Api, InputsCarryUprightThumbnailsFittedIntoTheBox)
     EXPECT_TRUE(inputs[2]["name"].toString().startsWith("Starting "));
 }
 
+TEST_F(Api, AVolumeIsSetOnlyOnAnInputAndNoLouderThan24Db)
+{
+    const SourceId input = add("Mic")->id();
+    audio.addSource(input);
+    const QByteArray id = QByteArray::number(input);
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {R"({"sourceId": )" + id + R"(, "dB": -3.3})", R"({"dB":-3.299999952316284,"sourceId":)" + id + "}"},
+        {R"({"sourceId": )" + id + R"(, "dB": 24})", R"({"dB":24.0,"sourceId":)" + id + "}"},
+        {R"({"sourceId": )" + id + R"(, "dB": 24.01})", R"({"error":"'dB' must be a number no louder than +24"})"},
+        {R"({"sourceId": )" + id + R"(, "dB": 700})", R"({"error":"'dB' must be a number no louder than +24"})"},
+        {R"({"sourceId": )" + id + R"(, "dB": 1e39})", R"({"error":"'dB' must be a number no louder than +24"})"},
+        {R"({"sourceId": )" + id + R"(, "dB": "x"})", R"({"error":"type must be number, but is string"})"},
+        {R"({"sourceId": 999, "dB": -6})", R"({"error":"sourceId not found: 999"})"},
+        {R"({"sourceId": 0, "dB": -6})", R"({"error":"sourceId not found: 0"})"},
+        {R"({"sourceId": -1, "dB": -6})", R"({"error":"number out of range: -1"})"},
+        {R"({"sourceId": "1", "dB": -6})", R"({"error":"type must be number, but is string"})"},
+    };
+    for (const auto& [body, expected] : cases) {
+        const HttpReply reply = call("POST", "/api/audio/volume", body);
+        EXPECT_EQ(reply.body.toStdString(), expected.toStdString()) << body.toStdString();
+        EXPECT_EQ(reply.status, expected.startsWith(R"({"error":"sourceId not found)") ? 404
+                                : expected.startsWith(R"({"error")")                   ? 400
+                                                                                       : 200)
+            << body.toStdString();
+    }
+    EXPECT_EQ(audio.preMixer().findChannel(input)->volumeDb, 24.0f);
+}
+
 TEST_F(Api, AnOverlayLogoBecomesAListedInputInTheCorner)
 {
     const QString image = QDir::current().absoluteFilePath("logo.png");
@@ -275,7 +300,7 @@ TEST_F(Api, AnOverlayLogoBecomesAListedInputInTheCorner)
     const size_t inputs = registry.size();
     EXPECT_EQ(
         call("POST", "/api/overlay/bind", R"({"channel": 2, "name": 7, "path": ")" + image.toUtf8() + "\"}").status,
-        500);
+        400);
     EXPECT_EQ(registry.size(), inputs);
     EXPECT_EQ(jsonObject(
                   call("POST", "/api/overlay/bind", R"({"channel": 2, "path": ")" + image.toUtf8() + "\"}").body)["ok"],
@@ -454,7 +479,7 @@ TEST_F(Api, TheDebugRoutesReachTheirHooks)
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "gone.mp4"})").body,
               R"({"loaded":false,"path":"gone.mp4"})");
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": ""})").status, 400);
-    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": 5})").status, 500);
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": 5})").status, 400);
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"file": "x"})").body, R"({"error":"Missing 'path'"})");
     EXPECT_EQ(loaded, QStringList({"clip.mp4", "gone.mp4"}));
 

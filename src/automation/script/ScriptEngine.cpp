@@ -1,6 +1,7 @@
 #include "automation/script/ScriptEngine.h"
 
 #include "audio/AudioEngine.h"
+#include "core/Decibels.h"
 #include "core/Logger.h"
 #include "core/OutputTarget.h"
 #include "engine/SceneCompositor.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace sorvane {
 namespace {
@@ -360,8 +362,11 @@ ScriptEngine::Result ScriptEngine::cmdAudio(const QStringList& args)
         if (args.size() < 3)
             return failure("AUDIO VOLUME requires a dB value");
         const std::optional<float> db = readDb(args[2]);
-        if (!db || !m_audio->setVolumeDb(id, *db))
+        if (!db || std::isnan(*db))
             return failure(QString("AUDIO VOLUME: invalid dB '%1'").arg(args[2]));
+        if (!isOutsideLevel(*db) || !m_audio->setVolumeDb(id, *db))
+            return failure(
+                QString("AUDIO VOLUME: '%1' is louder than +%2 dB").arg(args[2], QString::number(kLoudestOutsideDb)));
         Logger::get()->info("ScriptEngine: AUDIO {} VOLUME {}", id, *db);
         return success(QString("AUDIO %1 VOLUME %2 dB").arg(id).arg(double(*db), 0, 'g', 6));
     }
