@@ -11,6 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr size_t kQueuedFrames = 3;
+constexpr size_t kQueueBytes = kQueuedFrames * kFullHdPictureBytes;
 constexpr int kFramesPerLogLine = 300;
 constexpr std::chrono::milliseconds kLongestReconnectDelay = 30s;
 // The first and the last of these hold up the GUI thread.
@@ -46,7 +47,7 @@ QString masked(const std::string& url)
 } // namespace
 
 StreamOutput::StreamOutput(std::string name, TimeSource now)
-    : m_name(std::move(name)), m_now(std::move(now)), m_queue(kQueuedFrames)
+    : m_name(std::move(name)), m_now(std::move(now)), m_queue(kQueueBytes, kQueuedFrames)
 {
 }
 
@@ -95,8 +96,10 @@ void StreamOutput::stop()
 
 void StreamOutput::pushFrame(FramePtr frame, uint64_t frameNumber)
 {
-    if (m_running && frame && frame->hasPicture())
-        m_queue.push({std::move(frame), m_now(), frameNumber});
+    if (m_running && frame && frame->hasPicture()) {
+        const size_t bytes = frame->pictureBytes();
+        m_queue.push({std::move(frame), m_now(), frameNumber}, bytes);
+    }
 }
 
 bool StreamOutput::openOutput()
