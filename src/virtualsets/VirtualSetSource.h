@@ -39,8 +39,8 @@ class SourceRegistry;
 /// Two locks: the drawing lock, held for a whole frame by whoever draws it (a request, the drawing thread or a
 /// preview), and the set's lock, taken after it or alone and only for a moment, which guards the description, the
 /// camera, the move and the frames handed out. A request only tries the drawing lock. The operations, the dialogs'
-/// direct reads of config() and the move fields, and every writer live on the GUI thread; the drawing thread reads
-/// nothing but what a request hands it. setClock() comes before the first frame.
+/// direct reads of config() and the move fields, and every writer live on the GUI thread; of the set, the drawing
+/// thread reads only what a request hands it, and the clock. setClock() comes before the first frame.
 class VirtualSetSource : public ISource {
 public:
     static constexpr int kDefaultMoveMs = 500;
