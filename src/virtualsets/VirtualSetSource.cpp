@@ -110,8 +110,8 @@ FramePtr VirtualSetSource::acquireFrame()
     // a set bound into itself.
     VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_config.layers);
 
-    // While the drawing thread draws the frame for this request, the one before is handed out again: it shows the
-    // camera a tick behind.
+    // While the drawing thread draws the frame for this request, the newest finished one is handed out instead: the
+    // one before, a tick behind, while the thread keeps up with the ticks.
     std::unique_lock drawing(m_drawing, std::try_to_lock);
     std::optional<Posted> posted;
     TimePoint now;

@@ -284,16 +284,24 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
         time.advance(-2ms); // back to the pace of the ticks
     }
     // Requests in quick succession find the frame for the next one not yet begun, and draw it themselves, or, while
-    // the drawing thread draws it, are handed the one before.
-    std::vector<std::pair<TimePoint, FramePtr>> quick;
+    // the drawing thread draws it, are handed the newest finished one: never a moment after their own, nor one before
+    // what a request before them was handed.
+    std::vector<TimePoint> moments{time.now()};
+    std::vector<FramePtr> quick;
     for (int tick = 0; tick < 4; ++tick) {
         time.advance(16667us);
-        quick.emplace_back(time.now(), set->acquireFrame());
+        moments.push_back(time.now());
+        quick.push_back(set->acquireFrame());
     }
     test::settle(*set);
-    for (const auto& [moment, frame] : quick) {
-        const QImage shown = imageFromFrame(*frame);
-        EXPECT_TRUE(shown == drawnAt(moment) || shown == drawnAt(moment - 16667us)) << "in quick succession";
+    size_t shownBefore = 0;
+    for (size_t i = 0; i < quick.size(); ++i) {
+        const QImage shown = imageFromFrame(*quick[i]);
+        size_t moment = i + 1;
+        while (moment > shownBefore && shown != drawnAt(moments[moment]))
+            --moment;
+        EXPECT_EQ(shown, drawnAt(moments[moment])) << "request " << i << " in quick succession";
+        shownBefore = moment;
     }
 
     // Ticks that fall behind come late, then early. A frame drawn ahead that would show the camera more than a tick
