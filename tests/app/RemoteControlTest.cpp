@@ -100,7 +100,7 @@ TEST_F(RemoteControlled, AnOverlayAddedOverHttpGetsItsCard)
     const QJsonObject reply =
         jsonObject(http("POST", "/api/overlay/logo", R"({"channel": 2, "path": ")" + image.toUtf8() + "\"}").body);
     ASSERT_TRUE(reply["ok"].toBool());
-    ASSERT_EQ(window.view().inputStrip().cards().size(), 2);
+    ASSERT_EQ(strip().cards().size(), 2);
     EXPECT_TRUE(card(2).isOverlayActive(3)); // Cards count channels from 1.
     EXPECT_FALSE(card(1).isOverlayActive(3));
 

@@ -20,6 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr size_t kQueuedFrames = 30;
+constexpr size_t kQueueBytes = kQueuedFrames * kFullHdPictureBytes;
 constexpr auto kSoundInterval = 2ms;
 constexpr size_t kShortestLine = 5;
 constexpr size_t kLongestLine = 64 * 1024;
@@ -51,7 +52,7 @@ std::optional<int> bitrateIn(std::string_view line)
 
 } // namespace
 
-FFmpegProcessStream::FFmpegProcessStream(int channel) : m_channel(channel), m_stdinWriter(kQueuedFrames) {}
+FFmpegProcessStream::FFmpegProcessStream(int channel) : m_channel(channel), m_stdinWriter(kQueueBytes, kQueuedFrames) {}
 
 FFmpegProcessStream::~FFmpegProcessStream()
 {
@@ -182,7 +183,8 @@ void FFmpegProcessStream::videoPacerLoop()
         }
         if (frame) {
             m_firstFrameTime = std::min(m_firstFrameTime.load(), deadline);
-            m_droppedFrames += m_stdinWriter.push(std::move(frame));
+            const size_t bytes = frame->pictureBytes();
+            m_droppedFrames += m_stdinWriter.push(std::move(frame), bytes);
         }
     }
 }

@@ -15,6 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr size_t kQueuedFrames = 3;
+constexpr size_t kQueueBytes = kQueuedFrames * kFullHdPictureBytes;
 constexpr int kFramesPerLogLine = 300;
 constexpr std::chrono::milliseconds kLongestReconnectDelay = 30s;
 constexpr auto kStartTimeout = 3s;
@@ -49,7 +50,7 @@ QString masked(const std::string& url)
 } // namespace
 
 StreamOutput::StreamOutput(std::string name, TimeSource now)
-    : m_name(std::move(name)), m_now(std::move(now)), m_queue(kQueuedFrames)
+    : m_name(std::move(name)), m_now(std::move(now)), m_queue(kQueueBytes, kQueuedFrames)
 {
 }
 
@@ -98,8 +99,10 @@ void StreamOutput::waitUntilClosed()
 
 void StreamOutput::pushFrame(FramePtr frame, uint64_t frameNumber)
 {
-    if (m_state == State::Running && frame && frame->hasPicture())
-        m_queue.push({.frame = std::move(frame), .captured = m_now(), .number = frameNumber});
+    if (m_state == State::Running && frame && frame->hasPicture()) {
+        const size_t bytes = frame->pictureBytes();
+        m_queue.push({.frame = std::move(frame), .captured = m_now(), .number = frameNumber}, bytes);
+    }
 }
 
 bool StreamOutput::handle(const Step& step)
