@@ -26,7 +26,7 @@ protected:
 
 TEST_F(AudioMixer, OpensFromTheInputStripAndItsControlsReachTheSoundCard)
 {
-    EXPECT_TRUE(mixer().isHidden());
+    EXPECT_FALSE(mixer().isVisible());
     click(window, "Mixer audio");
     EXPECT_TRUE(mixer().isVisible());
 
@@ -42,7 +42,7 @@ TEST_F(AudioMixer, OpensFromTheInputStripAndItsControlsReachTheSoundCard)
     EXPECT_TRUE(cardPlays(0.0f));
 
     click(window, "Mixer audio");
-    EXPECT_TRUE(mixer().isHidden());
+    EXPECT_FALSE(mixer().isVisible());
 }
 
 /// Whether all of @p widget is on the screen, not covered by its parents' edges.
