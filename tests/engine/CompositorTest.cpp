@@ -3,6 +3,7 @@
 #include "engine/gl/EarlyUploads.h"
 #include "support/Clips.h"
 #include "support/Log.h"
+#include "support/Wait.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -404,24 +405,28 @@ TEST_F(Backend, AFrameOfferedEarlyIsUploadedOnAnotherThreadAndKeptWhileItIsRead)
         std::thread([offered] { EarlyUploads::offer(offered); }).join();
         return offered;
     };
-    // Until the thread that uploads has its context it takes no frame.
+    // The thread holds a frame from the moment it takes it until it has uploaded it or let it go; until the thread has
+    // its context it takes none.
     FramePtr offered;
-    std::shared_ptr<const Texture> early;
-    for (int attempt = 0; attempt < 100 && !early; ++attempt) {
+    ASSERT_TRUE(test::waitFor([&] {
         offered = offer(0);
+        return offered.use_count() > 1;
+    }));
+    std::shared_ptr<const Texture> early;
+    ASSERT_TRUE(test::waitFor([&] {
         early = backend.takeEarlyUpload(offered->data.get(), size.width() * 4, size);
-        if (!early)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(early);
+        return early != nullptr;
+    }));
     EXPECT_FALSE(backend.takeEarlyUpload(offered->data.get(), size.width() * 4 + 4, size)) << "another stride";
     // Frames that come while it is read go elsewhere, and once every texture is read, nowhere.
     std::vector<std::pair<uint8_t, std::shared_ptr<const Texture>>> later;
     for (const uint8_t fill : {0x40, 0x80, 0xc0}) {
         const FramePtr frame = offer(fill);
         std::shared_ptr<const Texture> texture;
-        for (int wait = 0; wait < 20 && !texture; ++wait)
+        ASSERT_TRUE(test::waitFor([&] {
             texture = backend.takeEarlyUpload(frame->data.get(), size.width() * 4, size);
+            return texture != nullptr || frame.use_count() == 1;
+        }));
         if (texture)
             later.emplace_back(fill, texture);
     }
