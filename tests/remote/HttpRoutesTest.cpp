@@ -364,6 +364,10 @@ TEST_F(Api, PeersCannotNameDescriptorsDevicesOrOtherProtocols)
     EXPECT_FALSE(outputs.hasActiveOutputs());
     EXPECT_FALSE(recording.isRecording());
     EXPECT_TRUE(notFiles.untouched());
+    // An output opens on a thread of its own, and has opened whatever it would once that thread is done: then a peer
+    // it reached waits in the listener's queue, and what it wrote waits in the pipe.
+    outputs.stopAllOutputs();
+    outputs.waitUntilClosed();
     char byte = 0;
     EXPECT_EQ(read(pipe[0], &byte, 1), -1);
     EXPECT_FALSE(listener.hasPendingConnections() || listener.waitForNewConnection(0));
