@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace sorvane {
 namespace {
@@ -62,6 +63,7 @@ void TcpApiServer::stop()
 {
     const QSet<QTcpSocket*> clients = std::exchange(m_clients, {});
     m_subscriptions.clear();
+    m_nextPass.clear();
     for (QTcpSocket* client : clients) {
         client->disconnect(this);
         client->abort();
@@ -75,7 +77,18 @@ void TcpApiServer::onNewConnection()
     while (QTcpSocket* client = m_listener->nextPendingConnection()) {
         m_clients.insert(client);
         m_subscriptions.insert(client, {});
+        // What a client sends while its lines wait stays with the kernel, which slows the client down.
+        client->setReadBufferSize(kMaxLineBytes + 2);
+        auto* nextPass = new QTimer(client);
+        nextPass->setSingleShot(true);
+        nextPass->setInterval(0);
+        connect(nextPass, &QTimer::timeout, this, [this, client] { readLines(client); });
+        m_nextPass.insert(client, nextPass);
         connect(client, &QTcpSocket::readyRead, this, &TcpApiServer::onClientData);
+        connect(client, &QTcpSocket::bytesWritten, nextPass, [client, nextPass] {
+            if (client->bytesToWrite() <= kPausingReplyBytes && client->canReadLine())
+                nextPass->start();
+        });
         connect(client, &QTcpSocket::disconnected, this, &TcpApiServer::onClientDisconnected);
         Logger::get()->info("TcpApiServer: client connected ({})", client->peerAddress().toString());
     }
@@ -83,21 +96,48 @@ void TcpApiServer::onNewConnection()
 
 void TcpApiServer::onClientData()
 {
-    const QPointer client = qobject_cast<QTcpSocket*>(sender());
+    auto* client = qobject_cast<QTcpSocket*>(sender());
     if (!client)
         return;
+    if (QTimer* nextPass = m_nextPass.value(client); !nextPass || !nextPass->isActive())
+        readLines(client);
+}
+
+void TcpApiServer::readLines(QTcpSocket* client)
+{
+    const QPointer guard = client;
     // A handler or a QUIT may end the connection, and so the loop, in the middle of the buffer.
-    while (client && m_clients.contains(client) && client->state() == QAbstractSocket::ConnectedState &&
-           client->canReadLine()) {
+    const auto open = [&] {
+        return guard && m_clients.contains(client) && client->state() == QAbstractSocket::ConnectedState;
+    };
+    for (int lines = 0; open() && client->canReadLine(); ++lines) {
+        if (client->bytesToWrite() > kPausingReplyBytes)
+            return; // Resumed as the replies leave.
+        if (lines == kLinesPerPass) {
+            m_nextPass.value(client)->start();
+            return;
+        }
         const QByteArray received = client->readLine(kMaxLineBytes + 2);
         if (!received.endsWith('\n'))
             return dropLongLine(client);
         const QByteArray text = received.trimmed();
         if (!text.isEmpty())
             handleLine(client, QString::fromUtf8(text));
+        if (guard && dropSlowReader(client))
+            return;
     }
-    if (client && client->state() == QAbstractSocket::ConnectedState && client->bytesAvailable() > kMaxLineBytes)
+    if (open() && client->bytesAvailable() > kMaxLineBytes)
         dropLongLine(client);
+}
+
+bool TcpApiServer::dropSlowReader(QTcpSocket* client)
+{
+    if (client->bytesToWrite() <= kMaxUnsentBytes)
+        return false;
+    Logger::get()->warn("TcpApiServer: closing a client that does not read its replies ({} bytes unsent)",
+                        client->bytesToWrite());
+    client->abort();
+    return true;
 }
 
 void TcpApiServer::onClientDisconnected()
@@ -107,6 +147,7 @@ void TcpApiServer::onClientDisconnected()
         return;
     m_clients.remove(client);
     m_subscriptions.remove(client);
+    m_nextPass.remove(client);
     client->deleteLater();
     Logger::get()->info("TcpApiServer: client disconnected");
 }
@@ -186,10 +227,13 @@ QByteArray TcpApiServer::runFunction(const QString& text) const
 
 void TcpApiServer::pushTo(bool Subscription::*topic, const QByteArray& message)
 {
-    for (QTcpSocket* client : std::as_const(m_clients)) {
+    const QSet<QTcpSocket*> clients = m_clients; // Closing a client takes it out of the set.
+    for (QTcpSocket* client : clients) {
         const auto subscription = m_subscriptions.constFind(client);
-        if (subscription != m_subscriptions.cend() && (*subscription).*topic)
-            client->write(message);
+        if (subscription == m_subscriptions.cend() || !((*subscription).*topic))
+            continue;
+        client->write(message);
+        dropSlowReader(client);
     }
 }
 

@@ -54,6 +54,19 @@ TEST_F(RemoteControlled, TheTcpTallyMarksTheInputsOnAirByTheirNumbers)
     EXPECT_TRUE(tallyBecomes({.preview = 1, .program = 2}));
 }
 
+TEST_F(RemoteControlled, TcpDurationsStayWithinWhatTheTransitionBarOffers)
+{
+    addColor(Qt::red);
+    addColor(Qt::green);
+    for (const auto& [duration, expected] :
+         {std::pair{"2147483647", 3000}, {"1", 250}, {"-5", 250}, {"abc", 250}, {"1500", 1500}}) {
+        EXPECT_EQ(tcp(QByteArray("FUNCTION Wipe Duration=") + duration), "FUNCTION OK");
+        ASSERT_TRUE(compositor().activeTransition()) << duration;
+        EXPECT_EQ(compositor().activeTransition()->durationMs(), expected) << duration;
+        compositor().finishTransition();
+    }
+}
+
 TEST_F(RemoteControlled, OnlyAFileThatPlaysBecomesAnInput)
 {
     QFile broken("broken.mp4");
@@ -87,7 +100,7 @@ TEST_F(RemoteControlled, AnOverlayAddedOverHttpGetsItsCard)
     const QJsonObject reply =
         jsonObject(http("POST", "/api/overlay/logo", R"({"channel": 2, "path": ")" + image.toUtf8() + "\"}").body);
     ASSERT_TRUE(reply["ok"].toBool());
-    ASSERT_EQ(window.view().inputStrip().cards().size(), 2);
+    ASSERT_EQ(strip().cards().size(), 2);
     EXPECT_TRUE(card(2).isOverlayActive(3)); // Cards count channels from 1.
     EXPECT_FALSE(card(1).isOverlayActive(3));
 
