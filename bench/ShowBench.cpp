@@ -14,7 +14,6 @@
 #include "sources/ColorSource.h"
 #include "sources/MediaFileSource.h"
 #include "support/Clips.h"
-#include "support/MediaProbe.h"
 #include "support/Process.h"
 #include "support/RtmpServer.h"
 #include "support/SoundCard.h"
@@ -117,26 +116,30 @@ void configureStream()
     settings.sync();
 }
 
-/// The first audio and video timestamps of the file, and the last, in seconds.
-struct StreamTimes {
-    double firstVideo = -1, lastVideo = -1, firstAudio = -1, lastAudio = -1;
+/// The timestamps of the file's picture and sound packets in the order of the file, and its length, in seconds. The
+/// show's encoders make no B-frames, so the pictures come in the order in which they are shown.
+struct PacketTimes {
+    std::vector<double> video, audio;
+    double seconds = 0;
 };
 
-StreamTimes streamTimes(const QString& path)
+PacketTimes packetTimes(const QString& path)
 {
-    StreamTimes times;
-    const QJsonDocument report = QJsonDocument::fromJson(test::run(
-        "ffprobe", {"-v", "error", "-of", "json", "-show_entries", "packet=codec_type,pts_time", "file:" + path}));
+    PacketTimes times;
+    const QJsonDocument report =
+        QJsonDocument::fromJson(test::run("ffprobe", {"-v", "error", "-of", "json", "-show_entries",
+                                                      "format=duration:packet=codec_type,pts_time", "file:" + path}));
     for (const QJsonValue packet : report["packets"].toArray()) {
         const double time = packet["pts_time"].toString().toDouble();
-        const bool video = packet["codec_type"] == "video";
-        double& first = video ? times.firstVideo : times.firstAudio;
-        double& last = video ? times.lastVideo : times.lastAudio;
-        if (first < 0)
-            first = time;
-        last = std::max(last, time);
+        (packet["codec_type"] == "video" ? times.video : times.audio).push_back(time);
     }
+    times.seconds = report["format"]["duration"].toString().toDouble();
     return times;
+}
+
+double last(const std::vector<double>& times)
+{
+    return times.empty() ? 0 : *std::ranges::max_element(times);
 }
 
 /// Each clip's tint: red, green, blue and yellow over a moving test picture.
@@ -149,9 +152,9 @@ using Rgb = std::array<double, 3>;
 std::vector<Rgb> stripColours(const QString& path)
 {
     constexpr int kPixels = 16;
-    const QByteArray bytes =
-        test::run("ffmpeg", {"-v", "error", "-i", "file:" + path, "-an", "-fps_mode", "passthrough", "-vf",
-                             "crop=400:1080:1520:0,scale=4:4:flags=area,format=rgb24", "-f", "rawvideo", "-"});
+    const QByteArray bytes = test::run(
+        "ffmpeg", {"-v", "error", "-skip_loop_filter", "all", "-i", "file:" + path, "-an", "-fps_mode", "passthrough",
+                   "-vf", "crop=400:1080:1520:0,scale=4:4:flags=area,format=rgb24", "-f", "rawvideo", "-"});
     std::vector<Rgb> colours(size_t(bytes.size()) / (kPixels * 3));
     for (size_t frame = 0; frame < colours.size(); ++frame) {
         for (size_t pixel = 0; pixel < kPixels; ++pixel) {
@@ -179,22 +182,25 @@ double distance(const Rgb& a, const Rgb& b)
     return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }
 
-/// Which clips the recording shows: a clip counts once a run of frames lies near its colour, so that the frames of a
-/// transition, or the set and the presenter, count for none.
-std::vector<bool> clipsSeen(const std::vector<Rgb>& recording, const std::vector<Rgb>& clipColours)
+/// Which clips the recording shows: a clip counts once its colour lasts, so that the frames of a transition, or the set
+/// and the presenter, count for none.
+std::vector<bool> clipsSeen(const std::vector<Rgb>& colours, const std::vector<double>& times,
+                            const std::vector<Rgb>& clipColours)
 {
     constexpr double kNear = 30;
-    constexpr int kRunFrames = 30;
+    constexpr double kLastingSeconds = 0.4;
     std::vector<bool> seen(clipColours.size());
     int previous = -1;
-    int run = 0;
-    for (const Rgb& colour : recording) {
+    double since = 0;
+    for (size_t frame = 0; frame < std::min(colours.size(), times.size()); ++frame) {
+        const Rgb& colour = colours[frame];
         const auto nearest =
             std::ranges::min_element(clipColours, {}, [&](const Rgb& c) { return distance(c, colour); });
         const int clip = distance(*nearest, colour) < kNear ? int(nearest - clipColours.begin()) : -1;
-        run = clip == previous ? run + 1 : 1;
+        if (clip != previous)
+            since = times[frame];
         previous = clip;
-        if (clip >= 0 && run >= kRunFrames)
+        if (clip >= 0 && times[frame] - since >= kLastingSeconds)
             seen[size_t(clip)] = true;
     }
     return seen;
@@ -327,8 +333,8 @@ void scriptedShow(benchmark::State& state)
 
     for (auto _ : state) {
         window.startStreamHook();
-        RecordingConfig recording{.outputPath = "show.mkv", .container = "mkv"};
-        window.engine().recording()->startRecording(recording);
+        const RecordingConfig settings{.outputPath = "show.mkv", .container = "mkv"};
+        window.engine().recording()->startRecording(settings);
         QElapsedTimer clock;
         clock.start();
 
@@ -390,21 +396,21 @@ void scriptedShow(benchmark::State& state)
         window.stopAllStreams();
         QCoreApplication::instance()->removeEventFilter(&tickStart);
 
-        const std::vector<Rgb> recorded = stripColours("show.mkv");
-        const std::vector<bool> seen = clipsSeen(recorded, show.clipColours);
+        const PacketTimes recording = packetTimes("show.mkv");
+        const std::vector<bool> seen = clipsSeen(stripColours("show.mkv"), recording.video, show.clipColours);
 
-        const StreamTimes times = streamTimes(server.recording(kStreamKey));
+        const PacketTimes stream = packetTimes(server.recording(kStreamKey));
         state.counters["ticksPerSecond"] = double(ticks) / seconds;
         state.counters["tickCpuMsP50"] = percentile(tickCpuMs, 0.5);
         state.counters["tickCpuMsP95"] = percentile(tickCpuMs, 0.95);
         state.counters["movingTickCpuMsP95"] = percentile(movingTickCpuMs, 0.95);
         state.counters["guiCpuMsP50"] = percentile(guiCpuMs, 0.5);
         state.counters["guiCpuMsP95"] = percentile(guiCpuMs, 0.95);
-        state.counters["avStartOffsetMs"] = (times.firstAudio - times.firstVideo) * 1e3;
-        state.counters["avEndOffsetMs"] = (times.lastAudio - times.lastVideo) * 1e3;
-        state.counters["recordingMinusClockS"] = test::probe("show.mkv").seconds - seconds;
+        state.counters["avStartOffsetMs"] = (stream.audio.at(0) - stream.video.at(0)) * 1e3;
+        state.counters["avEndOffsetMs"] = (last(stream.audio) - last(stream.video)) * 1e3;
+        state.counters["recordingMinusClockS"] = recording.seconds - seconds;
         state.counters["recordingDroppedFrames"] =
-            std::max(0.0, std::round(seconds * recording.encoder.fps) - double(recorded.size()));
+            std::max(0.0, std::round(seconds * settings.encoder.fps) - double(recording.video.size()));
         state.counters["programContents"] = double(std::ranges::count(seen, true));
         state.counters["memoryMbAt1Min"] = memoryAtMinute(memory, 1);
         for (const size_t minute : {30, 60}) {
@@ -413,10 +419,13 @@ void scriptedShow(benchmark::State& state)
         }
         state.counters["memoryMbEnd"] = memory.back();
         state.counters["memoryMbMax"] = *std::ranges::max_element(memory);
+        std::string missing;
         for (size_t clip = 0; clip < seen.size(); ++clip) {
             if (!seen[clip])
-                state.SkipWithError(fmt::format("Clip {} never reached program", clip + 1).c_str());
+                missing += fmt::format(" {}", clip + 1);
         }
+        if (!missing.empty())
+            state.SkipWithError(fmt::format("Clips{} never reached program", missing).c_str());
     }
 }
 BENCHMARK(scriptedShow)->Name("App/ScriptedShow")->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();

@@ -9,7 +9,8 @@
 #include "ui/transitions/TransitionBar.h"
 #include "widgets/Layout.h"
 
-#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
 
 #include <algorithm>
 
@@ -29,6 +30,9 @@ std::optional<MediaProgress> progressOf(const std::shared_ptr<ISource>& source)
     return MediaProgress{.positionMs = media->positionMs(), .durationMs = media->durationMs()};
 }
 
+/// Enough of the mixer to show that it is there and that it scrolls.
+constexpr int kLeastMixerHeight = 60;
+
 } // namespace
 
 MainView::MainView(const Production& production, QWidget* parent)
@@ -39,33 +43,34 @@ MainView::MainView(const Production& production, QWidget* parent)
       m_transitionBar(new TransitionBar),
       m_inputStrip(new InputStripPanel),
       m_audioMixer(new AudioMixerPanel),
+      m_mixerArea(scrollPage(m_audioMixer)),
+      m_splitter(new QSplitter(Qt::Vertical)),
       m_outputPanel(new OutputPanel)
 {
     QLayout* monitors =
         row({grow(m_previewMonitor, 50), m_transitionBar, grow(m_programMonitor, 50)}, {.spacing = 2, .margins = 6});
-    setLayout(column(
-        {
-            grow(monitors, 6),
-            grow(m_inputStrip, 3),
-            m_audioMixer,
-            m_outputPanel,
-        },
-        {.spacing = 0, .margins = 0}));
-    m_audioMixer->hide();
+    m_mixerArea->setMinimumHeight(kLeastMixerHeight);
+    m_mixerArea->setMaximumHeight(m_audioMixer->maximumHeight());
+    m_mixerArea->hide();
+
+    m_splitter->addWidget(panel(column({grow(monitors, 6), grow(m_inputStrip, 3)}, {.spacing = 0, .margins = 0})));
+    m_splitter->addWidget(m_mixerArea);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setChildrenCollapsible(false);
+    setLayout(column({grow(m_splitter), m_outputPanel}, {.spacing = 0, .margins = 0}));
 }
 
 void MainView::toggleAudioMixer()
 {
-    constexpr int kInputStripHeaderHeight = 34;
-    const bool opening = m_audioMixer->isHidden();
-    const int frameHeight = window()->frameGeometry().height() - window()->height();
-    const int shortfall = window()->minimumSizeHint().height() + frameHeight + m_audioMixer->minimumHeight() -
-                          screen()->availableGeometry().height();
-
-    const int stripHeight = m_inputStrip->minimumHeight() + m_heightLentToMixer;
-    m_heightLentToMixer = opening ? std::clamp(shortfall, 0, stripHeight - kInputStripHeaderHeight) : 0;
-    m_inputStrip->setMinimumHeight(stripHeight - m_heightLentToMixer);
-    m_audioMixer->setVisible(opening);
+    const bool opening = m_mixerArea->isHidden();
+    m_mixerArea->setVisible(opening);
+    if (!opening)
+        return;
+    const int room = m_splitter->height() - m_splitter->handleWidth();
+    const int spare = room - m_splitter->widget(0)->minimumSizeHint().height();
+    const int mixer = std::clamp(spare, kLeastMixerHeight, m_mixerArea->maximumHeight());
+    m_splitter->setSizes({room - mixer, mixer});
 }
 
 void MainView::updateTally()

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QScrollArea;
+class QSplitter;
+
 namespace sorvane {
 
 class AudioMixerPanel;
@@ -26,7 +29,8 @@ public:
     AudioMixerPanel& audioMixer() const { return *m_audioMixer; }
     OutputPanel& outputPanel() const { return *m_outputPanel; }
 
-    /// On a screen too short for both, the mixer takes its room from the input cards.
+    /// The mixer takes the room that the monitors can spare, and scrolls where that is less than its height; the input
+    /// cards always keep theirs. The operator drags the bar above the mixer to share the room otherwise.
     void toggleAudioMixer();
 
     void updateTally();
@@ -39,8 +43,9 @@ private:
     TransitionBar* m_transitionBar;
     InputStripPanel* m_inputStrip;
     AudioMixerPanel* m_audioMixer;
+    QScrollArea* m_mixerArea;
+    QSplitter* m_splitter;
     OutputPanel* m_outputPanel;
-    int m_heightLentToMixer = 0;
 };
 
 } // namespace sorvane

@@ -7,7 +7,6 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
-
 namespace sorvane {
 namespace {
 

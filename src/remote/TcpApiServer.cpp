@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace sorvane {
 namespace {
@@ -63,7 +62,7 @@ void TcpApiServer::stop()
 {
     const QSet<QTcpSocket*> clients = std::exchange(m_clients, {});
     m_subscriptions.clear();
-    m_nextPass.clear();
+    m_queuedPasses.clear();
     for (QTcpSocket* client : clients) {
         client->disconnect(this);
         client->abort();
@@ -79,15 +78,10 @@ void TcpApiServer::onNewConnection()
         m_subscriptions.insert(client, {});
         // What a client sends while its lines wait stays with the kernel, which slows the client down.
         client->setReadBufferSize(kMaxLineBytes + 2);
-        auto* nextPass = new QTimer(client);
-        nextPass->setSingleShot(true);
-        nextPass->setInterval(0);
-        connect(nextPass, &QTimer::timeout, this, [this, client] { readLines(client); });
-        m_nextPass.insert(client, nextPass);
         connect(client, &QTcpSocket::readyRead, this, &TcpApiServer::onClientData);
-        connect(client, &QTcpSocket::bytesWritten, nextPass, [client, nextPass] {
+        connect(client, &QTcpSocket::bytesWritten, this, [this, client] {
             if (client->bytesToWrite() <= kPausingReplyBytes && client->canReadLine())
-                nextPass->start();
+                queuePass(client);
         });
         connect(client, &QTcpSocket::disconnected, this, &TcpApiServer::onClientDisconnected);
         Logger::get()->info("TcpApiServer: client connected ({})", client->peerAddress().toString());
@@ -99,8 +93,23 @@ void TcpApiServer::onClientData()
     auto* client = qobject_cast<QTcpSocket*>(sender());
     if (!client)
         return;
-    if (QTimer* nextPass = m_nextPass.value(client); !nextPass || !nextPass->isActive())
+    if (!m_queuedPasses.contains(client))
         readLines(client);
+}
+
+void TcpApiServer::queuePass(QTcpSocket* client)
+{
+    if (m_queuedPasses.contains(client))
+        return;
+    m_queuedPasses.insert(client);
+    // Posted, so that whatever else waits runs first; dropped with the client.
+    QMetaObject::invokeMethod(
+        client,
+        [this, client] {
+            m_queuedPasses.remove(client);
+            readLines(client);
+        },
+        Qt::QueuedConnection);
 }
 
 void TcpApiServer::readLines(QTcpSocket* client)
@@ -114,11 +123,12 @@ void TcpApiServer::readLines(QTcpSocket* client)
         if (client->bytesToWrite() > kPausingReplyBytes)
             return; // Resumed as the replies leave.
         if (lines == kLinesPerPass) {
-            m_nextPass.value(client)->start();
+            queuePass(client);
             return;
         }
-        const QByteArray received = client->readLine(kMaxLineBytes + 2);
-        if (!received.endsWith('\n'))
+        // The buffer holds no more than a line of the largest size: a limit here would only cost a large allocation.
+        const QByteArray received = client->readLine();
+        if (received.size() > kMaxLineBytes + 1)
             return dropLongLine(client);
         const QByteArray text = received.trimmed();
         if (!text.isEmpty())
@@ -147,7 +157,7 @@ void TcpApiServer::onClientDisconnected()
         return;
     m_clients.remove(client);
     m_subscriptions.remove(client);
-    m_nextPass.remove(client);
+    m_queuedPasses.remove(client);
     client->deleteLater();
     Logger::get()->info("TcpApiServer: client disconnected");
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -11,7 +10,6 @@
 
 class QTcpServer;
 class QTcpSocket;
-class QTimer;
 
 namespace sorvane {
 
@@ -66,6 +64,8 @@ private slots:
 private:
     /// Runs the client's complete lines, a pass at a time, while its replies are being taken.
     void readLines(QTcpSocket* client);
+    /// Reads on at the next turn of the event loop, once.
+    void queuePass(QTcpSocket* client);
     /// Closes a client that has let kMaxUnsentBytes pile up; true when it did.
     bool dropSlowReader(QTcpSocket* client);
     void subscribe(QTcpSocket* client, const QString& topic);
@@ -76,7 +76,7 @@ private:
     QTcpServer* m_listener;
     QSet<QTcpSocket*> m_clients;
     QMap<QTcpSocket*, Subscription> m_subscriptions;
-    QHash<QTcpSocket*, QTimer*> m_nextPass; ///< Each a child of its client.
+    QSet<QTcpSocket*> m_queuedPasses;
 };
 
 } // namespace sorvane

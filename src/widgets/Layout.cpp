@@ -10,6 +10,8 @@ namespace {
 
 /// The least a window manager adds above a window: its title bar.
 constexpr QSize kTitleBar{0, 30};
+/// What a title bar holds beside the title: an icon, three buttons and their margins.
+constexpr int kTitleBarFurniture = 4 * 24 + 24;
 
 /// What a window manager adds around @p window: as much as around the framed window that it belongs to, and at least
 /// a title bar, since a window not yet shown has no frame to measure.
@@ -151,6 +153,15 @@ void resizeWithinScreen(QWidget& window, QSize size)
     if (const QScreen* screen = window.screen())
         size = size.boundedTo(screen->availableGeometry().size() - frameAround(window));
     window.resize(size);
+}
+
+void makeRoomForTitle(QWidget& window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarFurniture;
+    const QSize fitted = window.sizeHint();
+    window.resize(std::max(fitted.width(), width), fitted.height());
 }
 
 void centreOver(QWidget& window, const QWidget& owner)

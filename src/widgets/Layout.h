@@ -69,6 +69,10 @@ QScrollArea* scrollPage(QWidget* content);
 /// window, nor its title bar, opens out of reach on a small screen.
 void resizeWithinScreen(QWidget& window, QSize size);
 
+/// Sizes the top-level @p window to its contents, and wider where needed for a window manager's title bar to show its
+/// whole title beside the icon and buttons it puts there.
+void makeRoomForTitle(QWidget& window);
+
 /// Places the top-level @p window, frame included, in the middle of the window of @p owner, and within its screen.
 void centreOver(QWidget& window, const QWidget& owner);
 

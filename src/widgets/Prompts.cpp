@@ -1,5 +1,7 @@
 #include "widgets/Prompts.h"
 
+#include "widgets/Layout.h"
+
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -50,9 +52,12 @@ public:
     std::optional<QString> text(QWidget* parent, const QString& title, const QString& label,
                                 const QString& initial) override
     {
-        bool accepted = false;
-        const QString entered = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &accepted);
-        return accepted ? std::optional(entered) : std::nullopt;
+        QInputDialog box(parent);
+        box.setWindowTitle(title);
+        box.setLabelText(label);
+        box.setTextValue(initial);
+        makeRoomForTitle(box);
+        return box.exec() == QDialog::Accepted ? std::optional(box.textValue()) : std::nullopt;
     }
 };
 

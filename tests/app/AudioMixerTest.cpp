@@ -2,10 +2,12 @@
 
 #include "audio/mixer/AudioMixerPanel.h"
 #include "output/OutputPanel.h"
+#include "support/Desktop.h"
 #include "support/SoundCard.h"
 #include "support/SoundSource.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 
@@ -24,7 +26,7 @@ protected:
 
 TEST_F(AudioMixer, OpensFromTheInputStripAndItsControlsReachTheSoundCard)
 {
-    EXPECT_TRUE(mixer().isHidden());
+    EXPECT_FALSE(mixer().isVisible());
     click(window, "Mixer audio");
     EXPECT_TRUE(mixer().isVisible());
 
@@ -40,25 +42,39 @@ TEST_F(AudioMixer, OpensFromTheInputStripAndItsControlsReachTheSoundCard)
     EXPECT_TRUE(cardPlays(0.0f));
 
     click(window, "Mixer audio");
-    EXPECT_TRUE(mixer().isHidden());
+    EXPECT_FALSE(mixer().isVisible());
 }
 
-TEST_F(AudioMixer, NeverPushesTheWindowOffAShortScreen)
+/// Whether all of @p widget is on the screen, not covered by its parents' edges.
+bool wholeOnScreen(const QWidget& widget)
 {
-    const int screenHeight = window.screen()->availableGeometry().height();
-    const auto neededHeight = [this] {
-        runTicks();
-        return window.minimumSizeHint().height();
-    };
-    // The rig's screen is tall, so the output bar is made to leave too little of it.
-    QWidget& bar = window.view().outputPanel();
-    bar.setFixedHeight(bar.height() + screenHeight - neededHeight() - 180);
-    const int closedHeight = neededHeight();
+    return widget.isVisible() && widget.visibleRegion().boundingRect() == widget.rect();
+}
 
-    window.onToggleAudioMixer();
-    EXPECT_EQ(neededHeight(), screenHeight);
-    window.onToggleAudioMixer();
-    EXPECT_EQ(neededHeight(), closedHeight);
+TEST_F(AudioMixer, TheInputCardsKeepTheirWholeHeightAndTheMixerTakesWhatIsLeft)
+{
+    for (int count = 0; count < 3; ++count)
+        addColor(Qt::red);
+    const QWidget& mixer = window.view().audioMixer();
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+        const SmallScreen room(screen);
+        window.setGeometry(QRect(QPoint(), screen - QSize(0, 30))); // Less a title bar.
+        ASSERT_TRUE(waitFor([&] { return window.size() == screen - QSize(0, 30); }));
+        click(window, "Mixer audio");
+        ASSERT_TRUE(waitFor([&] { return mixer.isVisible(); }));
+        runTicks();
+
+        for (int number = 1; number <= 3; ++number) {
+            EXPECT_GE(card(number).height(), InputThumbnailWidget::kMinimumHeight) << screen.height();
+            EXPECT_TRUE(wholeOnScreen(*findByText<QPushButton>(card(number), "GO"))) << screen.height();
+        }
+        EXPECT_LE(window.minimumSizeHint().height(), screen.height() - 30);
+        const QRect shown = mixer.visibleRegion().boundingRect();
+        EXPECT_EQ(shown.width(), mixer.width()) << screen.height();
+        EXPECT_GE(shown.height(), screen.height() < 1000 ? 56 : mixer.height()) << screen.height();
+        click(window, "Mixer audio");
+        ASSERT_TRUE(waitFor([&] { return !mixer.isVisible(); }));
+    }
 }
 
 } // namespace

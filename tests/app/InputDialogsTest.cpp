@@ -32,7 +32,9 @@ TEST_F(InputDialogs, TheGearOpensTheLivePropertiesOfAnInput)
     const auto watch = whenOpened<InputPropertiesDialog>([&](InputPropertiesDialog& dialog) {
         opened = true;
         EXPECT_EQ(dialog.windowTitle(), QString("Input: %1 %2").arg(input->id()).arg(input->displayName()));
-        // The program keeps running inside the dialog, and the key it switched on shows at once.
+        // The program keeps running inside the dialog, and an edit of the key shows at once.
+        EXPECT_TRUE(previewShows(Qt::green));
+        sliderBeside(dialog, "Chroma Key")->setValue(35);
         EXPECT_TRUE(previewShows(Qt::black));
         dialog.pageList()->setCurrentRow(6);
         findByText<QCheckBox>(dialog, "Mute")->click();

@@ -163,6 +163,23 @@ TEST_F(Inputs, AnInputRemovedWhileItsDialogIsOpenStaysGone)
     EXPECT_TRUE(programShows(Qt::black));
 }
 
+TEST_F(Inputs, ReadingAnInputsPropertiesKeysNothingUntilTheKeyIsTouched)
+{
+    addColor(Qt::green);
+    production().cut();
+    ASSERT_TRUE(programShows(Qt::green));
+
+    editWithGear(1, [](QDialog& dialog) { dialog.reject(); });
+    runTicks();
+    EXPECT_EQ(programPixel(), QColor(Qt::green)) << "only opened and closed";
+
+    editWithGear(1, [](QDialog& dialog) {
+        sliderBeside(dialog, "Chroma Key")->setValue(35);
+        dialog.reject();
+    });
+    EXPECT_TRUE(programShows(Qt::black)) << "keyed once the tolerance moved";
+}
+
 TEST_F(Inputs, TheCardMenuRenamesAndLocks)
 {
     addColor(Qt::red);

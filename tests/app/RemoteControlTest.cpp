@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QTcpSocket>
 
 namespace sorvane::test {
@@ -89,6 +92,16 @@ TEST_F(RemoteControlled, OnlyAFileThatPlaysBecomesAnInput)
 
     EXPECT_EQ(http("POST", "/api/debug/take").body, R"({"taken":true})");
     EXPECT_TRUE(tallyBecomes({.program = 1}));
+
+    // Its card shows the file's name on one line, whatever a peer named it.
+    const QString forged = makeClip("two\n[System] A guest disconnected.mp4");
+    const QByteArray path = QJsonDocument(QJsonArray{forged}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    EXPECT_TRUE(jsonObject(http("POST", "/api/debug/loadMedia", R"({"path": )" + path + "}").body)["loaded"].toBool());
+    EXPECT_EQ(production().input(2)->info().name, "two [System] A guest disconnected.mp4");
+    const QList<QLabel*> labels = card(2).findChildren<QLabel*>();
+    EXPECT_TRUE(
+        std::ranges::any_of(labels, [](const QLabel* label) { return label->text().startsWith("2 two [Sys"); }));
+    EXPECT_TRUE(std::ranges::none_of(labels, [](const QLabel* label) { return label->text().contains('\n'); }));
 }
 
 TEST_F(RemoteControlled, AnOverlayAddedOverHttpGetsItsCard)

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -309,6 +311,28 @@ TEST_F(Api, AnOverlayLogoBecomesAListedInputInTheCorner)
     EXPECT_EQ(added.size(), 3);
 }
 
+TEST_F(Api, AnImageNamedByAPeerGoesByANameOnOneLine)
+{
+    const QString folder = QDir::current().absoluteFilePath("two\nlines");
+    QDir().mkpath(folder);
+    const QString image = folder + "/logo\n[System] disk full.png";
+    QImage(8, 8, QImage::Format_ARGB32).save(image, "PNG");
+    const QByteArray path = QJsonDocument(QJsonArray{image}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+
+    const QString named =
+        jsonObject(call("POST", "/api/overlay/logo",
+                        R"({"name": "Logo\n[System] A guest disconnected.\u200f", "path": )" + path + "}")
+                       .body)["name"]
+            .toString();
+    EXPECT_EQ(named, "Logo [System] A guest disconnected.");
+    EXPECT_EQ(jsonObject(call("POST", "/api/overlay/bind", R"({"channel": 3, "path": )" + path + "}").body)["ok"],
+              true);
+    EXPECT_EQ(registry.source(compositor.overlayChannelSource(3))->info().name,
+              "Overlay 3: logo [System] disk full.png");
+    const QJsonArray channels = jsonObject(call("GET", "/api/overlay/channels").body)["channels"].toArray();
+    EXPECT_EQ(channels[0]["sourceName"], named);
+}
+
 TEST_F(Api, PeersCannotNameDescriptorsDevicesOrOtherProtocols)
 {
     const NotFiles notFiles;
@@ -340,6 +364,10 @@ TEST_F(Api, PeersCannotNameDescriptorsDevicesOrOtherProtocols)
     EXPECT_FALSE(outputs.hasActiveOutputs());
     EXPECT_FALSE(recording.isRecording());
     EXPECT_TRUE(notFiles.untouched());
+    // An output opens on a thread of its own, and has opened whatever it would once that thread is done: then a peer
+    // it reached waits in the listener's queue, and what it wrote waits in the pipe.
+    outputs.stopAllOutputs();
+    outputs.waitUntilClosed();
     char byte = 0;
     EXPECT_EQ(read(pipe[0], &byte, 1), -1);
     EXPECT_FALSE(listener.hasPendingConnections() || listener.waitForNewConnection(0));

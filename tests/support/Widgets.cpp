@@ -1,11 +1,28 @@
 #include "support/Widgets.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace sorvane::test {
+
+QSlider* sliderBeside(const QWidget& parent, const QString& label)
+{
+    auto* name = findByText<QLabel>(parent, label);
+    if (!name)
+        return nullptr;
+    QLayout* top = name->parentWidget()->layout();
+    QList<QLayout*> layouts = top->findChildren<QLayout*>();
+    layouts.prepend(top);
+    for (QLayout* each : layouts) {
+        if (const int index = each->indexOf(name); index >= 0)
+            return qobject_cast<QSlider*>(each->itemAt(index + 1)->widget());
+    }
+    return nullptr;
+}
 
 void click(const QWidget& parent, const QString& buttonText)
 {

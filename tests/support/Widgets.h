@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QSlider>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,6 +24,9 @@ Child* findByText(const QObject& parent, const QString& text)
     }
     return found;
 }
+
+/// The slider that follows the label with this text in its row; null when there is none.
+QSlider* sliderBeside(const QWidget& parent, const QString& label);
 
 /// Clicks the button with this text; fails the test when there is none.
 void click(const QWidget& parent, const QString& buttonText);

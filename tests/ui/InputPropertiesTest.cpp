@@ -39,19 +39,6 @@ QStringList formLabels(const QWidget& page)
     return labels;
 }
 
-QSlider* sliderBeside(const QWidget& page, const QString& label)
-{
-    auto* name = findByText<QLabel>(page, label);
-    QLayout* top = name->parentWidget()->layout();
-    QList<QLayout*> layouts = top->findChildren<QLayout*>();
-    layouts.prepend(top);
-    for (QLayout* each : layouts) {
-        if (const int index = each->indexOf(name); index >= 0)
-            return qobject_cast<QSlider*>(each->itemAt(index + 1)->widget());
-    }
-    return nullptr;
-}
-
 struct Dialog : PropertiesFixture {};
 
 TEST_F(Dialog, ListsElevenPagesAndNamesItsInput)
@@ -189,27 +176,44 @@ TEST_F(Dialog, AudioPageOpensOnTheChannelAndSendsOnlyChanges)
     EXPECT_TRUE(findByText<QLabel>(page(Audio), "Audio engine not available"));
 }
 
-TEST_F(Dialog, ChromaPageCreatesTheKeyAndPutsItOnEveryLayerOnce)
+TEST_F(Dialog, ChromaPagePutsTheKeyOnEveryLayerOnceAtTheFirstEdit)
 {
     const auto input = addInput("Presenter");
     const auto other = addInput("Set");
     addScene({input->id(), other->id(), input->id()});
     addScene({input->id()});
     const int effectId = ChromaKeyManager::effectIdFor(input->id());
+    const QString attached = QString("[ChromaKeyDialog] source=%1 attachedLayers=3").arg(input->id());
+    const auto keyedLayers = [&] {
+        int count = 0;
+        for (const auto& scene : scenes) {
+            for (const auto& layer : scene->layers())
+                count += int(std::ranges::count(layer->effects, effectId));
+        }
+        return count;
+    };
 
     open(input->id());
     ChromaKeyEffect* key = keys.find(input->id());
     ASSERT_TRUE(key);
-    EXPECT_TRUE(key->enabled);
-    EXPECT_EQ(logCount(QString("[ChromaKeyDialog] source=%1 attachedLayers=3").arg(input->id())), 1);
-    EXPECT_TRUE(findByText<QLabel>(page(Chroma), "✓ Chroma key actif sur 3 couche(s)."));
+    EXPECT_TRUE(key->enabled) << "so that the preview keys";
+    EXPECT_EQ(keyedLayers(), 0) << "opening changes no picture";
+    EXPECT_EQ(logCount(attached), 0);
+    EXPECT_TRUE(findByText<QLabel>(page(Chroma), "Le chroma key s'appliquera à 3 couche(s) dès le premier réglage."));
 
-    key->tolerance = 0.42f;
+    sliderBeside(page(Chroma), "Chroma Key")->setValue(42);
+    EXPECT_EQ(keyedLayers(), 3);
+    EXPECT_EQ(logCount(attached), 1);
+    EXPECT_TRUE(findByText<QLabel>(page(Chroma), "✓ Chroma key actif sur 3 couche(s)."));
+    sliderBeside(page(Chroma), "Light Wrap")->setValue(30);
+    EXPECT_EQ(logCount(attached), 1) << "once per opening";
+
     open(input->id());
     EXPECT_EQ(keys.find(input->id()), key);
     EXPECT_EQ(sliderBeside(page(Chroma), "Chroma Key")->value(), 42) << "opens on the key's values";
-    for (const auto& layer : scenes[0]->layers())
-        EXPECT_LE(std::ranges::count(layer->effects, effectId), 1);
+    EXPECT_TRUE(findByText<QLabel>(page(Chroma), "✓ Chroma key actif sur 3 couche(s).")) << "the key stays on air";
+    click(page(Chroma), "2");
+    EXPECT_EQ(keyedLayers(), 3) << "no layer gets the key twice";
     EXPECT_THAT(scenes[1]->layerAt(0)->effects, ElementsAre(effectId));
 
     open(other->id(), false);

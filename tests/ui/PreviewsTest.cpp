@@ -123,8 +123,8 @@ TEST_F(Program, ChromaPreviewAgreesWithTheProgramOutput)
     const auto input = addInput("Presenter", ChromaKeyPreviewWidget::kArea, Qt::black);
     input->show(greenScreen(ChromaKeyPreviewWidget::kArea));
     addScene({input->id()});
-    open(input->id());
-    ChromaKeyEffect& key = *keys.find(input->id());
+    ChromaKeyEffect& key = *keys.effectFor(input->id());
+    keys.attachToLayer(input->id(), scenes);
 
     ChromaKeyPreviewWidget preview(&registry, input->id(), &keys);
     std::vector<ChromaKeySettings> cases(2);

@@ -7,6 +7,7 @@
 #include "widgets/SliderRow.h"
 
 #include <QDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
@@ -80,6 +81,24 @@ TEST(Prompts, RealQuestionShowsPlainTextAndDefaultsToNo)
     });
 
     EXPECT_FALSE(prompt::confirm(nullptr, "Supprimer", "<b>Invité</b>"));
+}
+
+TEST(Prompts, RealTextBoxLeavesItsTitleBarRoomForTheWholeTitle)
+{
+    prompt::setResponder(nullptr);
+    const auto restore = qScopeGuard([] { prompt::setResponder(&test::prompts()); });
+    int width = 0;
+    const auto answer = test::whenOpened<QInputDialog>([&](QInputDialog& box) {
+        width = box.width();
+        box.setTextValue("Plateau");
+        box.accept();
+    });
+
+    EXPECT_EQ(prompt::text(nullptr, "Enregistrer Scene", "Nom du preset:", "Preset 1"), "Plateau");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // A title bar also holds an icon and three buttons, each some 28 pixels wide with its margins.
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance("Enregistrer Scene") + 4 * 28);
 }
 
 } // namespace

@@ -53,7 +53,8 @@ void MonitoringTools::showMultiview()
         m_multiview = new MultiviewWidget;
         m_multiview->setAttribute(Qt::WA_DeleteOnClose);
         m_multiview->setSources(&m_engine.registry(), m_engine.compositor());
-        m_multiview->resize(kMultiviewSize);
+        resizeWithinScreen(*m_multiview, kMultiviewSize);
+        centreOver(*m_multiview, m_window);
         updateMultiview();
     }
     bringToFront(*m_multiview);

@@ -14,6 +14,18 @@ namespace sorvane::designer {
 namespace {
 
 constexpr int kRibbonHeight = 110;
+/// A button's width where the window has room: 80 pixels inside its padding and border.
+constexpr int kRoomyButtonWidth = 90;
+
+/// As wide as kRoomyButtonWidth where the window has room, and no narrower than its glyph and text where it has not,
+/// so that every group stays in view on a laptop screen.
+class RibbonToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override { return QToolButton::sizeHint().expandedTo({kRoomyButtonWidth, 0}); }
+    QSize minimumSizeHint() const override { return QToolButton::sizeHint(); }
+};
 
 QIcon glyphIcon(const QString& glyph)
 {
@@ -52,13 +64,14 @@ QFrame* makeRibbonGroup(const RibbonGroup& group)
 
 QToolButton* makeRibbonButton(QWidget* parent, const QString& glyph, const QString& text, const QString& tooltip)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new RibbonToolButton(parent);
     button->setText(text);
     button->setIcon(glyphIcon(glyph));
     button->setIconSize({32, 32});
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setToolTip(tooltip);
-    button->setMinimumSize(80, 76);
+    button->setMinimumHeight(76);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     button->setObjectName("ribbonBtn");
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::ClickFocus);

@@ -145,6 +145,11 @@ void TemplateGalleryDialog::populate()
         paintCard(entry);
 }
 
+QString TemplateGalleryDialog::cardName(const QString& name)
+{
+    return QFontMetrics(cardFont(18, 700)).elidedText(name, Qt::ElideRight, kCardNameWidth);
+}
+
 QPixmap TemplateGalleryDialog::paintCardPixmap(const PremiumTemplateEntry& entry)
 {
     QPixmap pixmap(kCardSize * 2);
@@ -174,7 +179,7 @@ QPixmap TemplateGalleryDialog::paintCardPixmap(const PremiumTemplateEntry& entry
 
     painter.setPen(QColor(232, 232, 242));
     painter.setFont(cardFont(18, 700));
-    painter.drawText(QRectF(22, 18, 240, 30), Qt::AlignLeft | Qt::AlignVCenter, entry.name);
+    painter.drawText(QRectF(22, 18, 240, 30), Qt::AlignLeft | Qt::AlignVCenter, cardName(entry.name));
     painter.setPen(QColor(200, 205, 220, 220));
     painter.setFont(cardFont(12));
     painter.drawText(QRectF(22, 50, 240, 40), Qt::AlignLeft | Qt::TextWordWrap, entry.description);

@@ -31,6 +31,10 @@ public:
 
     /// The card's picture: the entry's colours with its name, description and category.
     static QPixmap paintCardPixmap(const PremiumTemplateEntry& entry);
+    /// The name as the card shows it: cut short with "…" where it is too long, since the card's tooltip and
+    /// caption give it whole.
+    static QString cardName(const QString& name);
+    static constexpr int kCardNameWidth = 240;
 
 public slots:
     void onSelectionChanged();

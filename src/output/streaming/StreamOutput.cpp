@@ -129,6 +129,10 @@ bool StreamOutput::connect()
         return false;
     }
     log->info("StreamOutput '{}': encoder ready ({})", m_name, m_writer.encoder().codecName());
+    if (m_stop.isRaised()) {
+        finish();
+        return false;
+    }
     if (!openOutput()) {
         log->error("StreamOutput '{}': failed to open output URL '{}'", m_name, masked(m_config.url));
         finish();

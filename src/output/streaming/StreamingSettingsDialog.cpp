@@ -144,7 +144,7 @@ QLayout* StreamingSettingsDialog::buildForm()
         {
             {"Destination", m_destination},
             {"URL", m_url},
-            {"Nom du flux ou de la", m_streamKey},
+            {"Nom du flux ou de la clé", m_streamKey},
             {{}, row({stretch(), advanced})},
             {"Qualité", row({grow(m_quality), customQuality})},
             {"Application", row({m_application, stretch(), m_hwEncoder})},

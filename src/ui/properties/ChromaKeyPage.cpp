@@ -7,6 +7,7 @@
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Prompts.h"
+#include "widgets/Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,7 +99,8 @@ ChromaKeyPage::ChromaKeyPage(const InputContext& context) : m_context(context)
         return;
     }
 
-    const int layerCount = prepareEngine();
+    m_context.chromaKeys->effectFor(m_context.inputId);
+    m_status = plainLabel();
     content->addLayout(topRow());
     content->addLayout(row({grow(leftColumn(), 3), grow(rightColumn(), 2)}, {.spacing = 40}));
     content->addLayout(keyBiteRow());
@@ -108,19 +110,13 @@ ChromaKeyPage::ChromaKeyPage(const InputContext& context) : m_context(context)
     for (const SliderControl& control : m_sliders) {
         connect(control.slider, &QSlider::valueChanged, this, [this, control](int p) {
             control.value->setText(percentOf(*control.kind, p));
-            if (ChromaKeyEffect* key = effect())
+            if (ChromaKeyEffect* key = edited())
                 key->*control.kind->field = float(p) / control.kind->scale;
         });
     }
 
-    QLabel* status =
-        layerCount > 0
-            ? plainLabel(QString("✓ Chroma key actif sur %1 couche(s).").arg(layerCount))
-            : plainLabel("⚠ Cette source n'est présente dans aucune scène. Le chroma key fonctionne mais n'aura aucun "
-                         "effet visible tant qu'elle n'aura pas été placée sur Preview ou Program.");
-    status->setWordWrap(layerCount == 0);
-    status->setProperty("role", layerCount > 0 ? "good" : "notice");
-    content->addWidget(status);
+    showStatus(countLayers(m_context.scenes(), m_context.inputId));
+    content->addWidget(m_status);
     content->addWidget(page::richLabel("<b style='color:#e8eaed'>Aperçu en direct</b> <span "
                                        "style='color:#8a8f9a'>(rendu CPU, fond à damier = transparence)</span>",
                                        {}, "caption"));
@@ -134,21 +130,56 @@ ChromaKeyEffect* ChromaKeyPage::effect() const
     return m_context.chromaKeys ? m_context.chromaKeys->find(m_context.inputId) : nullptr;
 }
 
-int ChromaKeyPage::prepareEngine()
+ChromaKeyPage::LayerCount ChromaKeyPage::countLayers(const SceneList& scenes, SourceId id)
 {
-    m_context.chromaKeys->effectFor(m_context.inputId);
+    const int effectId = ChromaKeyManager::effectIdFor(id);
+    LayerCount count;
+    for (const auto& scene : scenes) {
+        if (!scene)
+            continue;
+        for (const auto& layer : scene->layers()) {
+            if (layer && layer->sourceId == id) {
+                ++count.showing;
+                count.keyed += std::ranges::count(layer->effects, effectId) > 0 ? 1 : 0;
+            }
+        }
+    }
+    return count;
+}
+
+ChromaKeyEffect* ChromaKeyPage::edited()
+{
+    ChromaKeyEffect* key = effect();
+    if (key && !m_onAir)
+        putOnAir();
+    return key;
+}
+
+void ChromaKeyPage::putOnAir()
+{
+    m_onAir = true;
     if (!m_context.scenesProvider)
-        return 0;
+        return;
     const SceneList scenes = m_context.scenes();
     m_context.chromaKeys->attachToLayer(m_context.inputId, scenes);
-    int count = 0;
-    for (const auto& scene : scenes) {
-        if (scene)
-            count += int(std::ranges::count_if(
-                scene->layers(), [this](const auto& layer) { return layer && layer->sourceId == m_context.inputId; }));
-    }
-    Logger::get()->info("[ChromaKeyDialog] source={} attachedLayers={}", m_context.inputId, count);
-    return count;
+    const LayerCount layers = countLayers(scenes, m_context.inputId);
+    Logger::get()->info("[ChromaKeyDialog] source={} attachedLayers={}", m_context.inputId, layers.showing);
+    showStatus(layers);
+}
+
+void ChromaKeyPage::showStatus(const LayerCount& layers)
+{
+    const bool keyed = layers.showing > 0 && (m_onAir || layers.keyed == layers.showing);
+    if (layers.showing == 0)
+        m_status->setText("⚠ Cette source n'est présente dans aucune scène. Le chroma key fonctionne mais n'aura aucun "
+                          "effet visible tant qu'elle n'aura pas été placée sur Preview ou Program.");
+    else if (keyed)
+        m_status->setText(QString("✓ Chroma key actif sur %1 couche(s).").arg(layers.showing));
+    else
+        m_status->setText(
+            QString("Le chroma key s'appliquera à %1 couche(s) dès le premier réglage.").arg(layers.showing));
+    m_status->setWordWrap(layers.showing == 0);
+    theme::setStyleState(m_status, "role", keyed ? "good" : "notice");
 }
 
 QLayout* ChromaKeyPage::topRow()
@@ -171,7 +202,7 @@ QLayout* ChromaKeyPage::leftColumn()
 {
     m_quality = comboBox({"None", "Low", "Medium", "High"});
     connect(m_quality, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (ChromaKeyEffect* key = effect())
+        if (ChromaKeyEffect* key = edited())
             key->aaQuality = index;
     });
 
@@ -229,7 +260,7 @@ QWidget* ChromaKeyPage::advancedGroup()
 {
     m_mode = comboBox({"Couleur (Chroma)", "Luminance (Luma)"});
     connect(m_mode, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (ChromaKeyEffect* key = effect())
+        if (ChromaKeyEffect* key = edited())
             key->mode = KeyMode(index);
     });
     QVBoxLayout* rows = column(
@@ -285,7 +316,7 @@ QCheckBox* ChromaKeyPage::checkBox(const char* text, bool S::*field)
     auto* box = new QCheckBox(text);
     m_checks.push_back({field, box});
     connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
-        if (ChromaKeyEffect* key = effect())
+        if (ChromaKeyEffect* key = edited())
             key->*field = on;
     });
     return box;
@@ -293,7 +324,7 @@ QCheckBox* ChromaKeyPage::checkBox(const char* text, bool S::*field)
 
 void ChromaKeyPage::writeKeyColor()
 {
-    ChromaKeyEffect* key = effect();
+    ChromaKeyEffect* key = edited();
     if (!key)
         return;
     for (int channel = 0; channel < 3; ++channel)
@@ -307,7 +338,7 @@ void ChromaKeyPage::chooseColor()
     if (!key)
         return;
     const auto chosen = prompt::color(window(), "Sélectionner la couleur clé", keyColor(*key), prompt::Alpha::Opaque);
-    if (!chosen || !(key = effect()))
+    if (!chosen || !(key = edited()))
         return;
     key->keyColorR = float(chosen->redF());
     key->keyColorG = float(chosen->greenF());
@@ -317,7 +348,7 @@ void ChromaKeyPage::chooseColor()
 
 void ChromaKeyPage::apply(void (S::*preset)())
 {
-    if (ChromaKeyEffect* key = effect()) {
+    if (ChromaKeyEffect* key = edited()) {
         (static_cast<S&>(*key).*preset)();
         refresh();
     }

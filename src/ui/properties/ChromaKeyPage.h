@@ -33,7 +33,8 @@ struct ChromaSlider {
 };
 
 /// Edits the input's chroma key live, with a preview keyed on the processor. Opening it makes sure that the key
-/// exists and sits on every layer that shows the input. GUI thread only.
+/// exists, but only the operator's first edit puts it on the layers that show the input: reading an input's
+/// properties never changes the program. A key that is already on air stays as it is. GUI thread only.
 class ChromaKeyPage : public QWidget {
 public:
     explicit ChromaKeyPage(const InputContext& context);
@@ -54,8 +55,18 @@ private:
         QCheckBox* box;
     };
 
+    /// How many layers show the input, and how many of those already carry its key.
+    struct LayerCount {
+        int showing = 0;
+        int keyed = 0;
+    };
+    static LayerCount countLayers(const SceneList& scenes, SourceId id);
+
     ChromaKeyEffect* effect() const;
-    int prepareEngine();
+    /// The key, put on air first if this is the operator's first edit; null once the key is gone.
+    ChromaKeyEffect* edited();
+    void putOnAir();
+    void showStatus(const LayerCount& layers);
 
     QLayout* topRow();
     QLayout* leftColumn();
@@ -84,6 +95,8 @@ private:
     QComboBox* m_mode = nullptr;
     QComboBox* m_quality = nullptr;
     ChromaKeyPreviewWidget* m_preview = nullptr;
+    QLabel* m_status = nullptr;
+    bool m_onAir = false;
 };
 
 } // namespace sorvane

@@ -118,6 +118,28 @@ TEST(TemplateGallery, FiltersCardsWithoutLosingTheChoice)
     EXPECT_EQ(shown(), all);
 }
 
+TEST(TemplateGallery, ANameTooLongForItsCardIsCutShortAndGivenWholeBeside)
+{
+    TemplateGalleryDialog gallery;
+    int cut = 0;
+    for (int i = 0; i < gallery.cards()->count(); ++i) {
+        const QListWidgetItem& card = *gallery.cards()->item(i);
+        const QString shown = TemplateGalleryDialog::cardName(card.text());
+        QFont name("Segoe UI");
+        name.setPixelSize(18);
+        name.setWeight(QFont::Bold);
+        EXPECT_LE(QFontMetrics(name).horizontalAdvance(shown), TemplateGalleryDialog::kCardNameWidth)
+            << shown.toStdString();
+        if (shown != card.text()) {
+            ++cut;
+            EXPECT_TRUE(shown.endsWith("…")) << shown.toStdString();
+            EXPECT_TRUE(card.toolTip().contains("<b>" + card.text().toHtmlEscaped() + "</b>")) << shown.toStdString();
+        }
+    }
+    EXPECT_GT(cut, 0) << "the catalogue has names longer than a card";
+    EXPECT_EQ(TemplateGalleryDialog::cardName("Score"), "Score");
+}
+
 TEST(TemplateGallery, DoubleClickAcceptsAndEscapeRejects)
 {
     TemplateGalleryDialog gallery;

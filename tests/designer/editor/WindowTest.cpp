@@ -50,20 +50,26 @@ protected:
     DesignerWindow window;
 };
 
-TEST_F(Window, ANarrowWindowScrollsTheRibbonRatherThanSqueezingItsButtons)
+TEST_F(Window, EveryRibbonButtonIsInViewOnALaptopScreenAndNoneIsSqueezed)
 {
-    window.resize(window.minimumSize());
-    // A shown window takes its new size once the display has made the change.
-    ASSERT_TRUE(waitFor([&] { return window.size() == window.minimumSize(); }));
-    QApplication::processEvents();
-    const QList<QToolButton*> buttons = window.findChildren<QToolButton*>("ribbonBtn");
-    ASSERT_EQ(buttons.size(), 18);
-    for (qsizetype i = 0; i < buttons.size(); ++i) {
-        const QRect place(buttons[i]->mapTo(&window, QPoint()), buttons[i]->size());
-        EXPECT_GE(place.width(), buttons[i]->minimumWidth()) << buttons[i]->text().toStdString();
-        for (qsizetype j = 0; j < i; ++j)
-            EXPECT_FALSE(place.intersects({buttons[j]->mapTo(&window, QPoint()), buttons[j]->size()}))
-                << buttons[i]->text().toStdString() << " on " << buttons[j]->text().toStdString();
+    for (const int width : {1366, window.minimumWidth()}) {
+        window.resize(width, window.height());
+        // A shown window takes its new size once the display has made the change.
+        ASSERT_TRUE(waitFor([&] { return window.width() == width; }));
+        QApplication::processEvents();
+        const QList<QToolButton*> buttons = window.findChildren<QToolButton*>("ribbonBtn");
+        ASSERT_EQ(buttons.size(), 18);
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            const QToolButton& button = *buttons[i];
+            const QRect place(button.mapTo(&window, QPoint()), button.size());
+            EXPECT_GE(place.width(), button.minimumSizeHint().width()) << button.text().toStdString();
+            if (width == 1366) {
+                EXPECT_EQ(button.visibleRegion().boundingRect().width(), button.width()) << button.text().toStdString();
+            }
+            for (qsizetype j = 0; j < i; ++j)
+                EXPECT_FALSE(place.intersects({buttons[j]->mapTo(&window, QPoint()), buttons[j]->size()}))
+                    << button.text().toStdString() << " on " << buttons[j]->text().toStdString();
+        }
     }
 }
 

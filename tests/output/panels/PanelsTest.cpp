@@ -84,6 +84,7 @@ TEST_F(StreamingSettings, KeysGoToTheKeyringAndNowhereElse)
     settings.setValue(kKey1, "old-s3cret");
     {
         StreamingSettingsDialog dialog(keys);
+        EXPECT_TRUE(findByText<QLabel>(dialog, "Nom du flux ou de la clé")) << "the key's label reads whole";
         field(dialog, "url").setText("rtmp://host/app");
         field(dialog, "streamKey").setText("new-s3cret");
         click(dialog, "Enregistrer et fermer");
