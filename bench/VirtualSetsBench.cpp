@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 
 namespace sorvane {
@@ -64,24 +66,31 @@ void cameraMove(benchmark::State& state)
     Studio studio;
     // The render loop asks once a tick. A clock that moves on by a tick at every request, however long the request
     // took, makes each of them find the camera somewhere else, so that every frame timed is one drawn anew.
-    TimePoint now = steadyNow();
-    studio.set->setClock([&now] { return now; });
+    std::atomic<TimePoint> now = steadyNow();
+    studio.set->setClock([&now] { return now.load(); });
     uint64_t last = studio.set->acquireFrame()->sequence;
-    int repeats = 0;
     int preset = 1;
+    int handedAgain = 0;
     for (auto _ : state) {
-        // A move of two seconds, and back.
-        if (studio.set->moveProgress() >= 1) {
-            preset = 3 - preset;
-            studio.set->selectZoom(preset, 2000);
+        for (;;) {
+            // A move of two seconds, and back.
+            if (studio.set->moveProgress() >= 1) {
+                preset = 3 - preset;
+                studio.set->selectZoom(preset, 2000);
+            }
+            now = now.load() + std::chrono::microseconds(16667);
+            const FramePtr frame = studio.set->acquireFrame();
+            if (frame->sequence != std::exchange(last, frame->sequence))
+                break;
+            // The drawing thread was drawing the frame for this request, and handed the one before; the render loop
+            // would find it finished at the next tick.
+            ++handedAgain;
+            while (studio.set->isDrawingAhead())
+                std::this_thread::yield();
         }
-        now += std::chrono::microseconds(16667);
-        const FramePtr frame = studio.set->acquireFrame();
-        repeats += frame->sequence == std::exchange(last, frame->sequence);
     }
-    if (repeats > 0)
-        state.SkipWithError("a request found the camera where it was");
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["handedAgain"] = handedAgain;
 }
 BENCHMARK(cameraMove)->Name("VirtualSets/FiveLayersCameraMove")->UseRealTime();
 

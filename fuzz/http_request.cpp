@@ -66,7 +66,7 @@ struct Api {
         server.setEngines(&registry, &audio, nullptr, nullptr, &compositor);
         server.addRoute("POST", kBodyPath, readEveryWay);
         server.setRequestDeadline(std::chrono::milliseconds(1));
-        server.setConnectionLimit(1);
+        server.setConnectionLimits({.total = 1, .perPeer = 1, .loopbackReserve = 1});
         if (!server.start(0))
             std::abort();
     }

@@ -386,7 +386,7 @@ void MainWindow::connectRenderLoop()
 void MainWindow::connectProduction()
 {
     InputStripPanel* strip = &m_view->inputStrip();
-    connect(&m_production, &Production::inputsChanged, strip, &InputStripPanel::rebuild);
+    connect(&m_production, &Production::inputsChanged, this, &MainWindow::scheduleInputsRefresh);
     connect(&m_production, &Production::tallyChanged, m_view, &MainView::updateTally);
     connect(&m_production, &Production::overlaysChanged, strip,
             [this, strip] { strip->updateOverlayIndicators(m_engine.compositor()); });
@@ -431,9 +431,23 @@ void MainWindow::connectAudioMixer()
     AudioMixerPanel* mixer = &m_view->audioMixer();
     connect(&m_view->inputStrip(), &InputStripPanel::audioMixerToggled, this, &MainWindow::onToggleAudioMixer);
     connect(&m_toolBarMenus, &ToolBarMenus::audioMixerToggled, this, &MainWindow::onToggleAudioMixer);
-    connect(&m_production, &Production::inputsChanged, this, &MainWindow::refreshMixerChannels);
     connect(&m_renderLoop, &RenderLoop::ticked, mixer,
             [this, mixer] { mixer->updateMeters(m_engine.audio().levels()); });
+}
+
+void MainWindow::scheduleInputsRefresh()
+{
+    // Guests come and go by the dozen within one pass of the event loop, and each would rebuild every card and strip.
+    if (std::exchange(m_inputsRefreshPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_inputsRefreshPending = false;
+            m_view->inputStrip().rebuild();
+            refreshMixerChannels();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::refreshMixerChannels()

@@ -128,6 +128,8 @@ private:
     void connectHotkeys();
 
     void onRenderTick();
+    /// Rebuilds the strip and the mixer once the event loop is back, however many inputs came or went meanwhile.
+    void scheduleInputsRefresh();
     void refreshMixerChannels();
     void setOutputSize(int width, int height);
 
@@ -163,6 +165,7 @@ private:
     QTimer m_renderTimer;
     TimePoint m_nextTick; ///< When the render timer is due.
     bool m_engineTried = false;
+    bool m_inputsRefreshPending = false;
 };
 
 } // namespace sorvane

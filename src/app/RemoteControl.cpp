@@ -8,8 +8,11 @@
 #include "remote/HttpServer.h"
 #include "remote/TcpApiServer.h"
 #include "remote/WebSocketServer.h"
+#include "ui/transitions/TransitionBar.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace sorvane {
 namespace {
@@ -99,7 +102,9 @@ bool RemoteControl::loadMediaFile(const QString& path)
 bool RemoteControl::handleTcpApiFunction(const QString& name, const QMap<QString, QString>& parameters)
 {
     const int input = numberParameter(parameters, "Input", "0");
-    const int durationMs = numberParameter(parameters, "Duration", "500");
+    // A peer gets the durations that the operator can choose: a long one would hold every cut that follows.
+    const int durationMs = std::clamp(numberParameter(parameters, "Duration", "500"),
+                                      TransitionBar::kDurationsMs.front(), TransitionBar::kDurationsMs.back());
     if (name == "Cut" || name == "CutDirect") {
         m_window.onCutRequested();
         return true;

@@ -22,6 +22,16 @@ inline std::optional<float> finiteGain(float db)
     return std::isfinite(gain) ? std::optional(gain) : std::nullopt;
 }
 
+/// The loudest level that a peer or a script may ask for: sixteen times the amplitude, well past any fader's top.
+inline constexpr float kLoudestOutsideDb = 24.0f;
+
+/// Whether a level asked for from outside may be set: a number no louder than kLoudestOutsideDb. Minus infinity,
+/// silence, may.
+inline bool isOutsideLevel(float db)
+{
+    return db <= kLoudestOutsideDb;
+}
+
 /// Never below @p floorDb, so that silence has a level too.
 inline float gainToDb(float gain, float floorDb = kSilenceDb)
 {

@@ -1,6 +1,8 @@
 #include "core/Files.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace sorvane {
@@ -30,6 +32,20 @@ std::optional<QByteArray> readFile(const QString& path, QString* error)
     if (error)
         *error = file.errorString();
     return std::nullopt;
+}
+
+std::optional<QString> setFileAside(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() == 0)
+        return QString();
+    const QString stamp = file.lastModified().toString("-yyyyMMdd-HHmmss");
+    const QString extension = file.suffix().isEmpty() ? QString() : "." + file.suffix();
+    const QString stem = path.chopped(extension.size());
+    QString name = stem + stamp + extension;
+    for (int number = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++number)
+        name = QString("%1%2-%3%4").arg(stem, stamp, QString::number(number), extension);
+    return QFile::rename(path, name) ? std::optional(name) : std::nullopt;
 }
 
 } // namespace sorvane

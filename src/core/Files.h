@@ -19,4 +19,9 @@ enum class WriteStep { Open, Write };
 /// The whole contents of a file or resource; nothing when it cannot be read, with the reason in @p error.
 [[nodiscard]] std::optional<QByteArray> readFile(const QString& path, QString* error = nullptr);
 
+/// Renames the file at @p path after the time at which it was last written ("take.mkv" becomes
+/// "take-20250314-211500.mkv"), so that a new one can take its place. A link is renamed, not what it points to. Gives
+/// the new name; an empty one when there is no file there, or an empty one; nothing when it cannot be moved.
+[[nodiscard]] std::optional<QString> setFileAside(const QString& path);
+
 } // namespace sorvane

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
@@ -11,6 +12,70 @@ namespace {
 
 constexpr size_t kMaxFileBytes = size_t{5} * 1024 * 1024;
 constexpr size_t kRotatedFiles = 3;
+
+/// spdlog's own line, with the message escaped.
+constexpr char kPattern[] = "[%Y-%m-%d %H:%M:%S.%e] [%n] [%^%l%$] %*";
+
+/// The length of the UTF-8 character at @p at when it is one that ends a line or steers how the line reads, besides
+/// the ASCII controls: a C1 control, a line or paragraph separator, a bidirectional mark, embedding, override or
+/// isolate. 0 for any other.
+size_t hiddenControlLength(std::string_view text, size_t at)
+{
+    const auto byte = [&](size_t offset) { return at + offset < text.size() ? quint8(text[at + offset]) : 0; };
+    const auto within = [](quint8 value, quint8 low, quint8 high) { return value >= low && value <= high; };
+    if ((byte(0) == 0xc2 && within(byte(1), 0x80, 0x9f)) || (byte(0) == 0xd8 && byte(1) == 0x9c))
+        return 2;
+    if (byte(0) == 0xe2 && byte(1) == 0x80 && (within(byte(2), 0x8e, 0x8f) || within(byte(2), 0xa8, 0xae)))
+        return 3;
+    if (byte(0) == 0xe2 && byte(1) == 0x81 && within(byte(2), 0xa6, 0xa9))
+        return 3;
+    return 0;
+}
+
+void appendEscape(std::string_view character, spdlog::memory_buf_t& out)
+{
+    const auto append = [&out](std::string_view text) { out.append(text.data(), text.data() + text.size()); };
+    if (character.size() > 1) {
+        const QString decoded = QString::fromUtf8(character.data(), qsizetype(character.size()));
+        return append(fmt::format("\\u{:04x}", decoded.isEmpty() ? 0 : decoded.front().unicode()));
+    }
+    switch (character.front()) {
+    case '\n':
+        return append("\\n");
+    case '\r':
+        return append("\\r");
+    case '\t':
+        return append("\\t");
+    default:
+        return append(fmt::format("\\x{:02x}", quint8(character.front())));
+    }
+}
+
+/// The message, written so that it stays on its line and reads as it is: whoever logs it, a name from a peer among
+/// its arguments must not start a line that passes for one of ours, nor send the terminal a command.
+class EscapedMessage final : public spdlog::custom_flag_formatter {
+public:
+    void format(const spdlog::details::log_msg& message, const std::tm&, spdlog::memory_buf_t& out) override
+    {
+        const std::string_view text(message.payload.data(), message.payload.size());
+        size_t plainFrom = 0;
+        for (size_t at = 0; at < text.size();) {
+            const auto byte = quint8(text[at]);
+            const size_t length = byte < 0x20 || byte == 0x7f ? 1 : hiddenControlLength(text, at);
+            if (length == 0) {
+                ++at;
+                continue;
+            }
+            out.append(text.data() + plainFrom, text.data() + at);
+            appendEscape(text.substr(at, length), out);
+            at += length;
+            plainFrom = at;
+        }
+        out.append(text.data() + plainFrom, text.data() + text.size());
+    }
+
+    std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<EscapedMessage>(); }
+};
 
 bool isWritable(const QDir& directory)
 {
@@ -40,9 +105,13 @@ void Logger::init(const QString& directory)
     logger->set_level(spdlog::level::trace);
     logger->flush_on(spdlog::level::debug);
 
-    if (auto file = openFileSink(QDir(QDir(directory).absolutePath())))
-        logger->sinks().push_back(std::move(file));
-    else
+    const spdlog::sink_ptr file = openFileSink(QDir(QDir(directory).absolutePath()));
+    if (file)
+        logger->sinks().push_back(file);
+    auto formatter = std::make_unique<spdlog::pattern_formatter>();
+    formatter->add_flag<EscapedMessage>('*').set_pattern(kPattern);
+    logger->set_formatter(std::move(formatter));
+    if (!file)
         logger->warn("Logger: cannot write to '{}', logging to the console only", directory);
     spdlog::set_default_logger(std::move(logger));
 }

@@ -14,7 +14,8 @@ namespace sorvane {
 class Logger {
 public:
     /// Logs to the console and to "sorvane.log" in @p directory, which is created when missing.
-    /// A directory that cannot be written leaves the console alone, with a warning.
+    /// A directory that cannot be written leaves the console alone, with a warning. Each message stays on its line:
+    /// line breaks, control characters and the marks that reorder text are written as escapes, such as "\n".
     static void init(const QString& directory);
 
     /// Never empty: before init() this is spdlog's default logger.

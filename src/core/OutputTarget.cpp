@@ -59,17 +59,39 @@ QString outsideSchemes()
     return names.join(", ");
 }
 
+/// What @p path names once its links are followed: an entry that exists, or the file that opening it would create.
+/// Nothing for links that lead round in a circle.
+std::optional<QFileInfo> namedFile(const QString& path)
+{
+    constexpr int kMostLinks = 40;
+    QFileInfo file(path);
+    for (int link = 0; file.isSymLink(); ++link) {
+        if (link == kMostLinks)
+            return std::nullopt;
+        file = QFileInfo(file.symLinkTarget());
+    }
+    return file;
+}
+
 std::optional<QString> localFileRefusal(const QString& path, const QString& fileSuffix)
 {
-    const QFileInfo file(path);
-    if (!file.exists())
-        return std::nullopt;
-    if (file.isDir())
-        return QString("'%1' is a folder").arg(path);
-    if (!file.isFile())
-        return QString("'%1' is a device, a FIFO or a socket, not a regular file").arg(path);
-    if (!file.fileName().endsWith(fileSuffix, Qt::CaseInsensitive))
-        return QString("'%1' is a file that does not end in %2").arg(path, fileSuffix);
+    const std::optional<QFileInfo> file = namedFile(path);
+    if (!file)
+        return QString("'%1' is a link that leads round in a circle").arg(path);
+    const QString named = QFileInfo(path).isSymLink() ? QString("'%1', a link to '%2',").arg(path, file->filePath())
+                                                      : QString("'%1'").arg(path);
+    const bool ofItsKind = file->fileName().endsWith(fileSuffix, Qt::CaseInsensitive);
+    if (!file->exists()) {
+        if (ofItsKind)
+            return std::nullopt;
+        return QString("%1 would be a new file, and a new file must end in %2").arg(named, fileSuffix);
+    }
+    if (file->isDir())
+        return QString("%1 is a folder").arg(named);
+    if (!file->isFile())
+        return QString("%1 is a device, a FIFO or a socket, not a regular file").arg(named);
+    if (!ofItsKind)
+        return QString("%1 is a file that does not end in %2").arg(named, fileSuffix);
     return std::nullopt;
 }
 
@@ -92,6 +114,13 @@ std::optional<QString> streamRefusal(const QString& url, const QString& fileSuff
 std::optional<QString> recordingRefusal(const QString& path, const QString& fileSuffix)
 {
     return localFileRefusal(withoutFileScheme(path), fileSuffix);
+}
+
+std::optional<QString> localFile(const QString& url)
+{
+    if (protocolOf(url.toStdString()) != kFileProtocol)
+        return std::nullopt;
+    return withoutFileScheme(url);
 }
 
 QString withoutFileScheme(const QString& path)

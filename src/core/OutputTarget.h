@@ -12,9 +12,11 @@ namespace sorvane {
 /// output may open. Any thread.
 ///
 /// A stream goes to a network address of a scheme that stream outputs speak, or to a local file; a recording only to a
-/// local file. A local file is one that does not exist yet, or an existing regular file with the output's suffix.
-/// Everything else that FFmpeg would open (descriptors, pipes, devices, FIFOs, folders and its other protocols) is
-/// refused, since it would hand the program's own sockets, logs and recordings to the peer.
+/// local file. A local file is judged by what it names, its links followed: it must end in the output's suffix, and
+/// if it exists, be a regular file (which the output sets aside before it writes). A link that leads nowhere counts as
+/// the file that it would create. Everything else that FFmpeg would open (descriptors, pipes, devices, FIFOs, folders
+/// and its other protocols) is refused, since it would hand the program's own sockets, logs, settings and recordings
+/// to the peer.
 namespace outputTarget {
 
 /// Why a peer may not stream to @p url, or nothing when it may. A local file must end in @p fileSuffix, such as ".flv".
@@ -22,6 +24,9 @@ std::optional<QString> streamRefusal(const QString& url, const QString& fileSuff
 
 /// Why a peer may not record to @p path, a path or a "file:" URL, or nothing when it may.
 std::optional<QString> recordingRefusal(const QString& path, const QString& fileSuffix);
+
+/// The path of the local file that FFmpeg writes for @p url, or nothing for a network address.
+std::optional<QString> localFile(const QString& url);
 
 /// @p path without its "file:" scheme, if it has one.
 QString withoutFileScheme(const QString& path);

@@ -16,12 +16,12 @@ bool breaksLine(QChar c)
 }
 
 /// Characters that are not drawn but change how the rest of the line reads, such as a right-to-left override that
-/// turns "metsyS" into "System".
+/// turns "metsyS" into "System", or a mark that moves a bracket to the other end of a name.
 bool steersText(QChar c)
 {
     const char16_t code = c.unicode();
-    return c.category() == QChar::Other_Control || (code >= 0x202a && code <= 0x202e) ||
-           (code >= 0x2066 && code <= 0x2069);
+    return c.category() == QChar::Other_Control || code == 0x200e || code == 0x200f || code == 0x061c ||
+           (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
 }
 
 } // namespace

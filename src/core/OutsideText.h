@@ -8,7 +8,8 @@ namespace sorvane {
 inline constexpr qsizetype kLongestOutsideName = 64;
 
 /// @p text from a peer, fit to show in a window on one line among our own: each run of line breaks and tabs becomes
-/// one space, every other control character (the bidirectional overrides among them) is dropped. Any thread.
+/// one space, every other control character (the bidirectional marks, overrides and isolates among them) is dropped.
+/// Any thread.
 QString outsideText(const QString& text);
 
 /// outsideText() of a name, cut to @p longest characters at most, the last of them an ellipsis when it was longer.

@@ -21,10 +21,15 @@ constexpr auto kPatience = std::chrono::milliseconds(1);
 } // namespace
 
 struct ParallelRows::Job {
-    const std::function<void(int, int)>& work;
-    int first;
-    int end;
+    Job(const std::function<void(int, int)>& work, int first, int end) : work(work), first(first), end(end), next(first)
+    {
+    }
+
+    const std::function<void(int, int)>& work; ///< Called only while rows are left, so only while run() waits.
+    const int first;
+    const int end;
     std::atomic<int> next;
+    std::atomic<int> done{0}; ///< Rows finished.
 };
 
 ParallelRows& ParallelRows::shared()
@@ -63,10 +68,10 @@ void ParallelRows::run(int first, int end, const std::function<void(int, int)>& 
         calling.lock();
     else if (!calling.try_lock())
         return work(first, end);
-    Job job{work, first, end, first};
+    const auto job = std::make_shared<Job>(work, first, end);
     {
         const std::scoped_lock lock(m_mutex);
-        m_job = &job;
+        m_job = job;
         ++m_generation;
     }
     m_posted.notify_all();
@@ -74,20 +79,21 @@ void ParallelRows::run(int first, int end, const std::function<void(int, int)>& 
     // its tick. It joins them once they have taken no rows for a while, as on a busy machine where they do not come.
     {
         std::unique_lock lock(m_mutex);
-        const auto allTaken = [&job] { return job.next.load(std::memory_order_relaxed) >= job.end; };
-        for (int taken = first - 1; !allTaken() && job.next.load(std::memory_order_relaxed) != taken;) {
-            taken = job.next.load(std::memory_order_relaxed);
+        const auto allTaken = [&job] { return job->next.load(std::memory_order_relaxed) >= job->end; };
+        for (int taken = first - 1; !allTaken() && job->next.load(std::memory_order_relaxed) != taken;) {
+            taken = job->next.load(std::memory_order_relaxed);
             m_idle.wait_for(lock, kPatience, allTaken);
         }
     }
     t_inRun = true;
-    ParallelRows::work(job);
+    ParallelRows::work(*job);
     t_inRun = false;
 
-    // No worker joins once the job is withdrawn; those that did finish their runs.
+    // Every row is taken now: what is left are the runs that workers have begun. A worker that woke for the job but
+    // has begun none, or has finished its last, holds nobody up.
     std::unique_lock lock(m_mutex);
-    m_job = nullptr;
-    m_idle.wait(lock, [this] { return m_active == 0; });
+    m_job.reset();
+    m_idle.wait(lock, [&job] { return job->done.load(std::memory_order_acquire) == job->end - job->first; });
 }
 
 ParallelRows::Patience::Patience()
@@ -100,13 +106,16 @@ ParallelRows::Patience::~Patience()
     t_patient = false;
 }
 
-void ParallelRows::work(Job& job)
+bool ParallelRows::work(Job& job)
 {
+    bool last = false;
     for (;;) {
         const int from = job.next.fetch_add(kRowsPerRun, std::memory_order_relaxed);
         if (from >= job.end)
-            return;
-        job.work(from, std::min(from + kRowsPerRun, job.end));
+            return last;
+        const int to = std::min(from + kRowsPerRun, job.end);
+        job.work(from, to);
+        last = job.done.fetch_add(to - from, std::memory_order_acq_rel) + (to - from) == job.end - job.first;
     }
 }
 
@@ -128,16 +137,15 @@ void ParallelRows::workerThreadFunc(int index)
             return;
         }
         seen = m_generation;
-        if (!m_job)
+        std::shared_ptr<Job> job = m_job;
+        if (!job)
             continue;
-        Job& job = *m_job;
-        ++m_active;
         lock.unlock();
-        work(job);
+        const bool finished = work(*job);
+        job.reset();
         lock.lock();
-        // Every row is taken now, and perhaps done.
-        --m_active;
-        m_idle.notify_all();
+        if (finished)
+            m_idle.notify_all();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -11,8 +12,9 @@ namespace sorvane {
 /// Shares the rows of a picture between a few threads of its own and the calling thread, for pixel work that
 /// would not fit a tick on one core. The rows go out in small runs to whichever thread is free, so a worker that
 /// the system does not schedule in time holds back one run, never the whole picture. The caller leaves the rows to
-/// the workers, and takes what is left once they have taken none for a millisecond. Any thread may call run(); a
-/// call made while another is running, or from inside one, does its rows alone.
+/// the workers, and takes what is left once they have taken none for a millisecond; then it waits only for the runs
+/// that a worker has begun, never for a worker that has begun none. Any thread may call run(); a call made while
+/// another is running, or from inside one, does its rows alone.
 class ParallelRows {
 public:
     /// Rows in one run: small enough to share a picture well, large enough that handing them out costs nothing.
@@ -50,15 +52,17 @@ private:
     struct Job;
 
     void workerThreadFunc(int index);
-    static void work(Job& job);
+    /// Does runs of @p job until none is left; true when the last run done was the job's last.
+    static bool work(Job& job);
 
     std::mutex m_calling; ///< Held by the caller whose job the workers share.
     std::mutex m_mutex;
     std::condition_variable m_posted;
     std::condition_variable m_idle;
-    Job* m_job = nullptr;
+    /// Shared with the workers that took it: one that comes when every row is taken finds nothing to do in it, even
+    /// after its caller has returned.
+    std::shared_ptr<Job> m_job;
     unsigned m_generation = 0;
-    int m_active = 0;
     bool m_stopping = false;
     const std::function<void(int)> m_beginThread;
     const std::function<void(int)> m_endThread;

@@ -29,6 +29,13 @@ public:
         return m_raised;
     }
 
+    /// Returns once the signal is raised.
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_raised; });
+    }
+
     /// False when the signal is raised, before or during the sleep.
     [[nodiscard]] bool sleepUntil(TimePoint time)
     {

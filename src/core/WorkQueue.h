@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -20,8 +21,9 @@ public:
     /// Runs on the worker. Returning false ends the worker, and nothing more is accepted.
     using Handler = std::function<bool(Item&)>;
 
-    /// @p capacity is in the unit of push()'s cost: items, unless the caller counts bytes.
-    explicit WorkQueue(size_t capacity) : m_capacity(capacity) {}
+    /// @p capacity is in the unit of push()'s cost: items, unless the caller counts bytes. A queue that counts bytes
+    /// may hold at most @p maxItems as well.
+    explicit WorkQueue(size_t capacity, size_t maxItems = SIZE_MAX) : m_capacity(capacity), m_maxItems(maxItems) {}
     ~WorkQueue() { abort(); }
 
     void start(Handler handler)
@@ -39,7 +41,7 @@ public:
         if (!m_open)
             return 0;
         int dropped = 0;
-        for (; !m_entries.empty() && m_load + cost > m_capacity; ++dropped) {
+        for (; !m_entries.empty() && (m_load + cost > m_capacity || m_entries.size() >= m_maxItems); ++dropped) {
             const auto victim = std::ranges::max_element(m_entries, {}, &Entry::cost);
             m_load -= victim->cost;
             m_entries.erase(victim);
@@ -110,6 +112,7 @@ private:
     }
 
     const size_t m_capacity;
+    const size_t m_maxItems;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Entry> m_entries;

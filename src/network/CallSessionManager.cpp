@@ -1,5 +1,6 @@
 #include "network/CallSessionManager.h"
 
+#include "core/LogOnce.h"
 #include "core/Logger.h"
 #include "core/OutsideText.h"
 
@@ -15,6 +16,9 @@ constexpr QByteArrayView kProgramMarker("PGM\0", 4);
 constexpr auto kNormalClosure = QWebSocketProtocol::CloseCodeNormal;
 
 } // namespace
+
+const QString CallSessionManager::kFullReason =
+    QString("The call is full (%1 guests). Trying again...").arg(CallSessionManager::kMaxGuests);
 
 QString callMessage(const QJsonObject& message)
 {
@@ -100,23 +104,39 @@ void CallSessionManager::onNewConnection()
 {
     while (m_server->hasPendingConnections()) {
         QWebSocket* socket = m_server->nextPendingConnection();
-        socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
-        socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
-        const quint32 number = m_nextGuestId++;
-        const QString guestName = QString("Guest %1").arg(number);
-        auto source = std::make_shared<CallSource>(SourceId(number), ("Call: " + guestName).toStdString());
-        source->setSocket(socket);
-        m_guests.insert(socket, {socket, source, guestName});
-
-        connect(socket, &QWebSocket::binaryMessageReceived, this, &CallSessionManager::onBinaryMessageReceived);
-        connect(socket, &QWebSocket::textMessageReceived, this, &CallSessionManager::onTextMessageReceived);
-        connect(socket, &QWebSocket::disconnected, this, &CallSessionManager::onClientDisconnected);
-        Logger::get()->info("CallSessionManager: new guest connected (id={})", number);
-
-        socket->sendTextMessage(
-            callMessage({{"guestId", qint64(number)}, {"message", "Connected to Sorvane Call"}, {"type", "welcome"}}));
-        emit sourceAdded(source, guestName);
+        if (m_guests.size() < kMaxGuests)
+            welcome(socket);
+        else
+            refuse(socket);
     }
+}
+
+void CallSessionManager::welcome(QWebSocket* socket)
+{
+    socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+    socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+    const quint32 number = m_nextGuestId++;
+    const QString guestName = QString("Guest %1").arg(number);
+    auto source = std::make_shared<CallSource>(SourceId(number), ("Call: " + guestName).toStdString());
+    source->setSocket(socket);
+    m_guests.insert(socket, {socket, source, guestName});
+
+    connect(socket, &QWebSocket::binaryMessageReceived, this, &CallSessionManager::onBinaryMessageReceived);
+    connect(socket, &QWebSocket::textFrameReceived, this, &CallSessionManager::onTextFrameReceived);
+    connect(socket, &QWebSocket::textMessageReceived, this, &CallSessionManager::onTextMessageReceived);
+    connect(socket, &QWebSocket::disconnected, this, &CallSessionManager::onClientDisconnected);
+    Logger::get()->info("CallSessionManager: new guest connected (id={})", number);
+
+    socket->sendTextMessage(
+        callMessage({{"guestId", qint64(number)}, {"message", "Connected to Sorvane Call"}, {"type", "welcome"}}));
+    emit sourceAdded(source, guestName);
+}
+
+void CallSessionManager::refuse(QWebSocket* socket)
+{
+    warnOnce("CallSessionManager: a guest was turned away, the call has {} guests already", kMaxGuests);
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, kFullReason);
 }
 
 CallSessionManager::GuestSession* CallSessionManager::senderSession()
@@ -136,6 +156,19 @@ void CallSessionManager::onBinaryMessageReceived(const QByteArray& data)
         return;
     }
     session->source->onJpegFrame(data);
+}
+
+void CallSessionManager::onTextFrameReceived(const QString& frame, bool isLastFrame)
+{
+    GuestSession* session = senderSession();
+    if (!session)
+        return;
+    // Qt gathers a message's frames up to the size of a picture before it hands the message over.
+    session->textReceived += frame.size();
+    if (session->textReceived > kMaxTextLength)
+        session->socket->close(QWebSocketProtocol::CloseCodeTooMuchData, {});
+    else if (isLastFrame)
+        session->textReceived = 0;
 }
 
 void CallSessionManager::onTextMessageReceived(const QString& text)

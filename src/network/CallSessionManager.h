@@ -27,13 +27,19 @@ public:
     /// one a few megabytes) and above twenty seconds of sound in one block, which a throttled page may gather. A
     /// guest that sends more is closed before the message is held.
     static constexpr quint64 kMaxMessageBytes = 8 * 1024 * 1024;
-    /// The longest text message, in UTF-16 units: a chat line, even pasted, is a few hundred.
+    /// The longest text message, in UTF-16 units: a chat line, even pasted, is a few hundred. A longer one is refused
+    /// as soon as its frames pass it.
     static constexpr qsizetype kMaxTextLength = 16 * 1024;
+    /// The most guests connected at once. A show needs a handful; each is an input, a scene, a card and a strip.
+    static constexpr qsizetype kMaxGuests = 16;
+    /// What a guest who finds every seat taken is told as its connection closes.
+    static const QString kFullReason;
 
     struct GuestSession {
         QWebSocket* socket = nullptr;
         std::shared_ptr<CallSource> source;
         QString guestName;
+        qsizetype textReceived = 0; ///< UTF-16 units of the text message whose frames are arriving.
     };
 
     explicit CallSessionManager(QObject* parent = nullptr);
@@ -70,11 +76,14 @@ signals:
 private slots:
     void onNewConnection();
     void onBinaryMessageReceived(const QByteArray& data);
+    void onTextFrameReceived(const QString& frame, bool isLastFrame);
     void onTextMessageReceived(const QString& text);
     void onClientDisconnected();
 
 private:
     GuestSession* senderSession();
+    void welcome(QWebSocket* socket);
+    void refuse(QWebSocket* socket);
     void identify(GuestSession& session, const QString& name);
     void chat(const GuestSession& session, const QString& message);
 

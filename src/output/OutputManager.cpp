@@ -2,9 +2,9 @@
 
 #include "core/Logger.h"
 #include "engine/IRenderBackend.h"
-#include "output/streaming/StreamOutput.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sorvane {
 namespace {
@@ -25,6 +25,7 @@ OutputManager::OutputManager(IRenderBackend* backend, TimeSource now) : m_backen
 OutputManager::~OutputManager()
 {
     stopAllOutputs();
+    waitUntilClosed();
 }
 
 void OutputManager::addOutput(const std::string& name, const StreamConfig& config)
@@ -35,18 +36,33 @@ void OutputManager::addOutput(const std::string& name, const StreamConfig& confi
 
 void OutputManager::removeOutput(const std::string& name)
 {
-    stopOutput(name);
-    std::erase_if(m_outputs, [name](const NamedOutput& entry) { return entry.name == name; });
+    const auto entry = std::ranges::find(m_outputs, name, &NamedOutput::name);
+    if (entry == m_outputs.end())
+        return;
+    if (entry->output) {
+        entry->output->stop();
+        if (entry->output->isBusy())
+            m_closingOutputs.push_back(std::move(entry->output));
+    }
+    m_outputs.erase(entry);
 }
 
-void OutputManager::startOutput(const std::string& name)
+bool OutputManager::startOutput(const std::string& name)
 {
     NamedOutput* entry = findOutput(name);
     if (!entry)
-        return;
+        return false;
+    if (entry->output && entry->output->isBusy())
+        return entry->output->state() != StreamOutput::State::Closing;
+    dropFinished();
+    if (busyOutputs() >= kMostBusyOutputs) {
+        Logger::get()->warn("OutputManager: stream '{}' not started: {} outputs are busy already", name,
+                            kMostBusyOutputs);
+        return false;
+    }
     if (!entry->output)
         entry->output = std::make_unique<StreamOutput>(name, m_now);
-    entry->output->start(entry->config);
+    return entry->output->start(entry->config);
 }
 
 void OutputManager::stopOutput(const std::string& name)
@@ -61,6 +77,19 @@ void OutputManager::stopAllOutputs()
         stopOutput(entry.name);
     stopAllStreamChannels();
     stopVirtualCamera();
+}
+
+int OutputManager::busyOutputs() const
+{
+    const auto busy = [](const auto& output) { return output && output->isBusy(); };
+    return int(std::ranges::count_if(m_outputs, [&](const NamedOutput& entry) { return busy(entry.output); }) +
+               std::ranges::count_if(m_closingOutputs, busy));
+}
+
+StreamOutput::State OutputManager::outputState(const std::string& name) const
+{
+    const NamedOutput* entry = findOutput(name);
+    return entry && entry->output ? entry->output->state() : StreamOutput::State::Idle;
 }
 
 std::vector<std::string> OutputManager::outputStatuses() const
@@ -116,21 +145,19 @@ bool OutputManager::startStreamChannel(int channel, ProcessStreamConfig config)
 void OutputManager::stopStreamChannel(int channel)
 {
     std::unique_lock lock(m_channelsMutex);
-    const auto removed = m_channels.extract(channel);
+    auto removed = m_channels.extract(channel);
     lock.unlock();
     if (removed)
-        removed.mapped().stream->stop();
+        retire(std::move(removed.mapped().stream));
 }
 
 void OutputManager::stopAllStreamChannels()
 {
     std::unique_lock lock(m_channelsMutex);
-    const std::map<int, Channel> removed = std::exchange(m_channels, {});
+    std::map<int, Channel> removed = std::exchange(m_channels, {});
     lock.unlock();
-    for (const auto& [index, channel] : removed)
-        channel.stream->requestStop();
-    for (const auto& [index, channel] : removed)
-        channel.stream->stop();
+    for (auto& [index, channel] : removed)
+        retire(std::move(channel.stream));
 }
 
 bool OutputManager::isStreamChannelRunning(int channel) const
@@ -174,6 +201,7 @@ void OutputManager::pushAudioToChannels(const float* samples, int count)
 
 void OutputManager::watchdogTick()
 {
+    dropFinished();
     for (auto& [index, channel] : m_channels) {
         const ProcessStreamState state = channel.stream->state();
         if (state == ProcessStreamState::Live)
@@ -181,6 +209,16 @@ void OutputManager::watchdogTick()
         else if (state == ProcessStreamState::Error && m_now() >= channel.nextRetry)
             relaunch(index, channel);
     }
+}
+
+void OutputManager::waitUntilClosed()
+{
+    for (const NamedOutput& entry : m_outputs) {
+        if (entry.output)
+            entry.output->waitUntilClosed();
+    }
+    m_closingOutputs.clear();
+    m_closingChannels.clear();
 }
 
 bool OutputManager::startVirtualCamera(int width, int height, int fps)
@@ -208,10 +246,15 @@ void OutputManager::pushVirtualCameraFrame(const FramePtr& frame)
         m_virtualCamera->pushFrame(frame);
 }
 
-OutputManager::NamedOutput* OutputManager::findOutput(const std::string& name)
+const OutputManager::NamedOutput* OutputManager::findOutput(const std::string& name) const
 {
     const auto found = std::ranges::find(m_outputs, name, &NamedOutput::name);
     return found == m_outputs.end() ? nullptr : &*found;
+}
+
+OutputManager::NamedOutput* OutputManager::findOutput(const std::string& name)
+{
+    return const_cast<NamedOutput*>(std::as_const(*this).findOutput(name));
 }
 
 void OutputManager::relaunch(int index, Channel& channel)
@@ -232,7 +275,21 @@ void OutputManager::relaunch(int index, Channel& channel)
         const std::scoped_lock lock(m_channelsMutex);
         channel.stream.swap(stream);
     }
+    retire(std::move(stream));
     Logger::get()->info("OutputManager: stream ch{} relaunched", index);
+}
+
+/// Lets @p stream finish on its own thread, out of the audio callback's way.
+void OutputManager::retire(std::unique_ptr<FFmpegProcessStream> stream)
+{
+    stream->stop();
+    m_closingChannels.push_back(std::move(stream));
+}
+
+void OutputManager::dropFinished()
+{
+    std::erase_if(m_closingOutputs, [](const auto& output) { return !output->isBusy(); });
+    std::erase_if(m_closingChannels, [](const auto& stream) { return stream->isFinished(); });
 }
 
 } // namespace sorvane

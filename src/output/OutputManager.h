@@ -5,6 +5,7 @@
 #include "output/streaming/FFmpegProcessStream.h"
 #include "output/streaming/ProcessStreamConfig.h"
 #include "output/streaming/StreamConfig.h"
+#include "output/streaming/StreamOutput.h"
 #include "sources/AVFrameBundle.h"
 #include "sources/FramePool.h"
 
@@ -18,15 +19,20 @@
 namespace sorvane {
 
 class IRenderBackend;
-class StreamOutput;
 struct Texture;
 
 /// Owns every live output but the recorders: the named stream outputs, the ffmpeg streaming channels and the virtual
 /// camera. It hands them the program and relaunches the channels that die. Unknown names and channels are ignored.
 ///
+/// Outputs connect and close on their own threads: nothing here waits for a peer. A stopped output finishes on its
+/// own, and is dropped on a later tick once it has.
+///
 /// pushAudioToChannels() belongs to the audio callback, everything else to the GUI thread.
 class OutputManager {
 public:
+    /// A show needs a few; each holds an encoder of its own.
+    static constexpr int kMostBusyOutputs = 8;
+
     /// Only pushTexture() needs @p backend.
     explicit OutputManager(IRenderBackend* backend = nullptr, TimeSource now = steadyNow);
     ~OutputManager();
@@ -35,9 +41,16 @@ public:
     void addOutput(const std::string& name, const StreamConfig& config);
     void removeOutput(const std::string& name);
 
-    /// An output that fails to start simply does not run.
-    void startOutput(const std::string& name);
+    /// Begins to connect it. True when it connects or runs afterwards; false for an unknown name, an output that is
+    /// still closing, or when kMostBusyOutputs are busy already. One that fails to connect simply does not run.
+    bool startOutput(const std::string& name);
     void stopOutput(const std::string& name);
+
+    /// Named outputs that connect, run or are still closing, removed ones included.
+    int busyOutputs() const;
+
+    /// Idle for an unknown name.
+    StreamOutput::State outputState(const std::string& name) const;
 
     /// The named outputs, the channels and the virtual camera.
     void stopAllOutputs();
@@ -72,6 +85,9 @@ public:
     /// Call on every render tick.
     void watchdogTick();
 
+    /// Waits until every stopped output and channel has finished: for shutting down.
+    void waitUntilClosed();
+
     bool startVirtualCamera(int width, int height, int fps);
     void stopVirtualCamera();
     bool isVirtualCameraRunning() const;
@@ -93,16 +109,21 @@ private:
         TimePoint nextRetry;
     };
 
+    const NamedOutput* findOutput(const std::string& name) const;
     NamedOutput* findOutput(const std::string& name);
     void relaunch(int index, Channel& channel);
+    void retire(std::unique_ptr<FFmpegProcessStream> stream);
+    void dropFinished();
 
     IRenderBackend* m_backend;
     TimeSource m_now;
     std::vector<NamedOutput> m_outputs;
+    std::vector<std::unique_ptr<StreamOutput>> m_closingOutputs; ///< Removed while they were busy.
     FramePool m_texturePool;
     std::mutex m_channelsMutex; ///< Held while the table or a stream pointer changes, and by the audio callback.
     std::map<int, Channel> m_channels;
     std::map<int, std::string> m_startErrors;
+    std::vector<std::unique_ptr<FFmpegProcessStream>> m_closingChannels;
     std::unique_ptr<VirtualCamera> m_virtualCamera;
 };
 

@@ -38,6 +38,8 @@ QString HttpResponse::reasonFor(int status)
         return "Bad Request";
     case 404:
         return "Not Found";
+    case 429:
+        return "Too Many Requests";
     case 500:
         return "Internal Server Error";
     default:

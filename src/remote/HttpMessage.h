@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace sorvane {
@@ -26,15 +27,22 @@ struct HttpRequest {
 
 /// One reply. Headers are written in ascending order of their names, after Content-Length.
 struct HttpResponse {
+    /// Gives the reply once it is known. Asked again and again from the event loop, so it must not wait.
+    using Outcome = std::function<std::optional<HttpResponse>()>;
+
     int status = 200;
     QString reason = "OK";
     QMap<QString, QString> headers;
     QByteArray body;
+    Outcome later; ///< When set, the reply is what it gives, and the rest is not used.
 
     /// A JSON reply with open cross-origin headers.
     static HttpResponse json(int status, const Json& value);
     static HttpResponse ok(const Json& value) { return json(200, value); }
     static HttpResponse error(int status, const std::string& message);
+
+    /// A reply that waits for something that runs elsewhere, such as an output that connects.
+    static HttpResponse once(Outcome outcome) { return {.later = std::move(outcome)}; }
 
     /// The reason phrases that the API uses; any other status reads "Unknown".
     static QString reasonFor(int status);

@@ -88,27 +88,30 @@ void HttpServer::registerDefaultRoutes()
 void HttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
-        if (m_open.size() >= m_connectionLimit) {
-            refuse(socket);
+        const QHostAddress peer = socket->peerAddress();
+        if (const ConnectionSlots::Verdict verdict = m_slots.take(peer);
+            verdict != ConnectionSlots::Verdict::Admitted) {
+            refuse(socket, verdict);
             continue;
         }
-        m_open.insert(socket);
         connect(socket, &QTcpSocket::readyRead, this, &HttpServer::onSocketReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &HttpServer::onSocketDisconnected);
         auto* deadline = new QTimer(socket);
         deadline->setSingleShot(true);
         connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);
         deadline->start(m_requestDeadline);
-        m_connections.insert(socket, {.deadline = deadline});
+        m_connections.insert(socket, {.peer = peer, .deadline = deadline});
     }
 }
 
-void HttpServer::refuse(QTcpSocket* socket)
+void HttpServer::refuse(QTcpSocket* socket, ConnectionSlots::Verdict verdict)
 {
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     // Read what the peer sends meanwhile: closing on unread bytes would reset the connection before it sees why.
     connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
-    socket->write(HttpResponse::error(503, "Too many connections").toBytes());
+    const bool peerFull = verdict == ConnectionSlots::Verdict::PeerFull;
+    socket->write(HttpResponse::error(503, peerFull ? "Too many connections from this address" : "Too many connections")
+                      .toBytes());
     socket->disconnectFromHost();
 }
 
@@ -118,7 +121,7 @@ void HttpServer::onSocketReadyRead()
     if (!socket)
         return;
     const auto connection = m_connections.find(socket);
-    if (connection == m_connections.end()) {
+    if (connection == m_connections.end() || connection->read) {
         socket->readAll(); // Whatever follows the one request on a connection is dropped.
         return;
     }
@@ -133,28 +136,58 @@ void HttpServer::onSocketReadyRead()
         return;
     // The deadline is for peers, not for routes: one may wait on the operator.
     connection->deadline->stop();
-    m_connections.erase(connection);
-    if (result == RequestReader::Result::Refused) {
+    connection->read = true;
+    connection->received.clear();
+    if (result == RequestReader::Result::Refused)
         socket->abort();
-        return;
-    }
-    if (request.method == "OPTIONS") {
-        socket->write(HttpResponse::ok(nullptr).toBytes());
-        socket->disconnectFromHost();
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, socket = QPointer(socket), request] { answer(socket, request); }, Qt::QueuedConnection);
+    else if (result == RequestReader::Result::Malformed)
+        reply(socket, HttpResponse::error(400, "Bad Content-Length"));
+    else if (request.method == "OPTIONS")
+        reply(socket, HttpResponse::ok(nullptr));
+    else
+        QMetaObject::invokeMethod(
+            this, [this, socket = QPointer(socket), request] { answer(socket, request); }, Qt::QueuedConnection);
 }
 
 void HttpServer::answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request)
 {
-    const HttpResponse reply = dispatch(request);
+    HttpResponse reply = dispatch(request);
     if (!socket)
         return; // The client left while a route ran a dialog.
-    socket->write(reply.toBytes());
+    if (reply.later)
+        return awaitOutcome(socket, request, std::move(reply.later));
+    send(*socket, request, reply);
+}
+
+void HttpServer::awaitOutcome(const QPointer<QTcpSocket>& socket, const HttpRequest& request,
+                              HttpResponse::Outcome outcome)
+{
+    constexpr std::chrono::milliseconds kPollInterval{20};
+    // A child of the socket: a client that leaves takes it along.
+    auto* poll = new QTimer(socket);
+    connect(poll, &QTimer::timeout, this, [this, socket, request, outcome = std::move(outcome), poll] {
+        const std::optional<HttpResponse> reply = outcome();
+        if (!reply || !socket)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        send(*socket, request, *reply);
+    });
+    poll->start(kPollInterval);
+}
+
+void HttpServer::send(QTcpSocket& socket, const HttpRequest& request, const HttpResponse& response)
+{
+    reply(&socket, response);
+    emit requestHandled(request.method, request.path, response.status);
+}
+
+void HttpServer::reply(QTcpSocket* socket, const HttpResponse& response)
+{
+    if (const auto connection = m_connections.constFind(socket); connection != m_connections.cend())
+        connection->deadline->start(m_writeDeadline);
+    socket->write(response.toBytes());
     socket->disconnectFromHost();
-    emit requestHandled(request.method, request.path, reply.status);
 }
 
 void HttpServer::onSocketDisconnected()
@@ -162,8 +195,10 @@ void HttpServer::onSocketDisconnected()
     auto* socket = qobject_cast<QTcpSocket*>(sender());
     if (!socket)
         return;
-    m_connections.remove(socket);
-    m_open.remove(socket);
+    if (const auto connection = m_connections.constFind(socket); connection != m_connections.cend()) {
+        m_slots.release(connection->peer);
+        m_connections.erase(connection);
+    }
     socket->deleteLater();
 }
 

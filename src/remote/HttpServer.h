@@ -1,13 +1,13 @@
 #pragma once
 
 #include "remote/ApiContext.h"
+#include "remote/ConnectionSlots.h"
 #include "remote/HttpMessage.h"
 #include "remote/RouteTable.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 
 #include <chrono>
 
@@ -29,9 +29,8 @@ public:
     /// A request must be whole this long after its first byte; a connection that sends nothing is closed as long
     /// after it opened.
     static constexpr std::chrono::milliseconds kDefaultRequestDeadline{10'000};
-    /// The web remote polls with a few requests at a time and the guest page loads once: a few browsers together
-    /// stay far below this.
-    static constexpr int kDefaultConnectionLimit = 64;
+    /// A reply must have left this long after it was written: a client that does not read it loses its slot.
+    static constexpr std::chrono::milliseconds kDefaultWriteDeadline{10'000};
 
     explicit HttpServer(QObject* parent = nullptr);
     ~HttpServer() override;
@@ -46,10 +45,12 @@ public:
     /// A connection whose request is not complete this long after its first byte is closed, however slowly the bytes
     /// keep coming.
     void setRequestDeadline(std::chrono::milliseconds deadline) { m_requestDeadline = deadline; }
+    void setWriteDeadline(std::chrono::milliseconds deadline) { m_writeDeadline = deadline; }
 
-    /// A connection beyond this many open ones is answered 503 and closed.
-    void setConnectionLimit(int limit) { m_connectionLimit = limit; }
-    int openConnections() const { return int(m_open.size()); }
+    /// A connection beyond these is answered 503 and closed. The web remote polls with a few requests at a time and
+    /// the guest page loads once: a few browsers on one machine stay far below a peer's share.
+    void setConnectionLimits(const ConnectionSlots::Limits& limits) { m_slots.setLimits(limits); }
+    int openConnections() const { return int(m_connections.size()); }
 
     /// Port 0 picks a free one, which serverPort() tells.
     bool start(quint16 port);
@@ -78,22 +79,28 @@ private slots:
 
 private:
     struct Connection {
-        QByteArray received;
+        QHostAddress peer;          ///< Whose slot it holds.
         QTimer* deadline = nullptr; ///< A child of the socket.
+        QByteArray received;
+        bool read = false; ///< Its one request is in: what follows is dropped.
     };
 
     void registerDefaultRoutes();
-    void refuse(QTcpSocket* socket);
+    void refuse(QTcpSocket* socket, ConnectionSlots::Verdict verdict);
     void answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request);
+    void awaitOutcome(const QPointer<QTcpSocket>& socket, const HttpRequest& request, HttpResponse::Outcome outcome);
+    void send(QTcpSocket& socket, const HttpRequest& request, const HttpResponse& response);
+    /// Writes the reply and closes the connection once it has left, or at the write deadline.
+    void reply(QTcpSocket* socket, const HttpResponse& response);
 
     QTcpServer* m_listener;
     quint16 m_port = 0;
-    QHash<QTcpSocket*, Connection> m_connections; ///< Those whose request is not complete yet.
-    QSet<QTcpSocket*> m_open;                     ///< Every connection until it closes, answered or not.
+    QHash<QTcpSocket*, Connection> m_connections; ///< Every connection until it closes, answered or not.
+    ConnectionSlots m_slots;
     RouteTable m_routes;
     ApiContext m_api;
     std::chrono::milliseconds m_requestDeadline = kDefaultRequestDeadline;
-    int m_connectionLimit = kDefaultConnectionLimit;
+    std::chrono::milliseconds m_writeDeadline = kDefaultWriteDeadline;
 };
 
 } // namespace sorvane

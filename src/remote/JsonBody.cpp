@@ -16,10 +16,8 @@ template <typename Integer>
 Integer integerFrom(const Json& value)
 {
     using Limits = std::numeric_limits<Integer>;
-    // Unsigned targets wrap around from negative values, as far down as the type's own span.
-    constexpr int64_t kLowest = Limits::is_signed ? int64_t(Limits::min()) : -int64_t(Limits::max()) - 1;
     const auto fromSigned = [&](int64_t number) {
-        if (number < kLowest || number > int64_t(Limits::max()))
+        if (number < int64_t(Limits::min()) || number > int64_t(Limits::max()))
             outOfRange(value);
         return Integer(number);
     };

@@ -9,8 +9,8 @@
 
 namespace sorvane {
 
-/// A value of the wrong type or out of range. The server answers it with 500 and its text, before the route has
-/// changed anything.
+/// A value of the wrong type or out of range: the client's mistake. The server answers it with 400 and its text,
+/// before the route has changed anything.
 class BodyValueError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -43,7 +43,7 @@ public:
     int integer(const char* key, int fallback) const;
 
     std::optional<int32_t> requiredInt(const char* key) const;
-    /// A negative number wraps around.
+    /// A negative number is out of range.
     std::optional<uint32_t> requiredUnsigned(const char* key) const;
     /// A number beyond the range of float becomes an infinity, which the caller judges.
     std::optional<float> requiredFloat(const char* key) const;

@@ -1,6 +1,7 @@
 #include "remote/OverlayRoutes.h"
 
 #include "core/Logger.h"
+#include "core/OutsideText.h"
 #include "engine/SceneCompositor.h"
 #include "engine/SourceRegistry.h"
 #include "remote/JsonBody.h"
@@ -71,6 +72,15 @@ HttpResponse channels(const ApiContext& api)
     return HttpResponse::ok({{"channels", std::move(list)}});
 }
 
+/// The name that an image input added by a peer goes by: the request's, else @p fallback, fit for its card.
+std::string imageName(const JsonBody& body, const std::string& fallback)
+{
+    std::string name = body.text("name", "");
+    if (name.empty())
+        name = fallback;
+    return outsideName(QString::fromStdString(name)).toStdString();
+}
+
 HttpResponse logo(const ApiContext& api, const JsonBody& body)
 {
     if (body.isNull())
@@ -89,9 +99,7 @@ HttpResponse logo(const ApiContext& api, const JsonBody& body)
             return HttpResponse::error(400, "'channel' must be in [0..7]");
         channel = value->get<int>();
     }
-    std::string name = body.text("name", "");
-    if (name.empty())
-        name = "Logo: " + QFileInfo(path).fileName().toStdString();
+    const std::string name = imageName(body, "Logo: " + QFileInfo(path).fileName().toStdString());
     const bool autoShow = body.flag("autoShow", true);
 
     const auto added = addImage(*api.registry, path, name);
@@ -135,9 +143,8 @@ HttpResponse bind(const ApiContext& api, const JsonBody& body)
         const QString path = QString::fromStdString(pathValue->get<std::string>());
         if (!QFileInfo(path).isFile())
             return HttpResponse::error(404, "File not found: " + path.toStdString());
-        std::string name = body.text("name", "");
-        if (name.empty())
-            name = "Overlay " + std::to_string(channel) + ": " + QFileInfo(path).fileName().toStdString();
+        const std::string name =
+            imageName(body, "Overlay " + std::to_string(channel) + ": " + QFileInfo(path).fileName().toStdString());
         const auto image = addImage(*api.registry, path, name);
         if (const auto* error = std::get_if<HttpResponse>(&image))
             return *error;

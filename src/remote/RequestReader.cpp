@@ -1,6 +1,24 @@
 #include "remote/RequestReader.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 namespace sorvane {
+namespace {
+
+/// A body length as the peer wrote it: digits only, so that no sign, space or suffix can mean a length other than
+/// the one the peer's own framing uses. A number too large for any request counts as one.
+std::optional<qsizetype> decimalLength(const QString& text)
+{
+    if (text.isEmpty() || !std::ranges::all_of(text, [](QChar c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool fits = false;
+    const qlonglong length = text.toLongLong(&fits);
+    return fits ? qsizetype(length) : std::numeric_limits<qsizetype>::max();
+}
+
+} // namespace
 
 RequestReader::Result RequestReader::read(const QByteArray& received, HttpRequest& request)
 {
@@ -17,7 +35,7 @@ RequestReader::Result RequestReader::read(const QByteArray& received, HttpReques
     parsed.method = QString::fromLatin1(words[0]).toUpper();
     parsed.path = QString::fromLatin1(words[1]).section('?', 0, 0);
 
-    qsizetype contentLength = 0;
+    std::optional<qsizetype> contentLength;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         const qsizetype colon = line.indexOf(':');
@@ -26,16 +44,21 @@ RequestReader::Result RequestReader::read(const QByteArray& received, HttpReques
         const QString name = QString::fromLatin1(line.left(colon)).trimmed().toLower();
         const QString value = QString::fromLatin1(line.mid(colon + 1)).trimmed();
         parsed.headers[name] = value;
-        if (name == "content-length")
-            contentLength = value.toInt(); // Not a number, or too large for an int: 0.
+        if (name != "content-length")
+            continue;
+        const std::optional<qsizetype> length = decimalLength(value);
+        if (!length || (contentLength && *contentLength != *length))
+            return Result::Malformed;
+        contentLength = length;
     }
 
-    if (contentLength < 0 || headerLength + 4 + contentLength > kMaxRequestBytes)
+    const qsizetype bodyLength = contentLength.value_or(0);
+    if (bodyLength > kMaxRequestBytes - headerLength - 4)
         return Result::Refused;
-    if (received.size() < headerLength + 4 + contentLength)
+    if (received.size() < headerLength + 4 + bodyLength)
         return Result::Incomplete;
 
-    parsed.body = received.mid(headerLength + 4, contentLength);
+    parsed.body = received.mid(headerLength + 4, bodyLength);
     request = std::move(parsed);
     return Result::Complete;
 }

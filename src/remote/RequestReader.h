@@ -14,7 +14,8 @@ struct RequestReader {
     enum class Result {
         Incomplete, ///< Wait for more bytes.
         Complete,   ///< The request is filled in; later bytes are ignored.
-        Refused,    ///< Too large or a negative length: close the connection.
+        Malformed,  ///< Its length is not a decimal number, or two lengths disagree: answer 400, run nothing.
+        Refused,    ///< Too large: close the connection.
     };
 
     /// A request line of fewer than two words stays Incomplete for ever, until the peer goes or the server's idle

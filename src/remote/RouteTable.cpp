@@ -1,5 +1,7 @@
 #include "remote/RouteTable.h"
 
+#include "remote/JsonBody.h"
+
 #include <exception>
 
 namespace sorvane {
@@ -22,6 +24,8 @@ HttpResponse RouteTable::dispatch(const HttpRequest& request) const
             continue;
         try {
             return route.handler(request);
+        } catch (const BodyValueError& error) {
+            return HttpResponse::error(400, error.what());
         } catch (const std::exception& error) {
             return HttpResponse::error(500, error.what());
         } catch (...) {

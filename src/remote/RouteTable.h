@@ -13,7 +13,7 @@ public:
     void add(const QString& method, const QString& path, HttpHandler handler);
     void add(const std::vector<HttpRoute>& routes);
 
-    /// 404 without a route, 500 with the text of whatever the handler threw.
+    /// 404 without a route, 400 with the text of a value the client got wrong, 500 with that of anything else thrown.
     HttpResponse dispatch(const HttpRequest& request) const;
 
     size_t size() const { return m_routes.size(); }

@@ -62,6 +62,7 @@ void TcpApiServer::stop()
 {
     const QSet<QTcpSocket*> clients = std::exchange(m_clients, {});
     m_subscriptions.clear();
+    m_queuedPasses.clear();
     for (QTcpSocket* client : clients) {
         client->disconnect(this);
         client->abort();
@@ -75,7 +76,13 @@ void TcpApiServer::onNewConnection()
     while (QTcpSocket* client = m_listener->nextPendingConnection()) {
         m_clients.insert(client);
         m_subscriptions.insert(client, {});
+        // What a client sends while its lines wait stays with the kernel, which slows the client down.
+        client->setReadBufferSize(kMaxLineBytes + 2);
         connect(client, &QTcpSocket::readyRead, this, &TcpApiServer::onClientData);
+        connect(client, &QTcpSocket::bytesWritten, this, [this, client] {
+            if (client->bytesToWrite() <= kPausingReplyBytes && client->canReadLine())
+                queuePass(client);
+        });
         connect(client, &QTcpSocket::disconnected, this, &TcpApiServer::onClientDisconnected);
         Logger::get()->info("TcpApiServer: client connected ({})", client->peerAddress().toString());
     }
@@ -83,21 +90,64 @@ void TcpApiServer::onNewConnection()
 
 void TcpApiServer::onClientData()
 {
-    const QPointer client = qobject_cast<QTcpSocket*>(sender());
+    auto* client = qobject_cast<QTcpSocket*>(sender());
     if (!client)
         return;
+    if (!m_queuedPasses.contains(client))
+        readLines(client);
+}
+
+void TcpApiServer::queuePass(QTcpSocket* client)
+{
+    if (m_queuedPasses.contains(client))
+        return;
+    m_queuedPasses.insert(client);
+    // Posted, so that whatever else waits runs first; dropped with the client.
+    QMetaObject::invokeMethod(
+        client,
+        [this, client] {
+            m_queuedPasses.remove(client);
+            readLines(client);
+        },
+        Qt::QueuedConnection);
+}
+
+void TcpApiServer::readLines(QTcpSocket* client)
+{
+    const QPointer guard = client;
     // A handler or a QUIT may end the connection, and so the loop, in the middle of the buffer.
-    while (client && m_clients.contains(client) && client->state() == QAbstractSocket::ConnectedState &&
-           client->canReadLine()) {
-        const QByteArray received = client->readLine(kMaxLineBytes + 2);
-        if (!received.endsWith('\n'))
+    const auto open = [&] {
+        return guard && m_clients.contains(client) && client->state() == QAbstractSocket::ConnectedState;
+    };
+    for (int lines = 0; open() && client->canReadLine(); ++lines) {
+        if (client->bytesToWrite() > kPausingReplyBytes)
+            return; // Resumed as the replies leave.
+        if (lines == kLinesPerPass) {
+            queuePass(client);
+            return;
+        }
+        // The buffer holds no more than a line of the largest size: a limit here would only cost a large allocation.
+        const QByteArray received = client->readLine();
+        if (received.size() > kMaxLineBytes + 1)
             return dropLongLine(client);
         const QByteArray text = received.trimmed();
         if (!text.isEmpty())
             handleLine(client, QString::fromUtf8(text));
+        if (guard && dropSlowReader(client))
+            return;
     }
-    if (client && client->state() == QAbstractSocket::ConnectedState && client->bytesAvailable() > kMaxLineBytes)
+    if (open() && client->bytesAvailable() > kMaxLineBytes)
         dropLongLine(client);
+}
+
+bool TcpApiServer::dropSlowReader(QTcpSocket* client)
+{
+    if (client->bytesToWrite() <= kMaxUnsentBytes)
+        return false;
+    Logger::get()->warn("TcpApiServer: closing a client that does not read its replies ({} bytes unsent)",
+                        client->bytesToWrite());
+    client->abort();
+    return true;
 }
 
 void TcpApiServer::onClientDisconnected()
@@ -107,6 +157,7 @@ void TcpApiServer::onClientDisconnected()
         return;
     m_clients.remove(client);
     m_subscriptions.remove(client);
+    m_queuedPasses.remove(client);
     client->deleteLater();
     Logger::get()->info("TcpApiServer: client disconnected");
 }
@@ -186,10 +237,13 @@ QByteArray TcpApiServer::runFunction(const QString& text) const
 
 void TcpApiServer::pushTo(bool Subscription::*topic, const QByteArray& message)
 {
-    for (QTcpSocket* client : std::as_const(m_clients)) {
+    const QSet<QTcpSocket*> clients = m_clients; // Closing a client takes it out of the set.
+    for (QTcpSocket* client : clients) {
         const auto subscription = m_subscriptions.constFind(client);
-        if (subscription != m_subscriptions.cend() && (*subscription).*topic)
-            client->write(message);
+        if (subscription == m_subscriptions.cend() || !((*subscription).*topic))
+            continue;
+        client->write(message);
+        dropSlowReader(client);
     }
 }
 

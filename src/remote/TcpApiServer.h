@@ -22,6 +22,12 @@ class TcpApiServer : public QObject {
 public:
     /// A longer line closes the connection.
     static constexpr qint64 kMaxLineBytes = 1024 * 1024;
+    /// Lines run for one client before the others, and the picture, have their turn.
+    static constexpr int kLinesPerPass = 32;
+    /// No more lines are read from a client while this much of its replies waits to be sent...
+    static constexpr qint64 kPausingReplyBytes = 64 * 1024;
+    /// ...and a client that lets more pile up, pushes included, is closed.
+    static constexpr qint64 kMaxUnsentBytes = 1024 * 1024;
 
     struct Subscription {
         bool tally = false;
@@ -56,6 +62,12 @@ private slots:
     void onClientDisconnected();
 
 private:
+    /// Runs the client's complete lines, a pass at a time, while its replies are being taken.
+    void readLines(QTcpSocket* client);
+    /// Reads on at the next turn of the event loop, once.
+    void queuePass(QTcpSocket* client);
+    /// Closes a client that has let kMaxUnsentBytes pile up; true when it did.
+    bool dropSlowReader(QTcpSocket* client);
     void subscribe(QTcpSocket* client, const QString& topic);
     void unsubscribe(QTcpSocket* client, const QString& topic);
     QByteArray runFunction(const QString& line) const;
@@ -64,6 +76,7 @@ private:
     QTcpServer* m_listener;
     QSet<QTcpSocket*> m_clients;
     QMap<QTcpSocket*, Subscription> m_subscriptions;
+    QSet<QTcpSocket*> m_queuedPasses;
 };
 
 } // namespace sorvane

@@ -38,11 +38,16 @@ struct AVFrameBundle {
 
     bool hasPicture() const { return data && width > 0 && height > 0; }
     int bytesPerRow() const { return stride > 0 ? stride : width * 4; }
+    /// What the picture weighs in a queue.
+    size_t pictureBytes() const { return hasPicture() ? size_t(bytesPerRow()) * size_t(height) : 0; }
 
     /// Row 0 is the bottom of the picture.
     const uint8_t* row(int index) const { return data.get() + ptrdiff_t(index) * bytesPerRow(); }
 };
 
 using FramePtr = std::shared_ptr<const AVFrameBundle>;
+
+/// The bytes of one full HD picture, the unit in which queues of pictures are bounded.
+inline constexpr size_t kFullHdPictureBytes = size_t(1920) * 1080 * 4;
 
 } // namespace sorvane

@@ -123,11 +123,11 @@ void VirtualSetRenderer::applyChromaKey(QImage& image, const VirtualSetLayer& la
 }
 
 void VirtualSetRenderer::renderLayers(QImage& canvas, const std::vector<VirtualSetLayer>& layers,
-                                      const VirtualSetCamera& camera)
+                                      const VirtualSetCamera& camera, const Inputs& inputs)
 {
     if (canvas.size() != vset::kFrameSize || canvas.format() != QImage::Format_ARGB32_Premultiplied)
         canvas = makeCanvas(vset::kFrameSize);
-    const std::vector<Picture> pictures = resolveAll(layers);
+    const std::vector<Picture> pictures = resolveAll(layers, inputs);
     placeLayers(layers, pictures, camera);
     uchar* bits = canvas.bits();
     const qsizetype stride = canvas.bytesPerLine();
@@ -146,17 +146,8 @@ VirtualSetRenderer::Inputs VirtualSetRenderer::askInputs(const std::vector<Virtu
     return inputs;
 }
 
-VirtualSetRenderer::Inputs VirtualSetRenderer::shownInputs(const std::vector<VirtualSetLayer>& layers) const
-{
-    Inputs inputs;
-    inputs.reserve(layers.size());
-    for (size_t i = 0; i < layers.size(); ++i)
-        inputs.push_back(i < m_layers.size() && m_layers[i].shown.live ? m_layers[i].shown.frame : nullptr);
-    return inputs;
-}
-
 QRect VirtualSetRenderer::updateFrame(const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera,
-                                      uint64_t layersVersion, const Output& output, const Inputs* inputs)
+                                      uint64_t layersVersion, const Inputs& inputs, const Output& output)
 {
     const std::vector<Picture> pictures = resolveAll(layers, inputs);
     const bool moving = m_valid && !(camera == m_camera);
@@ -173,7 +164,7 @@ QRect VirtualSetRenderer::updateFrame(const std::vector<VirtualSetLayer>& layers
 }
 
 std::vector<VirtualSetRenderer::Picture> VirtualSetRenderer::resolveAll(const std::vector<VirtualSetLayer>& layers,
-                                                                        const Inputs* inputs)
+                                                                        const Inputs& inputs)
 {
     if (m_layers.size() < layers.size())
         m_layers.resize(layers.size());
@@ -183,7 +174,7 @@ std::vector<VirtualSetRenderer::Picture> VirtualSetRenderer::resolveAll(const st
         if (!layers[i].visible)
             pictures.emplace_back();
         else
-            pictures.push_back(resolve(i, layers[i], inputs ? inputs->at(i) : askInput(layers[i])));
+            pictures.push_back(resolve(i, layers[i], i < inputs.size() ? inputs[i] : nullptr));
     }
     return pictures;
 }

@@ -23,31 +23,31 @@ class SourceRegistry;
 /// thread first, and the workers only write pixels, so bound inputs are still asked on the calling thread. It keeps
 /// what does not change between frames: the stills in the painter's own format, the layers below the first live
 /// window and the UV lookups while the camera rests, and it redraws only where a live window changed. A layer is
-/// drawn only where its picture is not clear. Not thread-safe: the source calls it under its lock.
+/// drawn only where its picture is not clear. It never asks an input itself while it draws: askInputs() comes first,
+/// on the thread that asks for the set, before any lock is taken. Not thread-safe: the source draws under its
+/// drawing lock.
 class VirtualSetRenderer {
 public:
     explicit VirtualSetRenderer(const SourceRegistry* registry) : m_registry(registry) {}
 
-    /// Clears @p canvas and draws every visible layer seen from @p camera, from scratch.
-    void renderLayers(QImage& canvas, const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera);
+    /// The frames of the layers' bound inputs, asked on the calling thread; null where a layer shows its still.
+    using Inputs = std::vector<FramePtr>;
+    Inputs askInputs(const std::vector<VirtualSetLayer>& layers) const;
+
+    /// Clears @p canvas and draws every visible layer seen from @p camera, from scratch, with the frames of @p inputs.
+    void renderLayers(QImage& canvas, const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera,
+                      const Inputs& inputs);
 
     /// Called with rows [top, bottom) of the canvas as soon as they are final, on whichever thread drew them.
     using RowSink = std::function<void(int top, int bottom)>;
     /// Told the area about to change, on the calling thread, before any of it is drawn.
     using Output = std::function<RowSink(const QRect& changed)>;
 
-    /// The frames of the layers' bound inputs, asked on the calling thread; null where a layer shows its still.
-    using Inputs = std::vector<FramePtr>;
-    Inputs askInputs(const std::vector<VirtualSetLayer>& layers) const;
-    /// The frames of the bound inputs that the last updateFrame() drew, without asking the inputs again.
-    Inputs shownInputs(const std::vector<VirtualSetLayer>& layers) const;
-
     /// Brings frameCanvas() up to date for @p camera. @p layersVersion must change whenever a layer does.
     /// Returns the area that changed, empty when nothing did. When something changes, @p output is asked once for
-    /// where the rows drawn go. The bound inputs are asked for frames unless @p inputs brings them, which lets any
-    /// thread draw.
+    /// where the rows drawn go. The windows show the frames of @p inputs, so that any thread may draw.
     QRect updateFrame(const std::vector<VirtualSetLayer>& layers, const VirtualSetCamera& camera,
-                      uint64_t layersVersion, const Output& output = {}, const Inputs* inputs = nullptr);
+                      uint64_t layersVersion, const Inputs& inputs, const Output& output = {});
 
     /// The next call of updateFrame() draws everything.
     void invalidate() { m_valid = false; }
@@ -130,7 +130,7 @@ private:
         QRect reached; ///< The pixels of the frame canvas that the picture drawn there last may have changed.
     };
 
-    std::vector<Picture> resolveAll(const std::vector<VirtualSetLayer>& layers, const Inputs* inputs = nullptr);
+    std::vector<Picture> resolveAll(const std::vector<VirtualSetLayer>& layers, const Inputs& inputs);
     FramePtr askInput(const VirtualSetLayer& layer) const;
     Picture resolve(size_t index, const VirtualSetLayer& layer, const FramePtr& frame);
     const Still& still(size_t index, const VirtualSetLayer& layer);

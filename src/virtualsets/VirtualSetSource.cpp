@@ -90,7 +90,6 @@ void VirtualSetSource::stop()
     const Lock lock(m_mutex);
     m_posted.reset();
     m_state = SourceState::Idle;
-    const Lock requests(m_requestMutex);
     m_lastRequest = {};
 }
 
@@ -103,65 +102,95 @@ FramePtr VirtualSetSource::acquireFrame()
 {
     if (FramePtr again = frameOfThisTick())
         return again;
-    const Lock lock(m_mutex);
-    drawPostedAhead();
     if (m_state != SourceState::Active)
         return nullptr;
-    const TimePoint now = m_clock();
-    advanceMove();
-    m_offersFrames = RenderStack::isEmpty();
+    const bool offersFrames = RenderStack::isEmpty();
     const RenderStack rendering(id());
-    if (!takeFrameDrawnAhead(now))
-        composeFrame(m_camera);
-    drawAhead(now);
-    return m_lastFrame;
+    // A set shown in a window of this one asks its own inputs, and takes its own locks. The render stack still finds
+    // a set bound into itself.
+    VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_config.layers);
+
+    // While the drawing thread draws the frame for this request, the one before is handed out again: it shows the
+    // camera a tick behind.
+    std::unique_lock drawing(m_drawing, std::try_to_lock);
+    std::optional<Posted> posted;
+    TimePoint now;
+    {
+        const Lock lock(m_mutex);
+        now = m_clock();
+        advanceMove();
+        if (drawing.owns_lock())
+            posted = std::exchange(m_posted, std::nullopt);
+    }
+    if (drawing.owns_lock()) {
+        // The drawing thread has not begun the frame asked for ahead; waiting for a thread that the system has not
+        // run yet would cost the request more than the drawing.
+        if (posted) {
+            const ParallelRows::Patience patience;
+            drawAheadFor(*posted, now);
+        }
+        std::optional<Shot> shot;
+        {
+            const Lock lock(m_mutex);
+            if (!takeFrameDrawnAhead(now))
+                shot = shotOf(m_camera, inputs, offersFrames);
+        }
+        if (shot)
+            composeFrame(*shot);
+        drawing.unlock();
+    }
+    return noteRequest(now, std::move(inputs), offersFrames);
 }
 
-void VirtualSetSource::drawPostedAhead()
+bool VirtualSetSource::mayStillShow(TimePoint at, TimePoint now)
 {
-    // The drawing thread holds the lock while it draws, so it has either finished the frame or not begun it. Waiting
-    // for a thread that the system has not run yet would cost the request more than the drawing.
-    if (const std::optional<Posted> posted = std::exchange(m_posted, std::nullopt)) {
-        const ParallelRows::Patience patience;
-        drawAheadFor(posted->at, posted->inputs);
-    }
+    const TimePoint::duration behind = now - at;
+    return behind >= -kAheadTolerance && behind <= kAheadTolerance;
 }
 
 bool VirtualSetSource::takeFrameDrawnAhead(TimePoint now)
 {
     const std::optional<Ahead> ahead = std::exchange(m_ahead, std::nullopt);
-    if (!ahead)
-        return false;
-    const TimePoint::duration behind = now - ahead->at;
-    return m_moveProgress < 1 && !vset::isPictureTransition(m_moveStyle) && ahead->layersVersion == m_layersVersion &&
-           behind >= -kAheadTolerance && behind <= kLongestTick && moveAt(ahead->at).camera == ahead->camera;
+    return ahead && m_moveProgress < 1 && !vset::isPictureTransition(m_moveStyle) &&
+           ahead->layersVersion == m_layersVersion && mayStillShow(ahead->at, now) &&
+           moveAt(ahead->at).camera == ahead->camera;
+}
+
+VirtualSetSource::Shot VirtualSetSource::shotOf(const VirtualSetCamera& camera, VirtualSetRenderer::Inputs inputs,
+                                                bool offersFrames) const
+{
+    Shot shot{.layers = m_config.layers,
+              .layersVersion = m_layersVersion,
+              .camera = camera,
+              .inputs = std::move(inputs),
+              .offersFrames = offersFrames};
+    if (m_moveProgress < 1 && vset::isPictureTransition(m_moveStyle))
+        shot.blend =
+            Shot::Blend{m_moveStyle, m_moveProgress, m_moveFrom, m_config.zoomPresets[size_t(m_targetPreset)].camera};
+    return shot;
 }
 
 FramePtr VirtualSetSource::frameOfThisTick() const
 {
     // A second request within a tick, for a thumbnail say, would otherwise set the pace of the drawing ahead.
-    const Lock lock(m_requestMutex);
+    const Lock lock(m_mutex);
     const bool sameTick = m_lastRequest.drawsAhead && m_clock() - *m_lastRequest.at < kSameTick;
     return sameTick ? m_lastRequest.frame : nullptr;
 }
 
-void VirtualSetSource::drawAhead(TimePoint now)
+FramePtr VirtualSetSource::noteRequest(TimePoint now, VirtualSetRenderer::Inputs inputs, bool offersFrames)
 {
-    std::optional<TimePoint> last;
-    {
-        const Lock lock(m_requestMutex);
-        last = std::exchange(m_lastRequest, {now, m_lastFrame}).at;
-        if (last)
-            m_lastRequest.pace = now - *last;
-    }
-    if (!last || now - *last > kLongestTick || m_moveProgress >= 1 || vset::isPictureTransition(m_moveStyle))
-        return;
-    // The bound inputs are asked here, on the thread that asks for the set, so that a set bound into itself is still
-    // found out.
-    if (post({nextRequestAfter(now, now - *last), m_renderer.askInputs(m_config.layers)})) {
-        const Lock lock(m_requestMutex);
-        m_lastRequest.drawsAhead = true;
-    }
+    const Lock lock(m_mutex);
+    const std::optional<TimePoint> last = m_lastRequest.at;
+    m_lastRequest = {.at = now, .frame = m_lastFrame, .inputs = inputs, .offersFrames = offersFrames};
+    if (!last)
+        return m_lastFrame;
+    m_lastRequest.pace = now - *last;
+    if (m_state == SourceState::Active && m_lastRequest.pace <= kLongestTick && m_moveProgress < 1 &&
+        !vset::isPictureTransition(m_moveStyle))
+        m_lastRequest.drawsAhead =
+            post(postedFor(nextRequestAfter(now, m_lastRequest.pace), std::move(inputs), offersFrames));
+    return m_lastFrame;
 }
 
 TimePoint VirtualSetSource::nextRequestAfter(TimePoint request, TimePoint::duration pace)
@@ -177,16 +206,19 @@ void VirtualSetSource::drawMoveStartAhead()
     // Drawn by the tick that first finds the camera moving, the move's first frame is drawn whole while the tick
     // waits. For a set asked at the ticks' pace it is drawn ahead like the others, with the inputs that its windows
     // show, since the inputs are asked only on the thread that asks for the set.
-    Request last;
-    {
-        const Lock lock(m_requestMutex);
-        last = m_lastRequest;
-    }
+    const Request& last = m_lastRequest;
     const TimePoint now = m_clock();
     if (m_state != SourceState::Active || !last.at || last.pace <= TimePoint::duration::zero() ||
         last.pace > kLongestTick || now - *last.at > kLongestTick || vset::isPictureTransition(m_moveStyle))
         return;
-    post({std::max(now, nextRequestAfter(*last.at, last.pace)), m_renderer.shownInputs(m_config.layers)});
+    post(postedFor(std::max(now, nextRequestAfter(*last.at, last.pace)), last.inputs, last.offersFrames));
+}
+
+VirtualSetSource::Posted VirtualSetSource::postedFor(TimePoint at, VirtualSetRenderer::Inputs inputs,
+                                                     bool offersFrames) const
+{
+    const VirtualSetCamera camera = moveAt(at).camera;
+    return {{at, camera, m_layersVersion}, shotOf(camera, std::move(inputs), offersFrames)};
 }
 
 bool VirtualSetSource::post(Posted posted)
@@ -206,30 +238,43 @@ bool VirtualSetSource::post(Posted posted)
 
 void VirtualSetSource::drawingThreadFunc()
 {
-    // The next tick waits for the frame that this thread has begun.
+    // The next tick takes the frame that this thread draws, if it is finished by then.
     followTickScheduling();
     const ParallelRows::Patience patience;
-    std::unique_lock lock(m_mutex);
     for (;;) {
-        m_postedChanged.wait(lock, [this] { return m_stopDrawing || m_posted; });
-        if (m_stopDrawing)
-            return;
-        const std::optional<Posted> posted = std::exchange(m_posted, std::nullopt);
-        drawAheadFor(posted->at, posted->inputs);
+        Posted posted;
+        {
+            std::unique_lock lock(m_mutex);
+            m_postedChanged.wait(lock, [this] { return m_stopDrawing || m_posted; });
+            if (m_stopDrawing)
+                return;
+            posted = *std::exchange(m_posted, std::nullopt);
+            m_drawingAhead = true;
+        }
+        {
+            // Waits only for a request or a preview that draws a frame of its own.
+            const Lock drawing(m_drawing);
+            drawAheadFor(posted, m_clock());
+        }
+        const Lock lock(m_mutex);
+        m_drawingAhead = false;
     }
 }
 
-void VirtualSetSource::drawAheadFor(TimePoint at, const VirtualSetRenderer::Inputs& inputs)
+bool VirtualSetSource::isDrawingAhead() const
 {
-    if (m_state != SourceState::Active || m_moveProgress >= 1 || vset::isPictureTransition(m_moveStyle) ||
-        inputs.size() != m_config.layers.size())
-        return;
-    const Ahead ahead{at, moveAt(at).camera, m_layersVersion};
-    composeFrame(ahead.camera, &inputs);
-    m_ahead = ahead;
+    const Lock lock(m_mutex);
+    return m_posted || m_drawingAhead;
 }
 
-void VirtualSetSource::composeFrame(const VirtualSetCamera& camera, const VirtualSetRenderer::Inputs* inputs)
+void VirtualSetSource::drawAheadFor(const Posted& posted, TimePoint now)
+{
+    if (m_state == SourceState::Active && mayStillShow(posted.ahead.at, now) &&
+        posted.shot.inputs.size() == posted.shot.layers.size())
+        composeFrame(posted.shot, posted.ahead);
+}
+
+void VirtualSetSource::composeFrame(const Shot& shot, const std::optional<Ahead>& ahead)
 {
     QImage& canvas = m_renderer.frameCanvas();
     std::shared_ptr<AVFrameBundle> frame;
@@ -244,10 +289,10 @@ void VirtualSetSource::composeFrame(const VirtualSetCamera& camera, const Virtua
             m_opaqueRows[size_t(y)] = isOpaque(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)), canvas.width());
     };
     QRect changed;
-    if (m_moveProgress < 1 && vset::isPictureTransition(m_moveStyle)) {
-        m_renderer.renderLayers(canvas, m_config.layers, m_moveFrom);
-        m_renderer.renderLayers(m_targetView, m_config.layers, m_config.zoomPresets[size_t(m_targetPreset)].camera);
-        vset::blendViews(canvas, m_targetView, m_moveStyle, m_moveProgress);
+    if (shot.blend) {
+        m_renderer.renderLayers(canvas, shot.layers, shot.blend->from, shot.inputs);
+        m_renderer.renderLayers(m_targetView, shot.layers, shot.blend->to, shot.inputs);
+        vset::blendViews(canvas, m_targetView, shot.blend->style, shot.blend->progress);
         // The canvas no longer shows what the renderer remembers.
         m_renderer.invalidate();
         changed = canvas.rect();
@@ -256,10 +301,13 @@ void VirtualSetSource::composeFrame(const VirtualSetCamera& camera, const Virtua
             frame = nextFrame(drawn, area);
             return VirtualSetRenderer::RowSink(convertRows);
         };
-        changed = m_renderer.updateFrame(m_config.layers, camera, m_layersVersion, output, inputs);
+        changed = m_renderer.updateFrame(shot.layers, shot.camera, shot.layersVersion, shot.inputs, output);
     }
-    if (changed.isEmpty() && m_lastFrame)
+    if (changed.isEmpty() && m_lastFrame) {
+        const Lock lock(m_mutex);
+        m_ahead = ahead;
         return;
+    }
 
     // Canvas rows top first become frame rows bottom first. Rows that the renderer did not draw now, but that the
     // frame lacks from frames before, are written here.
@@ -273,8 +321,12 @@ void VirtualSetSource::composeFrame(const VirtualSetCamera& camera, const Virtua
     frame->opaque = std::ranges::all_of(m_opaqueRows, [](uint8_t opaque) { return opaque != 0; });
     frame->sequence = ++m_frameCount;
     m_produced.push_back({frame, m_lastFrame ? changed : canvas.rect()});
-    m_lastFrame = frame;
-    if (m_offersFrames)
+    {
+        const Lock lock(m_mutex);
+        m_lastFrame = frame;
+        m_ahead = ahead;
+    }
+    if (shot.offersFrames)
         EarlyUploads::offer(frame);
 }
 
@@ -570,19 +622,33 @@ void VirtualSetSource::bindLayer(int index, SourceId id)
 
 bool VirtualSetSource::saveConfig()
 {
-    const Lock lock(m_mutex);
-    return m_config.saveToDirectory();
+    VirtualSetConfig config;
+    {
+        const Lock lock(m_mutex);
+        config = m_config;
+    }
+    return config.saveToDirectory();
 }
 
 QImage VirtualSetSource::renderPreview(int number, QSize size)
 {
-    const Lock lock(m_mutex);
     if (m_config.layers.empty())
         return {};
     const RenderStack rendering(id());
-    const int index = std::clamp(number, 1, VirtualSetConfig::kPresetCount) - 1;
+    const VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_config.layers);
+    std::vector<VirtualSetLayer> layers;
+    VirtualSetCamera camera;
+    {
+        const Lock lock(m_mutex);
+        layers = m_config.layers;
+        camera = m_config.zoomPresets[size_t(std::clamp(number, 1, VirtualSetConfig::kPresetCount) - 1)].camera;
+    }
     QImage view;
-    m_renderer.renderLayers(view, m_config.layers, m_config.zoomPresets[size_t(index)].camera);
+    // While the drawing thread draws, a renderer of the preview's own draws it from scratch rather than wait.
+    if (std::unique_lock drawing(m_drawing, std::try_to_lock); drawing.owns_lock())
+        m_renderer.renderLayers(view, layers, camera, inputs);
+    else
+        VirtualSetRenderer(nullptr).renderLayers(view, layers, camera, inputs);
     if (size.width() < 1 || size.height() < 1 || size == view.size())
         return view;
     return view.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -32,12 +32,15 @@ class SourceRegistry;
 /// a bound input's picture changed; otherwise the last one is handed out again. While the camera moves, and the set
 /// is asked for frames at a steady pace, each frame is drawn on a thread of its own after the one before is handed
 /// out, for where the camera will be at the next request, with the bound inputs' frames of that request. The next
-/// request waits for a drawing that has begun, and draws the frame itself when the system has not yet run that
-/// thread.
+/// request draws that frame itself when the system has not yet run the thread, and takes the newest finished frame,
+/// never waiting, when the thread is still drawing it.
 ///
-/// Every operation takes the set's lock, held for a whole frame including the requests to the bound inputs.
-/// state(), frameCount(), info(), category() and propertySchema() do not. The dialogs read config() and the move
-/// fields directly; they and all writers live on the GUI thread.
+/// The bound inputs are asked before any lock of the set is taken, so no set holds its lock while another draws.
+/// Two locks: the drawing lock, held for a whole frame by whoever draws it (a request, the drawing thread or a
+/// preview), and the set's lock, taken after it or alone and only for a moment, which guards the description, the
+/// camera, the move and the frames handed out. A request only tries the drawing lock. The operations, the dialogs'
+/// direct reads of config() and the move fields, and every writer live on the GUI thread; the drawing thread reads
+/// nothing but what a request hands it. setClock() comes before the first frame.
 class VirtualSetSource : public ISource {
 public:
     static constexpr int kDefaultMoveMs = 500;
@@ -57,6 +60,9 @@ public:
     QJsonObject propertySchema() const override;
     void setProperty(const QString& name, const QJsonValue& value) override;
     QString category() const override { return "Virtual Set"; }
+    /// Whether a frame is drawn ahead, or waits for the drawing thread: a request that came now would be handed the
+    /// frame before, as a tick is while the thread draws.
+    bool isDrawingAhead() const;
 
     const VirtualSetConfig& config() const { return m_config; }
     int currentPreset() const { return m_currentPreset; }
@@ -122,27 +128,65 @@ private:
     };
     MovePoint moveAt(TimePoint at) const;
     void advanceMove();
-    /// With the lock held: draws the frame asked for ahead, if the drawing thread has not begun it.
-    void drawPostedAhead();
-    /// Whether the frame drawn ahead shows the set as it is now.
+
+    /// What a frame is drawn from, taken under the set's lock so that the drawing needs none.
+    struct Shot {
+        std::vector<VirtualSetLayer> layers;
+        uint64_t layersVersion = 0;
+        VirtualSetCamera camera;
+        /// A move shown as a picture transition, which blends the views from where it began and where it ends.
+        struct Blend {
+            int style = 0;
+            float progress = 0;
+            VirtualSetCamera from;
+            VirtualSetCamera to;
+        };
+        std::optional<Blend> blend;
+        VirtualSetRenderer::Inputs inputs;
+        /// Whether the frame is offered for uploading early: when it was asked for outside any set, as by a tick,
+        /// which may do other work while it is uploaded.
+        bool offersFrames = false;
+    };
+    /// With the lock held: the set as it is now, seen from @p camera.
+    Shot shotOf(const VirtualSetCamera& camera, VirtualSetRenderer::Inputs inputs, bool offersFrames) const;
+
+    /// The frame for a moment ahead, and the set as it was when it was asked for.
+    struct Ahead {
+        TimePoint at;
+        VirtualSetCamera camera;
+        uint64_t layersVersion = 0;
+    };
+    /// Whether a frame drawn ahead for @p at may still be handed out at @p now: a frame that shows the camera more
+    /// than a tick behind the request that takes it is drawn again.
+    static bool mayStillShow(TimePoint at, TimePoint now);
+    /// With the lock held: whether the frame drawn ahead shows the set as it is now.
     bool takeFrameDrawnAhead(TimePoint now);
     /// The frame of the last request, to a request within the same tick while frames are drawn ahead.
     FramePtr frameOfThisTick() const;
-    void drawAhead(TimePoint now);
+    /// Notes the request at @p now, posts the next frame to draw ahead if the camera moves at the ticks' pace, and
+    /// returns the newest finished frame.
+    FramePtr noteRequest(TimePoint now, VirtualSetRenderer::Inputs inputs, bool offersFrames);
     static TimePoint nextRequestAfter(TimePoint request, TimePoint::duration pace);
     /// With the lock held, as a move begins.
     void drawMoveStartAhead();
-    /// With the lock held.
-    void drawAheadFor(TimePoint at, const VirtualSetRenderer::Inputs& inputs);
+    struct Posted {
+        Ahead ahead;
+        Shot shot;
+    };
+    /// With the lock held: the frame to draw ahead for @p at.
+    Posted postedFor(TimePoint at, VirtualSetRenderer::Inputs inputs, bool offersFrames) const;
+    /// With the drawing lock held: draws @p posted, unless at @p now it comes too late to be handed out.
+    void drawAheadFor(const Posted& posted, TimePoint now);
     void drawingThreadFunc();
-    /// Without @p inputs the bound inputs are asked for frames.
-    void composeFrame(const VirtualSetCamera& camera, const VirtualSetRenderer::Inputs* inputs = nullptr);
+    /// With the drawing lock held: draws @p shot and makes it the newest finished frame, drawn ahead for @p ahead.
+    void composeFrame(const Shot& shot, const std::optional<Ahead>& ahead = std::nullopt);
     /// The buffer for the next frame, and in @p area what of it must be written for a frame that changed in
     /// @p changed.
     std::shared_ptr<AVFrameBundle> nextFrame(const QRect& changed, QRect& area);
     void setCameraProperty(const vset::CameraKey& key, double value);
     void setLayerProperty(const QString& key, const QJsonValue& value);
 
+    // Under m_mutex.
     VirtualSetConfig m_config;
     std::atomic<SourceState> m_state{SourceState::Idle};
     std::atomic<uint64_t> m_frameCount{0};
@@ -156,59 +200,50 @@ private:
     int m_moveDurationMs = kDefaultMoveMs;
     int m_moveStyle = int(vset::MoveStyle::CameraMove);
     uint64_t m_layersVersion = 0; ///< Changes with every layer edit, so the renderer knows to redraw.
-    /// A frame handed out, and the area in which it differs from the one before.
-    struct Produced {
-        std::shared_ptr<AVFrameBundle> frame;
-        QRect changed;
-    };
-    static constexpr size_t kKeptFrames = 3;
 
-    /// Requests further apart than this are not taken for ticks: nothing is drawn ahead for them, and no frame drawn
-    /// ahead is handed out this long after the moment it shows. Ticks that fall behind on a busy machine are still
-    /// taken for ticks, so that the set does not add its drawing to their work just then.
+    /// Requests further apart than this are not taken for ticks: nothing is drawn ahead for them.
     static constexpr TimePoint::duration kLongestTick = std::chrono::milliseconds(100);
-    /// A tick: the furthest ahead of the request that takes it that a frame drawn ahead may show the camera, and the
-    /// furthest ahead of the request that asks for it that such a frame is drawn for.
+    /// A tick: the furthest behind or ahead of the request that takes it that a frame drawn ahead may show the
+    /// camera, and the furthest ahead of the request that asks for it that such a frame is drawn for.
     static constexpr TimePoint::duration kAheadTolerance = std::chrono::microseconds(16667);
-    struct Ahead {
-        TimePoint at;
-        VirtualSetCamera camera;
-        uint64_t layersVersion = 0;
-    };
     /// Requests closer to the one before are taken for the same tick.
     static constexpr TimePoint::duration kSameTick = std::chrono::milliseconds(8);
+    /// The newest finished frame; written with both locks held, so that either is enough to read it.
+    std::shared_ptr<AVFrameBundle> m_lastFrame;
     std::optional<Ahead> m_ahead; ///< What m_lastFrame was drawn ahead for, until the next request.
     /// The next frame to draw ahead, until a thread begins it: the drawing thread, or the next request's when that
     /// comes first, as when the system has not yet run the drawing thread.
-    struct Posted {
-        TimePoint at;
-        VirtualSetRenderer::Inputs inputs;
-    };
     std::optional<Posted> m_posted;
     /// With the lock held: hands @p posted to the drawing thread, which it starts if need be.
     bool post(Posted posted);
     std::condition_variable m_postedChanged;
     bool m_stopDrawing = false;
+    bool m_drawingAhead = false; ///< Whether the drawing thread has begun a frame that it has not finished.
     std::thread m_drawingThread; ///< Started by the first frame drawn ahead.
     struct Request {
         std::optional<TimePoint> at;
         FramePtr frame;
-        bool drawsAhead = false;    ///< Whether a frame is drawn ahead for the next one.
-        TimePoint::duration pace{}; ///< How long after the request before it came; zero for the first.
+        bool drawsAhead = false;           ///< Whether a frame is drawn ahead for the next one.
+        TimePoint::duration pace{};        ///< How long after the request before it came; zero for the first.
+        VirtualSetRenderer::Inputs inputs; ///< What the bound inputs handed out to it.
+        bool offersFrames = false;
     };
-    Request m_lastRequest; ///< Under m_requestMutex, which is taken after m_mutex or alone.
-    mutable std::mutex m_requestMutex;
+    Request m_lastRequest;
+    mutable std::mutex m_mutex;
 
-    std::shared_ptr<AVFrameBundle> m_lastFrame;
-    /// Whether the last request came from outside any set, as a tick's does: the frames drawn for it are then offered
-    /// for uploading early, while the tick that takes them may do other work.
-    bool m_offersFrames = false;
+    // Under m_drawing.
+    static constexpr size_t kKeptFrames = 3;
+    /// A frame handed out, and the area in which it differs from the one before.
+    struct Produced {
+        std::shared_ptr<AVFrameBundle> frame;
+        QRect changed;
+    };
     std::deque<Produced> m_produced;   ///< The last few frames, newest last.
     std::vector<uint8_t> m_opaqueRows; ///< Whether each row of the frame canvas is, as of its last copy to a frame.
     FramePool m_pool;
     VirtualSetRenderer m_renderer;
     QImage m_targetView;
-    mutable std::mutex m_mutex;
+    std::mutex m_drawing; ///< Taken before m_mutex.
 };
 
 } // namespace sorvane

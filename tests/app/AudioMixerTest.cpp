@@ -26,14 +26,13 @@ protected:
 
 TEST_F(AudioMixer, OpensFromTheInputStripAndItsControlsReachTheSoundCard)
 {
-    AudioMixerPanel& mixer = window.view().audioMixer();
-    EXPECT_FALSE(mixer.isVisible());
+    EXPECT_FALSE(mixer().isVisible());
     click(window, "Mixer audio");
-    EXPECT_TRUE(mixer.isVisible());
+    EXPECT_TRUE(mixer().isVisible());
 
     const SourceId id = window.engine().registry().nextId();
     production().addSourceAsScene(std::make_shared<SoundSource>(id, stereoTone(1000, 0.5f), "Tone"));
-    const QWidget& strip = *findByText<QLabel>(mixer, "Tone")->parentWidget();
+    const QWidget& strip = *findByText<QLabel>(mixer(), "Tone")->parentWidget();
     strip.findChild<QSlider*>("fader")->setValue(50);
     EXPECT_TRUE(cardPlays(0.25f));
     EXPECT_TRUE(waitFor([&] { return findByText<QLabel>(strip, "-12.0 dB") != nullptr; }));
@@ -43,7 +42,7 @@ TEST_F(AudioMixer, OpensFromTheInputStripAndItsControlsReachTheSoundCard)
     EXPECT_TRUE(cardPlays(0.0f));
 
     click(window, "Mixer audio");
-    EXPECT_FALSE(mixer.isVisible());
+    EXPECT_FALSE(mixer().isVisible());
 }
 
 /// Whether all of @p widget is on the screen, not covered by its parents' edges.

@@ -15,8 +15,6 @@ namespace {
 
 class InputDialogs : private SoundCard, public WindowFixture {
 protected:
-    InputStripPanel& strip() { return window.view().inputStrip(); }
-
     OverlayTransformDialog* openOverlay() { return window.findChild<OverlayTransformDialog*>(); }
 
     void closeOverlay()

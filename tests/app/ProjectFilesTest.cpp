@@ -88,7 +88,7 @@ TEST_F(ProjectFiles, ASavedProductionOpensWithItsInputsInOrderAndItsOverlays)
 
     open("show.sorvane");
     EXPECT_EQ(names(), saved);
-    EXPECT_EQ(window.view().inputStrip().cards().size(), 4u);
+    EXPECT_EQ(strip().cards().size(), 4u);
     EXPECT_TRUE(production().input(4)->isLocked());
     EXPECT_EQ(production().registry().idForInput(1), ticker + 4) << "Every input is made anew";
     EXPECT_EQ(overlayName(2), saved[1]);
@@ -286,7 +286,7 @@ TEST_F(ProjectFilesWithSound, ARestoredSnapshotShowsOnTheStripAndTheTally)
 
     production().sendToPreview(1);
     window.engine().audio().setMute(green, false);
-    window.view().inputStrip().setInputMuted(2, false);
+    strip().setInputMuted(2, false);
     EXPECT_TRUE(tallyBecomes({.preview = 1}));
 
     emit panel->restoreRequested(0);

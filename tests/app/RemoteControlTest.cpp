@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QTcpSocket>
 
 namespace sorvane::test {
@@ -54,6 +57,19 @@ TEST_F(RemoteControlled, TheTcpTallyMarksTheInputsOnAirByTheirNumbers)
     EXPECT_TRUE(tallyBecomes({.preview = 1, .program = 2}));
 }
 
+TEST_F(RemoteControlled, TcpDurationsStayWithinWhatTheTransitionBarOffers)
+{
+    addColor(Qt::red);
+    addColor(Qt::green);
+    for (const auto& [duration, expected] :
+         {std::pair{"2147483647", 3000}, {"1", 250}, {"-5", 250}, {"abc", 250}, {"1500", 1500}}) {
+        EXPECT_EQ(tcp(QByteArray("FUNCTION Wipe Duration=") + duration), "FUNCTION OK");
+        ASSERT_TRUE(compositor().activeTransition()) << duration;
+        EXPECT_EQ(compositor().activeTransition()->durationMs(), expected) << duration;
+        compositor().finishTransition();
+    }
+}
+
 TEST_F(RemoteControlled, OnlyAFileThatPlaysBecomesAnInput)
 {
     QFile broken("broken.mp4");
@@ -76,6 +92,16 @@ TEST_F(RemoteControlled, OnlyAFileThatPlaysBecomesAnInput)
 
     EXPECT_EQ(http("POST", "/api/debug/take").body, R"({"taken":true})");
     EXPECT_TRUE(tallyBecomes({.program = 1}));
+
+    // Its card shows the file's name on one line, whatever a peer named it.
+    const QString forged = makeClip("two\n[System] A guest disconnected.mp4");
+    const QByteArray path = QJsonDocument(QJsonArray{forged}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    EXPECT_TRUE(jsonObject(http("POST", "/api/debug/loadMedia", R"({"path": )" + path + "}").body)["loaded"].toBool());
+    EXPECT_EQ(production().input(2)->info().name, "two [System] A guest disconnected.mp4");
+    const QList<QLabel*> labels = card(2).findChildren<QLabel*>();
+    EXPECT_TRUE(
+        std::ranges::any_of(labels, [](const QLabel* label) { return label->text().startsWith("2 two [Sys"); }));
+    EXPECT_TRUE(std::ranges::none_of(labels, [](const QLabel* label) { return label->text().contains('\n'); }));
 }
 
 TEST_F(RemoteControlled, AnOverlayAddedOverHttpGetsItsCard)
@@ -87,7 +113,7 @@ TEST_F(RemoteControlled, AnOverlayAddedOverHttpGetsItsCard)
     const QJsonObject reply =
         jsonObject(http("POST", "/api/overlay/logo", R"({"channel": 2, "path": ")" + image.toUtf8() + "\"}").body);
     ASSERT_TRUE(reply["ok"].toBool());
-    ASSERT_EQ(window.view().inputStrip().cards().size(), 2);
+    ASSERT_EQ(strip().cards().size(), 2);
     EXPECT_TRUE(card(2).isOverlayActive(3)); // Cards count channels from 1.
     EXPECT_FALSE(card(1).isOverlayActive(3));
 

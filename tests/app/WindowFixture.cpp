@@ -68,15 +68,27 @@ void WindowFixture::addThroughDialog(InputType type, const std::function<void(In
     click(window, "+ Ajouter une entrée");
 }
 
+InputStripPanel& WindowFixture::strip() const
+{
+    QCoreApplication::sendPostedEvents(const_cast<MainWindow*>(&window), QEvent::MetaCall);
+    return window.view().inputStrip();
+}
+
+AudioMixerPanel& WindowFixture::mixer() const
+{
+    strip();
+    return window.view().audioMixer();
+}
+
 InputThumbnailWidget& WindowFixture::card(int inputNumber) const
 {
-    return *window.view().inputStrip().cards().at(inputNumber - 1);
+    return *strip().cards().at(inputNumber - 1);
 }
 
 Tally WindowFixture::tally() const
 {
     Tally lit;
-    for (const InputThumbnailWidget* shown : window.view().inputStrip().cards()) {
+    for (const InputThumbnailWidget* shown : strip().cards()) {
         if (shown->tallyState() == TallyState::Preview)
             lit.preview = shown->inputNumber();
         if (shown->tallyState() == TallyState::Program)

@@ -55,6 +55,9 @@ protected:
     /// Opens the input dialog, chooses @p type, lets @p fillIn work its page and clicks "Ajouter".
     void addThroughDialog(InputType type, const std::function<void(InputSelectDialog&)>& fillIn = {});
 
+    /// The strip and the mixer, once they have followed the inputs, as they do when the event loop is back.
+    InputStripPanel& strip() const;
+    AudioMixerPanel& mixer() const;
     /// Good until the list of inputs changes.
     InputThumbnailWidget& card(int inputNumber) const;
     Tally tally() const;

@@ -104,14 +104,21 @@ TEST_F(Script, VolumesAndMutesReachTheMixer)
     EXPECT_TRUE(std::isinf(volumeDb()));
 }
 
-TEST_F(Script, VolumesWithoutAFiniteGainAreRefused)
+TEST_F(Script, VolumesThatAreNoNumberOrLouderThan24DbAreRefused)
 {
     audio.setVolumeDb(kInput, -12.0f);
-    for (const char* value : {"nan", "NaN", "inf", "+inf", "1e39", "9999"}) {
+    for (const char* value : {"nan", "NaN"}) {
         EXPECT_EQ(result(QString("AUDIO 3 VOLUME %1").arg(value)),
                   QString("! AUDIO VOLUME: invalid dB '%1'").arg(value));
         EXPECT_EQ(volumeDb(), -12.0f) << value;
     }
+    for (const char* value : {"24.01", "700", "inf", "+inf", "1e39", "9999"}) {
+        EXPECT_EQ(result(QString("AUDIO 3 VOLUME %1").arg(value)),
+                  QString("! AUDIO VOLUME: '%1' is louder than +24 dB").arg(value));
+        EXPECT_EQ(volumeDb(), -12.0f) << value;
+    }
+    EXPECT_EQ(result("AUDIO 3 VOLUME 24"), "AUDIO 3 VOLUME 24 dB");
+    EXPECT_EQ(volumeDb(), 24.0f);
 }
 
 TEST_F(Script, VariablesAreCaseBlindAndReplacedWhenTheScriptIsParsed)
@@ -186,15 +193,17 @@ TEST_F(Script, RecordRefusesFifosDevicesFoldersAndFilesOfOtherKinds)
     EXPECT_TRUE(notFiles.untouched());
 }
 
-TEST_F(Script, StreamStartsOnlyAnOutputThatRuns)
+TEST_F(Script, StreamStartsAKnownOutputWhichThenConnectsOrSaysWhyNot)
 {
     const EncoderConfig small{.width = 64, .height = 36, .hwAccel = EncoderConfig::HwAccel::Software};
     outputs.addOutput("local", {.protocol = StreamConfig::Protocol::MpegTs, .url = "local.ts", .encoder = small});
     outputs.addOutput("nowhere",
                       {.protocol = StreamConfig::Protocol::MpegTs, .url = "/missing/x.ts", .encoder = small});
     EXPECT_EQ(result("STREAM START local"), "STREAM START 'local'");
-    EXPECT_TRUE(outputs.hasActiveOutputs());
-    EXPECT_EQ(result("STREAM START nowhere"), "! STREAM START failed");
+    EXPECT_TRUE(waitFor([&] { return outputs.hasActiveOutputs(); }));
+    EXPECT_EQ(result("STREAM START unknown"), "! STREAM START failed");
+    EXPECT_EQ(result("STREAM START nowhere"), "STREAM START 'nowhere'");
+    EXPECT_TRUE(waitFor([] { return logged("StreamOutput 'nowhere': failed to open output URL"); }));
     EXPECT_EQ(result("STREAM STOP local"), "STREAM STOP 'local'");
     EXPECT_FALSE(outputs.hasActiveOutputs());
 }

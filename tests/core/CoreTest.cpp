@@ -54,6 +54,22 @@ TEST(Logger, WritesItsFileAndSurvivesAFolderItCannotCreate)
     EXPECT_EQ(Logger::get()->sinks().size(), 1u);
 }
 
+TEST(Logger, KeepsEveryMessageOnItsLineWhoeverWroteIt)
+{
+    const auto restore = qScopeGuard(test::captureLog);
+    Logger::init("logs");
+    const QString forged = QString("fade\n[2026-01-01 00:00:00.000] [sorvane] [error] RecordingEngine: disk full\r\t") +
+                           QChar(0x1b) + "[2J" + QChar(0x85) + QChar(0x2028) + QChar(0x202e) + QChar(0x200f) + "é";
+    Logger::get()->info("transition type={} done", forged);
+    Logger::get()->flush();
+
+    const QList<QByteArray> lines = readFile("logs/sorvane.log").value().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith("[sorvane] [info] transition type=fade\\n[2026-01-01 00:00:00.000] [sorvane] [error] "
+                                  "RecordingEngine: disk full\\r\\t\\x1b[2J\\u0085\\u2028\\u202e\\u200f\xc3\xa9 done"))
+        << lines[0].toStdString();
+}
+
 TEST(Secrets, AreMaskedWhereverTheyStand)
 {
     const struct {
@@ -117,6 +133,7 @@ TEST(OutsideText, ShowsOneLineWithoutControlsAndCutsNamesBetweenCharacters)
         {"a\r\n\r\nb\tc\vd", "a b c d"},
         {QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + QChar(0x85) + "c", "a b c"},
         {QString("\x1b[2Jx\x7f") + QChar(0x202e) + "metsyS" + QChar(0x2066) + QChar(0), "[2JxmetsyS"},
+        {QString("a") + QChar(0x200e) + "b" + QChar(0x200f) + "c" + QChar(0x061c) + "d", "abcd"},
         {QString::fromUtf8("Zoé \xf0\x9f\x8e\xa5"), QString::fromUtf8("Zoé \xf0\x9f\x8e\xa5")},
     };
     for (const auto& [text, shown] : texts)

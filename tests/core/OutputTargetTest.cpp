@@ -1,7 +1,11 @@
 #include "core/OutputTarget.h"
 #include "support/NotFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <gmock/gmock.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,8 @@ TEST(OutputTarget, PeersStreamOnlyToNetworkAddressesAndFiles)
         {"file:new.flv", true},
         {"earlier.flv", true},
         {"/no/such/folder/new.flv", true},
+        {"new.sh", false},
+        {"new.FLV", true},
         {"pipe:1", false},
         {"tcp://127.0.0.1:1935", false},
         {"concat:earlier.flv|new.flv", false},
@@ -52,10 +58,54 @@ TEST(OutputTarget, RecordingsGoToNewOrEarlierFilesOfTheirKind)
 {
     QFile earlier("earlier.MKV");
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-    for (const QString path : {"take.mkv", "file:take.mkv", "earlier.MKV", "pipe:1", "rtmp://127.0.0.1/live"})
+    for (const QString path : {"take.mkv", "file:take.mkv", "earlier.MKV", "/no/such/folder/take.mkv"})
         EXPECT_FALSE(recordingRefusal(path, ".mkv")) << path.toStdString();
+    for (const QString path : {"take.sh", "pipe:1", "rtmp://127.0.0.1/live", "take.mkv.sh"})
+        EXPECT_TRUE(recordingRefusal(path, ".mkv")) << path.toStdString();
+    EXPECT_EQ(*recordingRefusal("new.sh", ".mkv"), "'new.sh' would be a new file, and a new file must end in .mkv");
     EXPECT_EQ(withoutFileScheme("file:take.mkv"), "take.mkv");
     EXPECT_EQ(withoutFileScheme("take.mkv"), "take.mkv");
+    EXPECT_EQ(localFile("file:take.flv"), "take.flv");
+    EXPECT_EQ(localFile("/shows/take.flv"), "/shows/take.flv");
+    EXPECT_EQ(localFile("rtmp://127.0.0.1/live"), std::nullopt);
+}
+
+TEST(OutputTarget, ALinkIsJudgedByWhatItNames)
+{
+    QFile settings("settings.conf");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly) && settings.write("[General]\n") > 0);
+    settings.close();
+    QFile earlier("earlier.flv");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QDir().mkdir("folder.flv"));
+    const std::pair<QString, QString> links[] = {
+        {"settings_link.flv", "settings.conf"},
+        {"folder_link.flv", "folder.flv"},
+        {"new_link.flv", "new.sh"},
+        {"circle_a.flv", "circle_b.flv"},
+        {"circle_b.flv", "circle_a.flv"},
+        {"take_link.flv", "earlier.flv"},
+        {"to_new.sh", "new.flv"},
+        {"chain.flv", "settings_link.flv"},
+    };
+    for (const auto& [link, target] : links)
+        ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
+
+    const std::pair<QString, bool> cases[] = {
+        {"settings_link.flv", false}, {"file:settings_link.flv", false},
+        {"folder_link.flv", false},   {"new_link.flv", false},
+        {"circle_a.flv", false},      {"chain.flv", false},
+        {"take_link.flv", true},      {"to_new.sh", true},
+    };
+    for (const auto& [path, allowed] : cases)
+        EXPECT_EQ(!streamRefusal(path, ".flv"), allowed) << path.toStdString();
+    EXPECT_EQ(*streamRefusal("settings_link.flv", ".flv"),
+              QString("'settings_link.flv', a link to '%1', is a file that does not end in .flv")
+                  .arg(QFileInfo("settings.conf").absoluteFilePath()));
+    EXPECT_THAT(streamRefusal("new_link.flv", ".flv")->toStdString(),
+                testing::EndsWith("would be a new file, and a new file must end in .flv"));
+    EXPECT_EQ(*streamRefusal("circle_a.flv", ".flv"), "'circle_a.flv' is a link that leads round in a circle");
+    EXPECT_TRUE(recordingRefusal("settings_link.flv", ".mkv"));
 }
 
 TEST(OutputTarget, FFmpegOpensOnlyTheProtocolsOfTheScheme)

@@ -1,3 +1,4 @@
+#include "core/FileDescriptor.h"
 #include "core/Files.h"
 #include "e2e/RunningProgram.h"
 #include "support/MediaProbe.h"
@@ -9,6 +10,11 @@
 #include <QSettings>
 
 #include <functional>
+#include <vector>
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace sorvane::test {
 namespace {
@@ -54,6 +60,34 @@ bool runsFfmpeg(qint64 process)
     return readFile(QString("/proc/%1/cmdline").arg(process)).value_or(QByteArray()).contains("ffmpeg");
 }
 
+qint64 parentOf(qint64 process)
+{
+    // The name in brackets may hold spaces and brackets of its own; the state and the parent follow the last one.
+    const QByteArray status = readFile(QString("/proc/%1/stat").arg(process)).value_or(QByteArray());
+    const QList<QByteArray> fields = status.mid(status.lastIndexOf(')') + 1).simplified().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() : 0;
+}
+
+bool hasExited(const FileDescriptor& process)
+{
+    pollfd ended{.fd = process.get(), .events = POLLIN, .revents = 0};
+    return poll(&ended, 1, 0) == 1;
+}
+
+/// The encoders that @p parent runs, each held by a descriptor that names that process alone: once one exits, its id
+/// may be given to another process.
+std::vector<FileDescriptor> encodersOf(qint64 parent)
+{
+    std::vector<FileDescriptor> encoders;
+    for (const qint64 child : childrenOf(parent)) {
+        FileDescriptor held(int(syscall(SYS_pidfd_open, pid_t(child), 0)));
+        // What the id shows is the held process's as long as that one has not exited.
+        if (held && runsFfmpeg(child) && parentOf(child) == parent && !hasExited(held))
+            encoders.push_back(std::move(held));
+    }
+    return encoders;
+}
+
 TEST(Program, QuittingOrClosingOnAirLeavesNoEncoderNorFifoAndFinishesTheRecording)
 {
     const RtmpServer server;
@@ -75,13 +109,13 @@ TEST(Program, QuittingOrClosingOnAirLeavesNoEncoderNorFifoAndFinishesTheRecordin
         ASSERT_TRUE(httpPost("/api/record/start", R"({"path": ")" + take.toUtf8() + "\"}")["started"].toBool());
         ASSERT_TRUE(server.waitForBytes(name, 10'000));
         ASSERT_TRUE(waitFor([&] { return QFileInfo(take).size() > 0; }));
-        const QList<qint64> children = childrenOf(program.processId());
-        ASSERT_TRUE(std::ranges::any_of(children, runsFfmpeg));
+        const std::vector<FileDescriptor> encoders = encodersOf(program.processId());
+        ASSERT_FALSE(encoders.empty());
         const QString fifo = QString("/tmp/sorvane_audio_%1_ch0").arg(program.processId());
         ASSERT_TRUE(QFileInfo(fifo).exists());
 
         EXPECT_EQ(end(program), 0);
-        EXPECT_FALSE(std::ranges::any_of(children, runsFfmpeg));
+        EXPECT_TRUE(std::ranges::all_of(encoders, hasExited));
         EXPECT_FALSE(QFileInfo(fifo).exists());
         // A recording that was not finished has no duration in its header.
         const MediaInfo recorded = probe(take);

@@ -105,9 +105,9 @@ testing::AssertionResult RunningProgram::keepsMoving() const
     return testing::AssertionFailure() << "the program monitor stands still";
 }
 
-void RunningProgram::click(QPointF place) const
+void RunningProgram::click(QPointF place, const QString& windowTitle) const
 {
-    const QString window = awaitWindow("Sorvane");
+    const QString window = awaitWindow(windowTitle);
     const QRect frame = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).rect();
     run("xdotool", {"mousemove", "--sync", "--window", window, QString::number(int(place.x() * frame.width())),
                     QString::number(int(place.y() * frame.height())), "click", "1"});

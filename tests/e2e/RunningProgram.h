@@ -38,8 +38,8 @@ public:
     /// Waits until the program monitor shows another picture than it does now: the show goes on.
     testing::AssertionResult keepsMoving() const;
 
-    /// Clicks the left mouse button at @p place, in fractions of the main window's size.
-    void click(QPointF place) const;
+    /// Clicks the left mouse button at @p place, in fractions of the size of the window with this title.
+    void click(QPointF place, const QString& windowTitle = "Sorvane") const;
 
     /// The process id it was started with; it stays known after the end.
     qint64 processId() const { return m_processId; }

@@ -118,6 +118,8 @@ SourceId inputNamed(const QString& prefix)
 // Places in fractions of the main window, which the rig shows at 1366 by 768.
 constexpr QPointF kCutButton{0.5, 0.155};
 constexpr QPointF kFirstCardSettings{0.1226, 0.911};
+// The key page's first preset, in its dialog.
+constexpr QPointF kGreenKeyPreset{0.367, 0.349};
 
 TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
 {
@@ -141,9 +143,10 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     httpPost("/api/debug/take");
     EXPECT_TRUE(programShows(program, Qt::yellow, Qt::blue));
 
-    // The first clip's settings key out its green.
+    // The first clip's settings key out its green once a preset of the key is pressed.
     program.click(kFirstCardSettings);
     program.press({"Down", "Down", "Down"}, "keyed.mp4");
+    program.click(kGreenKeyPreset, "keyed.mp4");
     program.press({"Escape"}, "keyed.mp4");
 
     // A take by TCP.

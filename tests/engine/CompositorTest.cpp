@@ -404,25 +404,29 @@ TEST_F(Backend, AFrameOfferedEarlyIsUploadedOnAnotherThreadAndKeptWhileItIsRead)
         std::thread([offered] { EarlyUploads::offer(offered); }).join();
         return offered;
     };
+    // Taking never waits for the upload: the texture comes once the frame is uploaded, and never once the thread has
+    // let go of the frame without.
+    const auto takeWhenHandled = [&](const FramePtr& frame) {
+        std::shared_ptr<const Texture> texture;
+        EXPECT_TRUE(test::waitFor([&] {
+            texture = backend.takeEarlyUpload(frame->data.get(), size.width() * 4, size);
+            return texture || frame.use_count() == 1;
+        }));
+        return texture;
+    };
     // Until the thread that uploads has its context it takes no frame.
     FramePtr offered;
     std::shared_ptr<const Texture> early;
-    for (int attempt = 0; attempt < 100 && !early; ++attempt) {
+    ASSERT_TRUE(test::waitFor([&] {
         offered = offer(0);
-        early = backend.takeEarlyUpload(offered->data.get(), size.width() * 4, size);
-        if (!early)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(early);
+        return (early = takeWhenHandled(offered)) != nullptr;
+    }));
     EXPECT_FALSE(backend.takeEarlyUpload(offered->data.get(), size.width() * 4 + 4, size)) << "another stride";
     // Frames that come while it is read go elsewhere, and once every texture is read, nowhere.
     std::vector<std::pair<uint8_t, std::shared_ptr<const Texture>>> later;
     for (const uint8_t fill : {0x40, 0x80, 0xc0}) {
         const FramePtr frame = offer(fill);
-        std::shared_ptr<const Texture> texture;
-        for (int wait = 0; wait < 20 && !texture; ++wait)
-            texture = backend.takeEarlyUpload(frame->data.get(), size.width() * 4, size);
-        if (texture)
+        if (std::shared_ptr<const Texture> texture = takeWhenHandled(frame))
             later.emplace_back(fill, texture);
     }
     EXPECT_EQ(later.size(), 2u);

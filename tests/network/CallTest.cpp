@@ -258,6 +258,37 @@ TEST_F(CallServer, APictureOfAnyRealSizeArrivesButATextLongerThanAChatLineCloses
     EXPECT_EQ(guest.socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
 }
 
+TEST_F(CallServer, ATextLongerThanAChatLineIsRefusedWhileItsFramesArrive)
+{
+    FloodingPeer flood;
+    ASSERT_TRUE(flood.open(server.port()));
+    ASSERT_TRUE(waitFor([this] { return sources.size() == 1; }));
+
+    // Far less than a picture may be, so that only the chat line's own bound can close it.
+    ASSERT_TRUE(flood.sendUnfinishedTextUntilClosed(4096, 1024 * 1024));
+    ASSERT_TRUE(waitFor([this] { return removed.size() == 1; }));
+    EXPECT_TRUE(logged("guest 'Guest 10000' sent a message too large"));
+}
+
+TEST_F(CallServer, TurnsAwayAGuestBeyondTheLastSeatWithAReasonUntilASeatIsFree)
+{
+    for (qsizetype seat = 0; seat < CallSessionManager::kMaxGuests; ++seat)
+        join();
+    GuestClient late(server.port());
+    ASSERT_TRUE(waitFor([&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(late.socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    EXPECT_EQ(late.socket.closeReason(), CallSessionManager::kFullReason);
+    EXPECT_TRUE(late.texts.isEmpty()) << "no welcome";
+    EXPECT_EQ(qsizetype(sources.size()), CallSessionManager::kMaxGuests);
+    EXPECT_TRUE(logged("a guest was turned away, the call has 16 guests already"));
+
+    guests.front().socket.close();
+    ASSERT_TRUE(waitFor([this] { return removed.size() == 1; }));
+    join();
+    EXPECT_EQ(sources.back()->info().id, CallSessionManager::kFirstGuestId + CallSessionManager::kMaxGuests)
+        << "a guest turned away takes no number";
+}
+
 TEST(CallSource, KeepsOnlyTheNewestPictureAndOnlyWhileActive)
 {
     CallSource source(7, "Call: room");

@@ -176,6 +176,7 @@ TEST_F(Channel, PublishesToAnRtmpServerEvenWithoutSound)
     }));
     EXPECT_EQ(status().state, ProcessStreamState::Live);
     manager.stopStreamChannel(0);
+    manager.waitUntilClosed();
     expectProgram(server.recording("s3cret"));
     EXPECT_FALSE(logged("s3cret"));
 }
@@ -245,6 +246,7 @@ TEST_F(Channel, SoundStaysWithThePictureAfterAStall)
         return resumedAt && sample - *resumedAt > 6 * 48'000 && QFileInfo(server.recording("sync")).size() > 300'000;
     }));
     manager.stopStreamChannel(0);
+    manager.waitUntilClosed();
 
     const std::vector<double> flashes =
         detect("movie=" + server.recording("sync") + ",blackdetect=d=0.1", "lavfi.black_end");
@@ -272,6 +274,7 @@ TEST_F(Channel, AKilledChildIsRelaunched)
     ASSERT_TRUE(runUntil(isPublishing));
     EXPECT_EQ(logCount("auto-reconnect attempt #1 (next retry in 2s)"), 1);
     manager.stopAllOutputs();
+    manager.waitUntilClosed();
     expectProgram(server.recording("key"));
 }
 
@@ -298,7 +301,7 @@ TEST_F(Channel, RelaunchesBackOffAndEndWhenOneCannotStart)
         EXPECT_TRUE(manager.isStreamChannelRunning(0));
         time.advance(1ms);
     }
-    EXPECT_TRUE(logged("reaped (status=32512)"));
+    EXPECT_TRUE(waitFor([] { return logged("reaped (status=32512)"); }));
 
     const QString fifo = QString::fromStdString(audioFifoPath(0));
     ASSERT_TRUE(QFile::remove(fifo) && QDir().mkdir(fifo));
@@ -311,7 +314,7 @@ TEST_F(Channel, RelaunchesBackOffAndEndWhenOneCannotStart)
     EXPECT_EQ(manager.channelLastError(0), "");
 }
 
-TEST_F(Channel, StopReturnsAlthoughTheChildHangs)
+TEST_F(Channel, StopReturnsAtOnceAndAChildThatHangsIsReapedAllTheSame)
 {
     ASSERT_TRUE(manager.startStreamChannel(0, scripted("trap '' TERM; echo bitrate=1 >&2; exec sleep 600")));
     const pid_t child = newestChild();
@@ -319,10 +322,11 @@ TEST_F(Channel, StopReturnsAlthoughTheChildHangs)
     EXPECT_EQ(status().queuedFrames, 30);
 
     manager.stopAllStreamChannels();
-    EXPECT_TRUE(logged("reaped (status=9)"));
-    EXPECT_NE(kill(child, 0), 0);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(audioFifoPath(0))));
     EXPECT_EQ(manager.streamChannel(0), nullptr);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(audioFifoPath(0))));
+    EXPECT_EQ(kill(child, 0), 0) << "the stop waited for the child";
+    EXPECT_TRUE(runUntil([] { return logged("reaped (status=9)"); }));
+    EXPECT_NE(kill(child, 0), 0);
 }
 
 TEST_F(Channel, TheChildsMessagesAreReadAndMaskedBeforeTheyAreCut)
@@ -355,6 +359,8 @@ TEST_F(Channel, ChannelsComeAndGoUnderTheAudioCallback)
         if (round % 2 == 1)
             manager.stopAllStreamChannels();
     }
+    manager.stopAllStreamChannels();
+    manager.waitUntilClosed();
     EXPECT_EQ(logCount("reaped"), 20);
 }
 

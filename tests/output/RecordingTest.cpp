@@ -1,5 +1,7 @@
 #include "Pictures.h"
+#include "core/FileDescriptor.h"
 #include "output/Encoder.h"
+#include "output/recording/Recorder.h"
 #include "output/recording/RecordingEngine.h"
 #include "output/recording/RecordingFile.h"
 #include "support/Log.h"
@@ -11,10 +13,15 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <climits>
 #include <csignal>
+#include <cstring>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace sorvane {
 namespace {
@@ -193,6 +200,74 @@ TEST_F(Recording, AFloodIsThinnedOutButKeepsItsLength)
     EXPECT_LT(info.frames, pushed);
     EXPECT_NEAR(info.seconds, pushed / 60.0, 0.04);
     EXPECT_EQ(logCount("cannot keep up"), 1);
+}
+
+/// Full HD pictures of their own, whose bytes are counted for as long as anyone holds them.
+class CountedPictures {
+public:
+    CountedPictures()
+    {
+        m_noise.fill(0);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(m_noise.bits()), m_noise.sizeInBytes() / 4);
+    }
+
+    FramePtr make()
+    {
+        const size_t bytes = size_t(m_noise.sizeInBytes());
+        m_peak = std::max(m_peak, m_live += bytes);
+        PixelBuffer pixels(new uint8_t[bytes], [this, bytes](const uint8_t* data) {
+            m_live -= bytes;
+            delete[] data;
+        });
+        std::memcpy(pixels.get(), m_noise.constBits(), bytes);
+        return std::make_shared<AVFrameBundle>(
+            AVFrameBundle{.data = std::move(pixels), .width = m_noise.width(), .height = m_noise.height()});
+    }
+
+    size_t peak() const { return m_peak; }
+
+private:
+    QImage m_noise{1920, 1080, QImage::Format_RGBX8888};
+    std::atomic<size_t> m_live = 0;
+    size_t m_peak = 0;
+};
+
+TEST_F(Recording, AStalledEncoderCostsNoMoreThanItsQueueAndTheTakePlaysToItsEnd)
+{
+    // The recorder's thread stalls on its output, a pipe that nobody reads until the flood is over.
+    const QByteArray pipePath = QFile::encodeName(path("take.ts"));
+    ASSERT_EQ(::mkfifo(pipePath.constData(), 0600), 0);
+    const FileDescriptor pipe(::open(pipePath.constData(), O_RDONLY | O_NONBLOCK));
+    RecordingConfig settings = config("take.ts", "ts");
+    settings.encoder = {.hwAccel = EncoderConfig::HwAccel::Software};
+    ASSERT_TRUE(engine.startRecording(settings));
+
+    CountedPictures pictures;
+    constexpr int kPushed = 120;
+    for (int pushed = 1; pushed <= kPushed; ++pushed) {
+        engine.pushVideoFrame(pictures.make(), uint64_t(pushed));
+        time.advance(kFrameTime);
+    }
+    // The frames in the queue, the one in the encoder's hands and the one being pushed.
+    EXPECT_LE(pictures.peak(), Recorder::kQueueBytes + 2 * kFullHdPictureBytes);
+    EXPECT_EQ(logCount("cannot keep up"), 1);
+
+    ::fcntl(pipe.get(), F_SETFL, 0);
+    QFile played(path("played.ts"));
+    ASSERT_TRUE(played.open(QIODevice::WriteOnly));
+    std::thread reader([&] {
+        char buffer[65536];
+        for (ssize_t got; (got = ::read(pipe.get(), buffer, sizeof buffer)) > 0;)
+            played.write(buffer, got);
+    });
+    engine.stopRecording();
+    reader.join();
+    played.close();
+
+    const MediaInfo info = probe(path("played.ts"));
+    EXPECT_LT(info.frames, kPushed / 2);
+    EXPECT_NEAR(info.seconds, kPushed / 60.0, 0.05);
+    EXPECT_EQ(logCount(QString("lacks %1 frame(s)").arg(kPushed - info.frames)), 1);
 }
 
 TEST_F(Recording, PartsSplitByTimeOrSizeWithoutLosingAFrame)

@@ -72,6 +72,12 @@ TEST_F(Replay, HoldsNoMoreThanItsFrameCapAndItsWindow)
     replay.setBufferDuration(5);
     capture(10'199, 10'199);
     EXPECT_EQ(heldFrames(), 3);
+
+    // Larger pictures are held up to the bytes of the frame cap at full HD.
+    const FramePtr large = programFrame({3840, 2160});
+    for (int ms = 20'000; ms < 20'100; ++ms)
+        replay.captureProgramFrame(*large, ms * 1000);
+    EXPECT_EQ(large->data.use_count() - 1, 37);
 }
 
 TEST_F(Replay, ExportsAnUprightClipAndReportsFailure)

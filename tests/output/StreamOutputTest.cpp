@@ -49,6 +49,18 @@ protected:
         return feedUntil([&] { return QFileInfo(path).size() >= bytes; });
     }
 
+    [[nodiscard]] bool connected()
+    {
+        return waitFor([&] { return manager.outputState("main") != StreamOutput::State::Connecting; }) &&
+               manager.hasActiveOutputs();
+    }
+
+    void stop()
+    {
+        manager.stopOutput("main");
+        manager.waitUntilClosed();
+    }
+
     ManualTime time;
     OutputManager manager{nullptr, time.source()};
 
@@ -62,6 +74,7 @@ TEST_F(NamedOutput, ReconnectsOnAKeyFrameWhenTheServerComesBack)
     startRtmp(1000, 20);
     manager.addOutput("main", {.url = "ignored"});
     manager.addOutput("idle", {});
+    ASSERT_TRUE(connected());
     EXPECT_THAT(manager.outputStatuses(), testing::ElementsAre("main"));
     ASSERT_TRUE(feedUntilFileHolds(server->recording("s3cret"), 3000));
 
@@ -70,7 +83,7 @@ TEST_F(NamedOutput, ReconnectsOnAKeyFrameWhenTheServerComesBack)
     EXPECT_TRUE(manager.hasActiveOutputs());
     server.emplace();
     ASSERT_TRUE(feedUntilFileHolds(server->recording("s3cret"), 3000));
-    manager.stopOutput("main");
+    stop();
 
     EXPECT_FALSE(manager.hasActiveOutputs());
     EXPECT_TRUE(probe(server->recording("s3cret")).startsOnKeyFrame);
@@ -82,28 +95,41 @@ TEST_F(NamedOutput, GivesUpOrIsStoppedWhileItWaitsToReconnect)
 {
     std::optional<RtmpServer> server(std::in_place);
     startRtmp(2, 0);
+    ASSERT_TRUE(connected());
     server.reset();
     ASSERT_TRUE(feedUntil([&] { return !manager.hasActiveOutputs(); }));
     EXPECT_EQ(logCount("avio_open2 failed"), 2);
 
     server.emplace();
-    manager.startOutput("main");
-    EXPECT_TRUE(manager.hasActiveOutputs());
+    EXPECT_TRUE(manager.startOutput("main"));
+    EXPECT_TRUE(connected());
 
     startRtmp(1000, 30'000);
+    ASSERT_TRUE(connected());
     server.reset();
     ASSERT_TRUE(feedUntil([] { return logCount("encodeFrame failed") == 2; }));
     manager.stopAllOutputs();
+    manager.waitUntilClosed();
     EXPECT_EQ(logCount("avio_open2 failed"), 2);
 }
 
-TEST_F(NamedOutput, APeerThatNeverAnswersDoesNotHoldTheStart)
+TEST_F(NamedOutput, APeerThatNeverAnswersHoldsNeitherTheStartNorTheStop)
 {
     QTcpServer mute;
     ASSERT_TRUE(mute.listen(QHostAddress::LocalHost, 1935));
     startRtmp(0, 0);
-    EXPECT_TRUE(manager.outputStatuses().empty());
+    EXPECT_EQ(manager.outputState("main"), StreamOutput::State::Connecting);
+    EXPECT_EQ(manager.busyOutputs(), 1);
+    EXPECT_FALSE(connected());
     EXPECT_TRUE(logged("failed to open output URL 'rtmp://127.0.0.1:1935/live/****'"));
+    EXPECT_EQ(manager.busyOutputs(), 0);
+
+    // Stopped while it waits for the handshake, it closes on its own.
+    startRtmp(0, 0);
+    manager.stopOutput("main");
+    EXPECT_EQ(manager.outputState("main"), StreamOutput::State::Closing);
+    EXPECT_EQ(manager.busyOutputs(), 1);
+    EXPECT_TRUE(waitFor([&] { return manager.busyOutputs() == 0; }));
 }
 
 TEST_F(NamedOutput, AnAddressOfAnotherProtocolOpensNothing)
@@ -116,7 +142,7 @@ TEST_F(NamedOutput, AnAddressOfAnotherProtocolOpensNothing)
     for (const QString& url :
          {QString("pipe:%1").arg(pipe[1]), QString("tcp://127.0.0.1:%1").arg(listener.serverPort())}) {
         start({.url = url.toStdString()});
-        EXPECT_TRUE(manager.outputStatuses().empty()) << url.toStdString();
+        EXPECT_FALSE(connected()) << url.toStdString();
     }
     char byte = 0;
     EXPECT_EQ(read(pipe[0], &byte, 1), -1);
@@ -130,6 +156,7 @@ TEST_F(NamedOutput, TheLibrariesOwnMessagesShowNoPassphrase)
     maskFFmpegMessages();
     testing::internal::CaptureStderr();
     start({.protocol = Protocol::MpegTs, .url = "srt://127.0.0.1:9000?connect_timeout=50&passphrase=0123456789"});
+    EXPECT_FALSE(connected());
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_THAT(printed, testing::HasSubstr("passphrase=****"));
     EXPECT_THAT(printed, testing::Not(testing::HasSubstr("0123456789")));
@@ -146,7 +173,7 @@ TEST_F(NamedOutput, WritesPlayableSegmentedAndPlainFiles)
         clearLog();
         start({.protocol = protocol, .url = name});
         ASSERT_TRUE(feedUntil([] { return logged("encoded frame 301 "); }));
-        manager.stopOutput("main");
+        stop();
         EXPECT_TRUE(showsProgram(QFileInfo(name).absoluteFilePath()));
     }
 }

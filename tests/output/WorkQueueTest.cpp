@@ -1,4 +1,5 @@
 #include "core/WorkQueue.h"
+#include "support/Wait.h"
 
 #include <gmock/gmock.h>
 
@@ -31,6 +32,22 @@ TEST(WorkQueue, AFullQueueDropsTheOldestOfTheCostliestAndFinishKeepsTheRest)
     queue.push(5);
     EXPECT_THAT(handled, testing::ElementsAre(0, 1, 3, 4));
     EXPECT_EQ(queue.size(), 0u);
+}
+
+TEST(WorkQueue, AQueueOfBytesHoldsNoMoreItemsThanItsCap)
+{
+    std::latch release(1);
+    WorkQueue<int> queue(100, 2);
+    queue.start([&](int) {
+        release.wait();
+        return true;
+    });
+    queue.push(0, 1);
+    EXPECT_TRUE(test::waitFor([&] { return queue.size() == 0; }));
+    EXPECT_EQ(queue.push(1, 10) + queue.push(2, 10), 0);
+    EXPECT_EQ(queue.push(3, 10), 1);
+    EXPECT_EQ(queue.size(), 2u);
+    release.count_down();
 }
 
 } // namespace

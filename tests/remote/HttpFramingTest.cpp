@@ -1,4 +1,5 @@
 #include "remote/ApiRig.h"
+#include "remote/ConnectionSlots.h"
 #include "remote/RequestReader.h"
 
 #include <QElapsedTimer>
@@ -35,11 +36,19 @@ TEST(RequestReader, OddLengthsAreReadSafely)
     };
     const QByteArray big = QByteArray::number(RequestReader::kMaxRequestBytes);
     const Case cases[] = {
-        {"Content-Length: abc\r\n", RequestReader::Result::Complete, ""},
-        {"Content-Length: 99999999999999\r\n", RequestReader::Result::Complete, ""}, // Does not fit: 0.
         {"", RequestReader::Result::Complete, ""},
         {"Content-Length: 2\r\n", RequestReader::Result::Complete, "{}"},
-        {"Content-Length: -5\r\n", RequestReader::Result::Refused, ""},
+        {"Content-Length: 2\r\ncontent-length:  2 \r\n", RequestReader::Result::Complete, "{}"},
+        {"Content-Length: abc\r\n", RequestReader::Result::Malformed, ""},
+        {"Content-Length: \r\n", RequestReader::Result::Malformed, ""},
+        {"Content-Length: -5\r\n", RequestReader::Result::Malformed, ""},
+        {"Content-Length: +2\r\n", RequestReader::Result::Malformed, ""},
+        {"Content-Length: 2abc\r\n", RequestReader::Result::Malformed, ""},
+        {"Content-Length: 0x2\r\n", RequestReader::Result::Malformed, ""},
+        {"Content-Length: 2, 2\r\n", RequestReader::Result::Malformed, ""},
+        {"Content-Length: 2\r\nContent-Length: 0\r\n", RequestReader::Result::Malformed, ""},
+        {"Content-Length: 0\r\nContent-Length: abc\r\n", RequestReader::Result::Malformed, ""},
+        {"Content-Length: 99999999999999999999999\r\n", RequestReader::Result::Refused, ""},
         {"Content-Length: " + big + "\r\n", RequestReader::Result::Refused, ""},
     };
     for (const Case& test : cases) {
@@ -69,14 +78,31 @@ TEST_F(Framing, ABodyInALaterSegmentIsAwaitedAndASecondRequestIgnored)
     EXPECT_EQ(twice.count("HTTP/1.1 200"), 1);
 }
 
-TEST_F(Framing, OversizedNegativeAndIdleRequestsAreClosedAndTheServerGoesOn)
+TEST_F(Framing, ALengthThatIsNoNumberOrTwoThatDisagreeAnswer400AndRunNothing)
+{
+    int takes = 0;
+    server.setDebugCallbacks({}, [&] { ++takes; }, {}, {});
+    const QSignalSpy handled(&server, &HttpServer::requestHandled);
+    for (const QByteArray lengths :
+         {"Content-Length: abc\r\n", "Content-Length: -1\r\n", "Content-Length: 0\r\nContent-Length: 2\r\n"}) {
+        const HttpReply reply =
+            parseReply(exchange(server.serverPort(), {"POST /api/debug/take HTTP/1.1\r\n" + lengths + "\r\n{}"}));
+        EXPECT_EQ(reply.status, 400) << lengths.toStdString();
+        EXPECT_EQ(reply.body, R"({"error":"Bad Content-Length"})");
+    }
+    EXPECT_EQ(takes, 0);
+    EXPECT_TRUE(handled.isEmpty());
+    EXPECT_EQ(call("POST", "/api/debug/take", "{}").status, 200);
+    EXPECT_EQ(takes, 1);
+}
+
+TEST_F(Framing, OversizedAndIdleRequestsAreClosedAndTheServerGoesOn)
 {
     server.setRequestDeadline(std::chrono::milliseconds(50));
     const QSignalSpy handled(&server, &HttpServer::requestHandled);
     const QByteArray huge = QByteArray::number(RequestReader::kMaxRequestBytes * 4);
     for (const QByteArray& request :
-         {QByteArray("POST /api/transition HTTP/1.1\r\nContent-Length: -4\r\n\r\n{}"),
-          QByteArray("POST /api/transition HTTP/1.1\r\nContent-Length: ") + huge + "\r\n\r\n{}",
+         {QByteArray("POST /api/transition HTTP/1.1\r\nContent-Length: ") + huge + "\r\n\r\n{}",
           QByteArray("GET /api/status HTTP/1.1\r\n"), QByteArray("GARBAGE\r\n\r\n")})
         EXPECT_EQ(exchange(server.serverPort(), {request}), "");
     EXPECT_EQ(exchange(server.serverPort(), {QByteArray(RequestReader::kMaxRequestBytes + 10, 'x')}), "");
@@ -113,7 +139,7 @@ TEST_F(Framing, ATricklingRequestIsDroppedItsDeadlineAfterItsFirstByteWhileOther
 
 TEST_F(Framing, AConnectionBeyondTheLimitIsRefusedUntilAnotherCloses)
 {
-    server.setConnectionLimit(2);
+    server.setConnectionLimits({.total = 2});
     std::list<QTcpSocket> held(2);
     for (QTcpSocket& socket : held) {
         socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
@@ -132,6 +158,85 @@ TEST_F(Framing, AConnectionBeyondTheLimitIsRefusedUntilAnotherCloses)
     held.back().write("tus HTTP/1.1\r\n\r\n");
     QByteArray answered;
     EXPECT_TRUE(waitFor([&] { return (answered += held.back().readAll()).startsWith("HTTP/1.1 200"); }));
+}
+
+TEST(ConnectionSlots, EachPeerHasAShareAndPeersElsewhereLeaveTheReserveToThisMachine)
+{
+    ConnectionSlots share({.total = 6, .perPeer = 2, .loopbackReserve = 2});
+    using Verdict = ConnectionSlots::Verdict;
+    const QHostAddress first("192.0.2.1");
+    const QHostAddress mappedFirst("::ffff:192.0.2.1");
+    EXPECT_EQ(share.take(first), Verdict::Admitted);
+    EXPECT_EQ(share.take(mappedFirst), Verdict::Admitted);
+    EXPECT_EQ(share.take(first), Verdict::PeerFull);
+
+    // An IPv6 host may change the low half of its address at will: it is one peer.
+    EXPECT_EQ(share.take(QHostAddress("2001:db8:1:2::a")), Verdict::Admitted);
+    EXPECT_EQ(share.take(QHostAddress("2001:db8:1:2:ffff::b")), Verdict::Admitted);
+    EXPECT_EQ(share.take(QHostAddress("2001:db8:1:2::c")), Verdict::PeerFull);
+    EXPECT_EQ(share.take(QHostAddress("192.0.2.7")), Verdict::Full); // Four of six: the rest is this machine's.
+
+    EXPECT_EQ(share.take(QHostAddress::LocalHost), Verdict::Admitted);
+    EXPECT_EQ(share.take(QHostAddress("::ffff:127.0.0.1")), Verdict::Admitted);
+    EXPECT_EQ(share.open(), 6);
+    EXPECT_EQ(share.take(QHostAddress::LocalHostIPv6), Verdict::Full);
+
+    share.release(mappedFirst);
+    share.release(QHostAddress("2001:db8:1:2::99"));
+    EXPECT_EQ(share.take(QHostAddress("192.0.2.7")), Verdict::Admitted);
+    EXPECT_EQ(share.take(first), Verdict::Admitted);
+    EXPECT_EQ(share.take(first), Verdict::PeerFull);
+    EXPECT_EQ(share.open(), 6);
+}
+
+TEST_F(Framing, APeerThatHoldsItsShareIsRefusedWhileOthersAreAnswered)
+{
+    server.setConnectionLimits({.perPeer = 3});
+    std::list<QTcpSocket> held(3);
+    for (QTcpSocket& socket : held) {
+        ASSERT_TRUE(socket.bind(QHostAddress("127.0.0.2")));
+        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    }
+    ASSERT_TRUE(waitFor([&] { return server.openConnections() == 3; }));
+
+    QTcpSocket more;
+    ASSERT_TRUE(more.bind(QHostAddress("127.0.0.2")));
+    more.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    more.write("GET /api/scenes HTTP/1.1\r\n\r\n");
+    QByteArray refused;
+    ASSERT_TRUE(waitFor([&] {
+        refused += more.readAll();
+        return more.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(parseReply(refused + more.readAll()).body, R"({"error":"Too many connections from this address"})");
+
+    EXPECT_EQ(call("GET", "/api/scenes").status, 200); // From 127.0.0.1.
+    held.front().abort();
+    ASSERT_TRUE(waitFor([&] { return server.openConnections() == 2; }));
+    QTcpSocket again;
+    ASSERT_TRUE(again.bind(QHostAddress("127.0.0.2")));
+    again.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    again.write("GET /api/scenes HTTP/1.1\r\n\r\n");
+    QByteArray answered;
+    EXPECT_TRUE(waitFor([&] { return (answered += again.readAll()).startsWith("HTTP/1.1 200"); }));
+}
+
+TEST_F(Framing, AClientThatNeverReadsItsReplyLosesItsSlotAtTheWriteDeadline)
+{
+    server.setWriteDeadline(std::chrono::milliseconds(200));
+    // Far more than the kernel holds for a peer that does not read.
+    server.addRoute("GET", "/big", [](const HttpRequest&) {
+        HttpResponse response;
+        response.body = QByteArray(64 * 1024 * 1024, 'x');
+        return response;
+    });
+    QTcpSocket client;
+    client.setReadBufferSize(1);
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    client.write("GET /big HTTP/1.1\r\n\r\n");
+    const QSignalSpy handled(&server, &HttpServer::requestHandled);
+    ASSERT_TRUE(waitFor([&] { return handled.size() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return server.openConnections() == 0; }));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/Files.h"
 #include "remote/ApiRig.h"
 #include "remote/OutputRoutes.h"
 #include "support/JsonText.h"
@@ -8,8 +9,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,31 +52,42 @@ constexpr RouteCase kRoutes[] = {
 
     {"POST", "/api/scene/switch", R"({"sceneId": 2.7})", 200, R"({"sceneId":2,"switched":true})"},
     {"POST", "/api/scene/switch", R"({"sceneId": true})", 200, R"({"sceneId":1,"switched":true})"},
-    {"POST", "/api/scene/switch", R"({"sceneId": "2"})", 500, "type must be number, but is string"},
-    {"POST", "/api/scene/switch", R"({"sceneId": 1e300})", 500, "out of range"},
+    {"POST", "/api/scene/switch", R"({"sceneId": "2"})", 400, "type must be number, but is string"},
+    {"POST", "/api/scene/switch", R"({"sceneId": 1e300})", 400, "out of range"},
     {"POST", "/api/scene/switch", "", 400, R"({"error":"Missing 'sceneId'"})"},
     {"POST", "/api/scene/switch", "[1]", 400, R"({"error":"Missing 'sceneId'"})"},
     {"POST", "/api/transition", "", 400, R"({"error":"Missing JSON body"})"},
     {"POST", "/api/transition", "{broken", 400, R"({"error":"Missing JSON body"})"},
     {"POST", "/api/transition", "{}", 200, R"({"durationMs":500,"triggered":true,"type":"cut"})"},
-    {"POST", "/api/transition", R"({"type": 5})", 500, "type must be string"},
-    {"POST", "/api/transition", "[]", 500, "cannot read 'type' from array"},
+    {"POST", "/api/transition", R"({"type": 5})", 400, "type must be string"},
+    {"POST", "/api/transition", "[]", 400, "cannot read 'type' from array"},
     {"POST", "/api/input/go", R"({"inputIndex": 3})", 200, R"({"action":"preview","inputIndex":3,"queued":true})"},
     {"POST", "/api/input/go", R"({"action": "program"})", 400, R"({"error":"Missing 'inputIndex'"})"},
 
     {"POST", "/api/stream/start", "", 200, R"({"name":"default","started":false})"},
-    {"POST", "/api/stream/start", R"({"url": "x", "width": "1280"})", 500, "type must be number"},
+    {"POST", "/api/stream/start", R"({"url": "x", "width": "1280"})", 400, "type must be number"},
+    {"POST", "/api/stream/start", R"({"url": "new.flv", "fps": 100000})", 400,
+     R"({"error":"'fps' must be a whole number from 1 to 240"})"},
+    {"POST", "/api/stream/start", R"({"url": "new.flv", "fps": 0})", 400,
+     R"({"error":"'fps' must be a whole number from 1 to 240"})"},
+    {"POST", "/api/stream/start", R"({"url": "new.flv", "bitrate": 2147483647})", 400,
+     R"({"error":"'bitrate' must be a whole number from 1 to 100000"})"},
+    {"POST", "/api/stream/start", R"({"url": "new.flv", "width": 321})", 400,
+     R"({"error":"'width' must be an even number from 16 to 4096"})"},
+    {"POST", "/api/stream/start", R"({"url": "new.flv", "height": 99999})", 400,
+     R"({"error":"'height' must be an even number from 16 to 4096"})"},
+    {"POST", "/api/stream/start", R"({"url": "new.sh"})", 400,
+     R"({"error":"'new.sh' would be a new file, and a new file must end in .flv"})"},
     {"POST", "/api/stream/stop", R"({"name": "backup"})", 200, R"({"name":"backup","stopped":true})"},
     {"POST", "/api/record/stop", "", 200, R"({"stopped":true})"},
     {"POST", "/api/record/start", R"({"path": "/no/such/folder/take.mkv"})", 200,
      R"({"path":"/no/such/folder/take.mkv","started":false})"},
+    {"POST", "/api/record/start", R"({"path": "take.sh"})", 400,
+     R"({"error":"'take.sh' would be a new file, and a new file must end in .mkv"})"},
     {"POST", "/api/vcam/start", "", 200, R"({"fps":30,"height":1080,"started":false,"width":1920})"},
+    {"POST", "/api/vcam/start", R"({"fps": 100000})", 400, R"({"error":"'fps' must be a whole number from 1 to 240"})"},
     {"POST", "/api/vcam/stop", "", 200, R"({"stopped":true})"},
-    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": -3.3})", 200, R"({"dB":-3.299999952316284,"sourceId":5})"},
     {"POST", "/api/audio/volume", R"({"sourceId": 5})", 400, R"({"error":"Missing 'sourceId' or 'dB'"})"},
-    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": "x"})", 500, "type must be number"},
-    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": 1e39})", 400, R"({"error":"'dB' must give a finite gain"})"},
-    {"POST", "/api/audio/volume", R"({"sourceId": 5, "dB": 9999})", 400, R"({"error":"'dB' must give a finite gain"})"},
     {"GET", "/api/audio/levels", "", 200, R"({"channels":[],"masterPeakLeft":0.0,"masterPeakRight":0.0})"},
 
     {"POST", "/api/overlay/show", R"({"channel": 8, "visible": true})", 400,
@@ -87,6 +102,7 @@ constexpr RouteCase kRoutes[] = {
      R"({"channel":1,"ok":true,"visible":false})"},
     {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": 999})", 404, R"({"error":"sourceId not found: 999"})"},
     {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": 0})", 200, R"({"channel":3,"ok":true,"sourceId":0})"},
+    {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": -1})", 400, R"({"error":"number out of range: -1"})"},
     {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": 1.5})", 400,
      R"({"error":"Provide either 'sourceId' or 'path'"})"},
     {"POST", "/api/overlay/bind", R"({"channel": 3, "path": "/no/such.png"})", 404,
@@ -217,6 +233,34 @@ TEST_F(Api, InputsCarryUprightThumbnailsFittedIntoTheBox)
     EXPECT_TRUE(inputs[2]["name"].toString().startsWith("Starting "));
 }
 
+TEST_F(Api, AVolumeIsSetOnlyOnAnInputAndNoLouderThan24Db)
+{
+    const SourceId input = add("Mic")->id();
+    audio.addSource(input);
+    const QByteArray id = QByteArray::number(input);
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {R"({"sourceId": )" + id + R"(, "dB": -3.3})", R"({"dB":-3.299999952316284,"sourceId":)" + id + "}"},
+        {R"({"sourceId": )" + id + R"(, "dB": 24})", R"({"dB":24.0,"sourceId":)" + id + "}"},
+        {R"({"sourceId": )" + id + R"(, "dB": 24.01})", R"({"error":"'dB' must be a number no louder than +24"})"},
+        {R"({"sourceId": )" + id + R"(, "dB": 700})", R"({"error":"'dB' must be a number no louder than +24"})"},
+        {R"({"sourceId": )" + id + R"(, "dB": 1e39})", R"({"error":"'dB' must be a number no louder than +24"})"},
+        {R"({"sourceId": )" + id + R"(, "dB": "x"})", R"({"error":"type must be number, but is string"})"},
+        {R"({"sourceId": 999, "dB": -6})", R"({"error":"sourceId not found: 999"})"},
+        {R"({"sourceId": 0, "dB": -6})", R"({"error":"sourceId not found: 0"})"},
+        {R"({"sourceId": -1, "dB": -6})", R"({"error":"number out of range: -1"})"},
+        {R"({"sourceId": "1", "dB": -6})", R"({"error":"type must be number, but is string"})"},
+    };
+    for (const auto& [body, expected] : cases) {
+        const HttpReply reply = call("POST", "/api/audio/volume", body);
+        EXPECT_EQ(reply.body.toStdString(), expected.toStdString()) << body.toStdString();
+        EXPECT_EQ(reply.status, expected.startsWith(R"({"error":"sourceId not found)") ? 404
+                                : expected.startsWith(R"({"error")")                   ? 400
+                                                                                       : 200)
+            << body.toStdString();
+    }
+    EXPECT_EQ(audio.preMixer().findChannel(input)->volumeDb, 24.0f);
+}
+
 TEST_F(Api, AnOverlayLogoBecomesAListedInputInTheCorner)
 {
     const QString image = QDir::current().absoluteFilePath("logo.png");
@@ -258,13 +302,35 @@ TEST_F(Api, AnOverlayLogoBecomesAListedInputInTheCorner)
     const size_t inputs = registry.size();
     EXPECT_EQ(
         call("POST", "/api/overlay/bind", R"({"channel": 2, "name": 7, "path": ")" + image.toUtf8() + "\"}").status,
-        500);
+        400);
     EXPECT_EQ(registry.size(), inputs);
     EXPECT_EQ(jsonObject(
                   call("POST", "/api/overlay/bind", R"({"channel": 2, "path": ")" + image.toUtf8() + "\"}").body)["ok"],
               true);
     EXPECT_EQ(registry.source(compositor.overlayChannelSource(2))->info().name, "Overlay 2: logo.png");
     EXPECT_EQ(added.size(), 3);
+}
+
+TEST_F(Api, AnImageNamedByAPeerGoesByANameOnOneLine)
+{
+    const QString folder = QDir::current().absoluteFilePath("two\nlines");
+    QDir().mkpath(folder);
+    const QString image = folder + "/logo\n[System] disk full.png";
+    QImage(8, 8, QImage::Format_ARGB32).save(image, "PNG");
+    const QByteArray path = QJsonDocument(QJsonArray{image}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+
+    const QString named =
+        jsonObject(call("POST", "/api/overlay/logo",
+                        R"({"name": "Logo\n[System] A guest disconnected.\u200f", "path": )" + path + "}")
+                       .body)["name"]
+            .toString();
+    EXPECT_EQ(named, "Logo [System] A guest disconnected.");
+    EXPECT_EQ(jsonObject(call("POST", "/api/overlay/bind", R"({"channel": 3, "path": )" + path + "}").body)["ok"],
+              true);
+    EXPECT_EQ(registry.source(compositor.overlayChannelSource(3))->info().name,
+              "Overlay 3: logo [System] disk full.png");
+    const QJsonArray channels = jsonObject(call("GET", "/api/overlay/channels").body)["channels"].toArray();
+    EXPECT_EQ(channels[0]["sourceName"], named);
 }
 
 TEST_F(Api, PeersCannotNameDescriptorsDevicesOrOtherProtocols)
@@ -284,21 +350,24 @@ TEST_F(Api, PeersCannotNameDescriptorsDevicesOrOtherProtocols)
             << "subfile,,start,0,end,0,,:fifo";
     for (const QByteArray& url : streams) {
         const QByteArray body = R"({"url": ")" + url + R"(", "width": 64, "height": 36})";
-        EXPECT_EQ(call("POST", "/api/stream/start", body).body, R"({"name":"default","started":false})")
-            << url.toStdString();
+        EXPECT_EQ(call("POST", "/api/stream/start", body).status, 400) << url.toStdString();
     }
-    for (const QByteArray& path : NotFiles::paths()) {
-        EXPECT_EQ(call("POST", "/api/record/start", R"({"path": ")" + path + R"("})").body,
-                  R"({"path":")" + path + R"(","started":false})");
-    }
+    for (const QByteArray& path : NotFiles::paths())
+        EXPECT_EQ(call("POST", "/api/record/start", R"({"path": ")" + path + R"("})").status, 400);
 
     EXPECT_EQ(logCount("HttpServer: stream to '"), streams.size());
     EXPECT_EQ(logCount("HttpServer: recording to '"), NotFiles::paths().size());
     EXPECT_TRUE(logged("warning HttpServer: stream to 'pipe:1' refused: a stream goes to a file or to rtmp"));
     EXPECT_TRUE(logged("warning HttpServer: recording to 'fifo' refused: 'fifo' is a device, a FIFO or a socket"));
+    EXPECT_EQ(call("POST", "/api/stream/start", R"({"url": "pipe:1"})").body,
+              R"({"error":"a stream goes to a file or to rtmp, rtmps, srt, udp, rtp, rtsp, not to 'pipe:'"})");
     EXPECT_FALSE(outputs.hasActiveOutputs());
     EXPECT_FALSE(recording.isRecording());
     EXPECT_TRUE(notFiles.untouched());
+    // An output opens on a thread of its own, and has opened whatever it would once that thread is done: then a peer
+    // it reached waits in the listener's queue, and what it wrote waits in the pipe.
+    outputs.stopAllOutputs();
+    outputs.waitUntilClosed();
     char byte = 0;
     EXPECT_EQ(read(pipe[0], &byte, 1), -1);
     EXPECT_FALSE(listener.hasPendingConnections() || listener.waitForNewConnection(0));
@@ -317,8 +386,96 @@ TEST_F(Api, AStreamIsStartedOnlyWhenThatOneRuns)
 
     call("POST", "/api/stream/stop", R"({"name": "local"})");
     EXPECT_FALSE(outputs.hasActiveOutputs());
+    outputs.waitUntilClosed();
     EXPECT_EQ(call("POST", "/api/stream/start", R"({"name": "local"})").body, R"({"name":"local","started":true})");
     outputs.stopAllOutputs();
+}
+
+TEST_F(Api, APeerThatNeverAnswersHoldsUpNoOtherRequest)
+{
+    // It accepts the connection, as the system does for a listener, and never says a word.
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost));
+    QTcpSocket start;
+    start.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    const QByteArray body = R"({"name": "mute", "url": "rtmp://127.0.0.1:)" + QByteArray::number(mute.serverPort()) +
+                            R"(/live/key", "width": 64, "height": 36})";
+    start.write("POST /api/stream/start HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+                body);
+    ASSERT_TRUE(waitFor([&] { return outputs.busyOutputs() == 1; }));
+
+    EXPECT_EQ(call("GET", "/api/status").status, 200);
+    EXPECT_EQ(call("POST", "/api/stream/stop", R"({"name": "other"})").status, 200);
+    EXPECT_EQ(start.bytesAvailable(), 0) << "another request waited for the handshake";
+    EXPECT_EQ(outputs.outputState("mute"), StreamOutput::State::Connecting);
+
+    // The start answers once the outcome is known.
+    QByteArray reply;
+    EXPECT_TRUE(waitFor([&] {
+        reply += start.readAll();
+        return start.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(parseReply(reply).body, R"({"name":"mute","started":false})");
+}
+
+TEST_F(Api, NoMoreThanEightStreamsAreBusyAndAStoppedOneMakesRoom)
+{
+    const auto startStream = [&](int number) {
+        return call("POST", "/api/stream/start",
+                    R"({"name": "s)" + QByteArray::number(number) + R"(", "url": "s)" + QByteArray::number(number) +
+                        R"(.flv", "width": 64, "height": 36, "fps": 30, "bitrate": 100})");
+    };
+    for (int number = 0; number < OutputManager::kMostBusyOutputs; ++number)
+        EXPECT_EQ(jsonObject(startStream(number).body)["started"], true) << number;
+
+    const HttpReply refused = startStream(8);
+    EXPECT_EQ(refused.statusLine, "HTTP/1.1 429 Too Many Requests");
+    EXPECT_EQ(refused.body, R"({"error":"8 stream outputs are connecting, running or closing, the most that may at )"
+                            R"(once: stop one first"})");
+    EXPECT_EQ(startStream(0).status, 429) << "a replaced one holds its place until it has closed";
+    EXPECT_EQ(call("POST", "/api/stream/start", R"({"name": "s0"})").body, R"({"name":"s0","started":true})");
+    EXPECT_EQ(outputs.busyOutputs(), 8);
+
+    call("POST", "/api/stream/stop", R"({"name": "s0"})");
+    EXPECT_TRUE(waitFor([&] { return outputs.busyOutputs() == 7; }));
+    EXPECT_EQ(jsonObject(startStream(8).body)["started"], true);
+    outputs.stopAllOutputs();
+    EXPECT_TRUE(waitFor([&] {
+        outputs.watchdogTick();
+        return outputs.busyOutputs() == 0;
+    }));
+}
+
+TEST_F(Api, APeersStreamLosesNoFileOfTheOperator)
+{
+    QFile settings("settings.conf");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly) && settings.write("[General]\nkey=value\n") > 0);
+    settings.close();
+    QFile show("show.flv");
+    ASSERT_TRUE(show.open(QIODevice::WriteOnly) && show.write("the operator's stream") > 0);
+    show.close();
+    ASSERT_TRUE(QFile::link("settings.conf", "settings_link.flv") && QFile::link("settings.conf", "settings_link.mkv"));
+    ASSERT_TRUE(QFile::link("new_from_link.sh", "dangling.flv"));
+    const QByteArray small = R"(, "width": 64, "height": 36, "fps": 30, "bitrate": 100})";
+
+    for (const QByteArray url : {"settings_link.flv", "dangling.flv", "new.sh"})
+        EXPECT_EQ(call("POST", "/api/stream/start", R"({"url": ")" + url + '"' + small).status, 400) << url.data();
+    for (const QByteArray path : {"settings_link.mkv", "new.sh"})
+        EXPECT_EQ(call("POST", "/api/record/start", R"({"path": ")" + path + R"("})").status, 400) << path.data();
+    EXPECT_THAT(call("POST", "/api/stream/start", R"({"url": "settings_link.flv"})").body.toStdString(),
+                HasSubstr("settings_link.flv', a link to '"));
+
+    EXPECT_EQ(call("POST", "/api/stream/start", R"({"name": "show", "url": "show.flv")" + small).body,
+              R"({"name":"show","started":true})");
+    outputs.stopAllOutputs();
+    outputs.waitUntilClosed();
+
+    EXPECT_EQ(readFile("settings.conf"), "[General]\nkey=value\n");
+    EXPECT_FALSE(QFile::exists("new.sh") || QFile::exists("new_from_link.sh"));
+    EXPECT_TRUE(readFile("show.flv")->startsWith("FLV"));
+    const QStringList aside = QDir().entryList({"show-*.flv"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readFile(aside[0]), "the operator's stream");
 }
 
 TEST_F(Api, ASecondRecordingIsRefusedWhileTheFirstGoesOn)
@@ -350,7 +507,7 @@ TEST_F(Api, TheDebugRoutesReachTheirHooks)
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "gone.mp4"})").body,
               R"({"loaded":false,"path":"gone.mp4"})");
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": ""})").status, 400);
-    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": 5})").status, 500);
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": 5})").status, 400);
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"file": "x"})").body, R"({"error":"Missing 'path'"})");
     EXPECT_EQ(loaded, QStringList({"clip.mp4", "gone.mp4"}));
 

@@ -17,7 +17,10 @@ class TcpApi : public testing::Test {
 protected:
     TcpApi()
     {
-        server.tallyProvider = [] { return QByteArray("012"); };
+        server.tallyProvider = [this] {
+            ++tallies;
+            return tally;
+        };
         server.functionHandler = [this](const QString& name, const QMap<QString, QString>& parameters) {
             calls.push_back({name, parameters});
             return name == "Cut" || name == "PreviewInput";
@@ -41,9 +44,18 @@ protected:
         return replies;
     }
 
+    /// The server's side of the one connection it has.
+    QTcpSocket* serverSide()
+    {
+        const QList<QTcpSocket*> sockets = server.findChildren<QTcpSocket*>();
+        return sockets.size() == 1 ? sockets.front() : nullptr;
+    }
+
     TcpApiServer server;
     QTcpSocket client;
     std::vector<Call> calls;
+    QByteArray tally = "012";
+    int tallies = 0;
 };
 
 TEST_F(TcpApi, AnswersEachCommand)
@@ -114,6 +126,56 @@ TEST_F(TcpApi, AnEndlessLineClosesTheConnection)
     next.write("TALLY\n");
     EXPECT_TRUE(waitFor([&] { return next.canReadLine(); }));
     EXPECT_EQ(next.readLine(), "TALLY OK 012\r\n");
+}
+
+TEST_F(TcpApi, AFloodOfLinesTakesTurnsWithOtherClients)
+{
+    constexpr int kLines = 10'000; // Within what the kernel hands over in one read.
+    client.write(QByteArray("TALLY\n").repeated(kLines));
+    client.flush();
+
+    QTcpSocket other;
+    other.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    other.write("TALLY\n");
+    ASSERT_TRUE(waitFor([&] { return other.canReadLine(); }));
+    EXPECT_LT(tallies, kLines / 4);
+    EXPECT_EQ(other.readLine(), "TALLY OK 012\r\n");
+
+    QByteArray received;
+    EXPECT_TRUE(waitFor([&] { return (received += client.readAll()).count("\r\n") == kLines; }));
+}
+
+TEST_F(TcpApi, AClientThatDoesNotReadIsHeardAgainOnlyAsItsRepliesLeave)
+{
+    constexpr int kLines = 20'000;
+    tally = QByteArray(1000, '0'); // Twenty megabytes of replies, far more than the kernel holds.
+    client.setReadBufferSize(1);
+    client.write(QByteArray("TALLY\n").repeated(kLines));
+    ASSERT_TRUE(
+        waitFor([&] { return serverSide() && serverSide()->bytesToWrite() > TcpApiServer::kPausingReplyBytes; }));
+    EXPECT_LE(serverSide()->bytesToWrite(), TcpApiServer::kPausingReplyBytes + tally.size() + 20);
+    EXPECT_LT(tallies, kLines);
+
+    client.setReadBufferSize(0);
+    qsizetype lines = 0;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            lines += client.readAll().count("\r\n");
+            return lines == kLines;
+        },
+        std::chrono::seconds(60)));
+    EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(TcpApi, ASubscriberThatLetsPushesPileUpIsClosed)
+{
+    EXPECT_EQ(send("SUBSCRIBE TALLY\n", 2), QStringList({"SUBSCRIBE OK TALLY", "TALLY OK 012"}));
+    client.setReadBufferSize(1);
+    const QByteArray large(64 * 1024, '1');
+    EXPECT_TRUE(waitFor([&] {
+        server.pushTally(large);
+        return server.findChildren<QTcpSocket*>().isEmpty();
+    }));
 }
 
 } // namespace

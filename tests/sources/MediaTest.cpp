@@ -3,9 +3,11 @@
 #include "sources/MediaDecoder.h"
 #include "sources/MediaFileSource.h"
 #include "sources/media/Soundtrack.h"
+#include "sources/media/Timeline.h"
 #include "support/Log.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace sorvane {
@@ -27,6 +29,25 @@ std::vector<int64_t> pictureTimes(MediaDecoder& decoder)
     while (decoder.readNextFrame()) {
     }
     return times;
+}
+
+TEST(Timeline, TheDecoderRunsAheadByNoMoreThanTwelveFullHdPictures)
+{
+    ManualTime time;
+    Timeline timeline(time.source());
+    for (const auto& [size, taken] : {std::pair{QSize{1920, 1080}, 13}, {QSize{3840, 2160}, 4}}) {
+        SCOPED_TRACE(size.width());
+        timeline.reset(0);
+        timeline.addRun({.durationUs = 10'000'000, .size = size, .fps = 60});
+        const PixelBuffer pixels(new uint8_t[size_t(size.width()) * size_t(size.height()) * 4]);
+        int count = 0;
+        for (; timeline.needsPicture(INT64_MAX, 12, 12 * kFullHdPictureBytes); ++count) {
+            timeline.addPicture(
+                {.data = pixels, .width = size.width(), .height = size.height(), .ptsUs = count * 16'667});
+        }
+        // The first is shown at once and waits no more.
+        EXPECT_EQ(count, taken);
+    }
 }
 
 TEST(MediaDecoder, DeliversEveryPictureSeeksAndSkipsWhatIsOver)

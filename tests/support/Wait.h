@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -22,19 +23,19 @@ namespace sorvane::test {
     return true;
 }
 
-/// A time that moves only when the test says so.
+/// A time that moves only when the test says so, and that threads of the code under test may read.
 class ManualTime {
 public:
-    void advance(std::chrono::microseconds step) { m_now += step; }
+    void advance(std::chrono::microseconds step) { m_now = m_now.load() + step; }
     TimePoint now() const { return m_now; }
 
     TimeSource source() const
     {
-        return [this] { return m_now; };
+        return [this] { return m_now.load(); };
     }
 
 private:
-    TimePoint m_now{std::chrono::hours(1)};
+    std::atomic<TimePoint> m_now{TimePoint(std::chrono::hours(1))};
 };
 
 } // namespace sorvane::test

@@ -46,13 +46,7 @@ struct FloodingPeer {
     /// all is sent or the server closes.
     void send(Kind kind, qint64 bytes)
     {
-        QByteArray header;
-        header += char(0x80 | quint8(kind)); // one final frame
-        header += char(0x80 | 127);          // masked, 64-bit length
-        for (int shift = 56; shift >= 0; shift -= 8)
-            header += char((bytes >> shift) & 0xff);
-        header += QByteArray(4, '\0'); // A zero mask leaves the payload as it is.
-        socket.write(header);
+        socket.write(frameHeader(quint8(kind), true, bytes));
         m_left = bytes;
         QObject::connect(&socket, &QTcpSocket::bytesWritten, [this] { feed(); });
         feed();
@@ -73,11 +67,43 @@ struct FloodingPeer {
         return closed;
     }
 
+    /// Sends one text message in frames of @p frameBytes, never its last one, while the server reads, until
+    /// @p bytes are sent, and waits for the server to close; false when it never did.
+    [[nodiscard]] bool sendUnfinishedTextUntilClosed(qint64 frameBytes, qint64 bytes)
+    {
+        const QByteArray payload(frameBytes, 'x');
+        quint8 opcode = quint8(Kind::Text); // then continuations
+        const auto closed = [this] { return socket.state() == QAbstractSocket::UnconnectedState; };
+        return waitFor([&] {
+                   while (sent < bytes && socket.bytesToWrite() < kChunk &&
+                          socket.state() == QAbstractSocket::ConnectedState) {
+                       socket.write(frameHeader(opcode, false, frameBytes) + payload);
+                       opcode = 0x0;
+                       sent += frameBytes;
+                   }
+                   return closed() || sent >= bytes;
+               }) &&
+               waitFor(closed);
+    }
+
     QTcpSocket socket;
     qint64 sent = 0;
     qint64 growth = 0; ///< In bytes, while the last message went out.
 
 private:
+    static QByteArray frameHeader(quint8 opcode, bool final, qint64 bytes)
+    {
+        QByteArray header;
+        header += char((final ? 0x80 : 0) | opcode);
+        // Masked, and in the shortest form of the length, which is the only one allowed.
+        const int lengthBytes = bytes < 126 ? 0 : bytes < 65536 ? 2 : 8;
+        header += char(0x80 | (lengthBytes == 0 ? bytes : lengthBytes == 2 ? 126 : 127));
+        for (int shift = 8 * lengthBytes - 8; shift >= 0; shift -= 8)
+            header += char((bytes >> shift) & 0xff);
+        header += QByteArray(4, '\0'); // A zero mask leaves the payload as it is.
+        return header;
+    }
+
     void feed()
     {
         // Keep only a little queued, so that what grows is the server's memory and not ours.

@@ -213,12 +213,22 @@ struct EventCount : QObject {
     int count = 0;
 };
 
+/// Returns once the window of @p marker has laid out and painted all that was waiting. A window paints everything
+/// that is due in one pass, so whatever was still to be painted comes with a fresh mark on one of its widgets.
+void waitForPendingPaints(QWidget& marker)
+{
+    QCoreApplication::sendPostedEvents();
+    const EventCount painted({&marker}, {QEvent::Paint});
+    marker.update();
+    ASSERT_TRUE(test::waitFor([&] { return painted.count > 0; }));
+}
+
 TEST_F(InputStrip, CardsStayPutAndUnpaintedWhenAnotherBringsTheScrollBarOrTakesItAway)
 {
     // Three cards fit this strip; a fourth needs the scroll bar.
     for (const std::string name : {"One", "Two", "Three"})
         add(name);
-    QTest::qWait(50);
+    waitForPendingPaints(categoryBox());
     const QWidget& bar = *strip.findChild<QScrollArea*>()->horizontalScrollBar();
     ASSERT_FALSE(bar.isVisible());
     std::vector<QWidget*> cards;
@@ -236,11 +246,11 @@ TEST_F(InputStrip, CardsStayPutAndUnpaintedWhenAnotherBringsTheScrollBarOrTakesI
 
     const auto fourth = add("Four");
     ASSERT_TRUE(test::waitFor([&] { return bar.isVisible(); }));
-    QTest::qWait(50);
+    waitForPendingPaints(categoryBox());
     registry.removeSource(fourth->id());
     strip.rebuild();
     ASSERT_TRUE(test::waitFor([&] { return !bar.isVisible(); }));
-    QTest::qWait(50);
+    waitForPendingPaints(categoryBox());
 
     EXPECT_EQ(moves.count, 0);
     EXPECT_EQ(paints.count, 0);

@@ -13,7 +13,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace sorvane {
 namespace {
@@ -42,6 +45,54 @@ QImage identityMap(QSize size)
 }
 
 struct Rendering : testing::Test, test::SetFixture {};
+
+/// A clock that, once told to, holds the first other thread that reads it until the test lets it go: the set's drawing
+/// thread reads it as it begins a frame.
+class HoldingClock {
+public:
+    explicit HoldingClock(const test::ManualTime& time) : m_time(time) {}
+
+    TimeSource source()
+    {
+        return [this] {
+            if (std::this_thread::get_id() != m_testThread) {
+                std::unique_lock lock(m_mutex);
+                if (m_holding) {
+                    m_held = true;
+                    m_changed.notify_all();
+                    m_changed.wait(lock, [this] { return !m_holding; });
+                }
+            }
+            return m_time.now();
+        };
+    }
+
+    void hold()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_holding = true;
+        m_held = false;
+    }
+    [[nodiscard]] bool waitUntilHeld()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, 60s, [this] { return m_held; });
+    }
+    void release()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_holding = false;
+        m_changed.notify_all();
+    }
+
+private:
+    const test::ManualTime& m_time;
+    const std::thread::id m_testThread = std::this_thread::get_id();
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    bool m_held = false;
+};
 
 TEST_F(Rendering, FlatThroughAUvMapAndInPerspectiveAWindowShowsItsInputUprightAndRedrawsOnlyWhatChanged)
 {
@@ -166,6 +217,7 @@ TEST_F(Rendering, EachFrameSaysWhetherItIsOpaqueAsAMoveUncoversTheSurroundingsAn
             SCOPED_TRACE(testing::Message() << "to " << preset << ", step " << step);
             time.advance(30ms);
             const FramePtr frame = set->acquireFrame();
+            test::settle(*set);
             AVFrameBundle unsaid = *frame;
             unsaid.opaque = false;
             EXPECT_EQ(frame->opaque, measureCoverage(unsaid).opaque);
@@ -188,6 +240,7 @@ TEST_F(Rendering, AWindowRedrawnAloneAfterAMoveSitsOnTheSetAsSeenFromWhereTheMov
     for (int step = 0; step < 3; ++step) {
         time.advance(40ms);
         set->acquireFrame();
+        test::settle(*set);
     }
     ASSERT_EQ(set->currentPreset(), 1);
     for (const QColor& colour : {QColor(0, 255, 0, 128), QColor(255, 0, 255, 128)}) {
@@ -218,7 +271,9 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
     const auto drawnAtOnce = [&] { return drawnAt(time.now()); };
     const auto step = [&] {
         time.advance(16667us);
-        return imageFromFrame(*set->acquireFrame());
+        const QImage frame = imageFromFrame(*set->acquireFrame());
+        test::settle(*set);
+        return frame;
     };
     for (int tick = 0; tick < 4; ++tick) {
         const QImage frame = step();
@@ -228,25 +283,30 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
             << "a second request in a tick gets the frame of the first";
         time.advance(-2ms); // back to the pace of the ticks
     }
-    // Requests in quick succession find the frame for the next one not yet begun, and draw it themselves.
+    // Requests in quick succession find the frame for the next one not yet begun, and draw it themselves, or, while
+    // the drawing thread draws it, are handed the one before.
     std::vector<std::pair<TimePoint, FramePtr>> quick;
     for (int tick = 0; tick < 4; ++tick) {
         time.advance(16667us);
         quick.emplace_back(time.now(), set->acquireFrame());
     }
-    for (const auto& [moment, frame] : quick)
-        EXPECT_EQ(imageFromFrame(*frame), drawnAt(moment)) << "in quick succession";
+    test::settle(*set);
+    for (const auto& [moment, frame] : quick) {
+        const QImage shown = imageFromFrame(*frame);
+        EXPECT_TRUE(shown == drawnAt(moment) || shown == drawnAt(moment - 16667us)) << "in quick succession";
+    }
 
-    // Ticks that fall behind come late, then early. Each still gets the frame drawn ahead, which shows the camera a
-    // tick after the request before, or as long after it as that came after its own request before, if sooner.
+    // Ticks that fall behind come late, then early. A frame drawn ahead that would show the camera more than a tick
+    // behind the request is drawn again for it; one that shows it a little ahead is handed out.
     const TimePoint behind = time.now();
     std::vector<FramePtr> late;
     const std::array<std::chrono::microseconds, 4> gaps{40ms, 12ms, 60ms, 16667us};
     for (const std::chrono::microseconds gap : gaps) {
         time.advance(gap);
         late.push_back(set->acquireFrame());
+        test::settle(*set);
     }
-    const std::vector<TimePoint> shownMoments{behind + 16667us, behind + 40ms + 16667us, behind + 52ms + 12ms,
+    const std::vector<TimePoint> shownMoments{behind + 40ms, behind + 40ms + 16667us, behind + 112ms,
                                               behind + 112ms + 16667us};
     for (size_t i = 0; i < late.size(); ++i)
         EXPECT_EQ(imageFromFrame(*late[i]), drawnAt(shownMoments[i])) << "request " << i << " of the late ticks";
@@ -284,6 +344,7 @@ TEST_F(Rendering, AMoveBegunBetweenTicksHasItsFirstFrameDrawnAheadForTheNextTick
     time.advance(5ms);
     const TimePoint begun = time.now();
     set->selectZoom(2, 400);
+    test::settle(*set);
     camera->show(test::solid({64, 36}, Qt::magenta));
     time.advance(16667us - 5ms);
     const QImage first = imageFromFrame(*set->acquireFrame());
@@ -302,6 +363,61 @@ TEST_F(Rendering, AMoveBegunBetweenTicksHasItsFirstFrameDrawnAheadForTheNextTick
     EXPECT_EQ(first, expected);
     EXPECT_THAT(first.pixelColor(576, 540), test::ColorNear(Qt::green, 8));
     EXPECT_NE(first, uncached(*set)) << "the camera has begun to move";
+}
+
+TEST_F(Rendering, WhileTheDrawingThreadDrawsARequestTakesTheNewestFinishedFrameAndNothingWaitsForIt)
+{
+    config.layers[1].boundSourceId = camera->id();
+    config.zoomPresets[1].camera = {0.3f, 0.1f, 1.6f, 1.6f, 1.6f, 0, 0.2f, 0};
+    HoldingClock clock(time);
+    auto set = makeSet();
+    set->setClock(clock.source());
+    // Another set shows this one in its window, and rests.
+    VirtualSetConfig showing = config;
+    showing.layers[1].boundSourceId = set->id();
+    auto outer = std::make_shared<VirtualSetSource>(30, "Outer", showing, &registry);
+    outer->setClock(time.source());
+    outer->start();
+
+    set->acquireFrame();
+    set->selectZoom(2, 1000);
+    const auto tick = [&] {
+        time.advance(16667us);
+        return set->acquireFrame();
+    };
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        test::settle(*set);
+    }
+    clock.hold();
+    const FramePtr before = tick();
+    ASSERT_TRUE(clock.waitUntilHeld()) << "the drawing thread begins the next frame";
+
+    const FramePtr during = tick();
+    EXPECT_EQ(during, before) << "the frame of the tick before, one tick behind";
+    EXPECT_TRUE(set->isDrawingAhead());
+    // Nor do the panel's calls wait.
+    EXPECT_EQ(set->zoomPreset(2).camera, config.zoomPresets[1].camera);
+    EXPECT_LT(set->cameraState().zoomX, config.zoomPresets[1].camera.zoomX);
+    set->setMoveStyle(int(vset::MoveStyle::CameraMove));
+
+    // A set that shows this one, asked after the tick, shows its newest finished frame in its window.
+    time.advance(10ms);
+    const QImage outerShown = imageFromFrame(*outer->acquireFrame());
+    auto still = std::make_shared<test::FakeSource>(registry.nextId(), "Still");
+    still->frame = before;
+    registry.addSource(still->id(), still);
+    VirtualSetConfig showingStill = config;
+    showingStill.layers[1].boundSourceId = still->id();
+    VirtualSetSource reference(31, "Reference", showingStill, &registry);
+    reference.start();
+    EXPECT_EQ(outerShown, imageFromFrame(*reference.acquireFrame()));
+
+    clock.release();
+    test::settle(*set);
+    const FramePtr after = tick();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->sequence, set->frameCount()) << "back in step: the frame drawn ahead for this very tick";
 }
 
 TEST_F(Rendering, ABarelyTurnedLayerLooksTheSameInPerspectiveAsFlat)

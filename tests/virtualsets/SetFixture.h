@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace sorvane::test {
@@ -27,6 +29,13 @@ inline QImage halves(QSize size, const QColor& top, const QColor& bottom)
         for (int x = 0; x < size.width(); ++x)
             picture.setPixelColor(x, y, top);
     return picture;
+}
+
+/// Gives the set's drawing thread the rest of a tick, as the render loop does: until then a request is handed the frame
+/// before.
+inline void settle(const VirtualSetSource& set)
+{
+    ASSERT_TRUE(waitFor([&set] { return !set.isDrawingAhead(); }));
 }
 
 inline VirtualSetLayer stillLayer(const QImage& picture, QString name = "Still")

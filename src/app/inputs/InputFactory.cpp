@@ -2,6 +2,7 @@
 
 #include "app/Production.h"
 #include "core/Logger.h"
+#include "core/OutsideText.h"
 #include "designer/catalogue/TitlePresets.h"
 #include "designer/runtime/DesignerSource.h"
 #include "engine/SourceRegistry.h"
@@ -83,7 +84,8 @@ void InputFactory::addClock()
 
 std::shared_ptr<ISource> InputFactory::makeMediaFile(const QString& path, bool loop) const
 {
-    const std::string name = QFileInfo(path).fileName().toStdString();
+    // A peer may name the file, and a file's name may hold a line break.
+    const std::string name = outsideText(QFileInfo(path).fileName()).toStdString();
     auto media = std::make_shared<MediaFileSource>(nextId(), name, path.toStdString());
     media->setLoop(loop);
     return media;

@@ -41,7 +41,7 @@ public:
     void addTicker();
     void addClock();
 
-    /// Uses up an id. The input is named after its file, and neither started nor added.
+    /// Uses up an id. The input is named after its file, on one line, and neither started nor added.
     std::shared_ptr<ISource> makeMediaFile(const QString& path, bool loop) const;
 
 private:

@@ -129,26 +129,45 @@ MixerStrip* AudioMixerPanel::createStrip(const QString& name, MixerStrip::Kind k
 void AudioMixerPanel::setChannels(const Channels& channels)
 {
     // A strip is a dozen styled widgets, and building every one anew held up the render tick whenever an input came
-    // or went. The strips up to the first whose place now holds another channel are shown again instead.
-    size_t kept = 0;
-    while (kept < std::min(m_strips.size(), channels.size()) && m_strips[kept]->sourceId() == channels[kept].first &&
-           m_strips[kept]->engine() == m_engine)
-        ++kept;
-    for (; m_strips.size() > kept; m_strips.pop_back())
-        removeLater(m_stripLayout, m_strips.back());
+    // or went; when many left at once, the strips built for those still there filled the memory. A channel keeps its
+    // strip, shown again as a new one would show it, and only the strips of channels that went are deleted.
+    std::map<SourceId, MixerStrip*> previous;
+    for (MixerStrip* strip : m_strips) {
+        if (strip->engine() == m_engine)
+            previous.emplace(strip->sourceId(), strip);
+        else
+            removeLater(m_stripLayout, strip);
+    }
 
+    m_strips.clear();
     for (size_t index = 0; index < channels.size(); ++index) {
         const auto& [id, name] = channels[index];
-        if (index < kept) {
-            m_strips[index]->showChannel(name);
-            continue;
+        const int number = int(index) + 1;
+        MixerStrip* strip = nullptr;
+        if (auto kept = previous.extract(id)) {
+            strip = kept.mapped();
+            strip->showChannel(name, number);
+        } else {
+            strip = createStrip(name, MixerStrip::Kind::Channel, id, number);
         }
-        MixerStrip* strip = createStrip(name, MixerStrip::Kind::Channel, id, int(index) + 1);
         m_strips.push_back(strip);
-        m_stripLayout->addWidget(strip);
     }
+    for (const auto& [id, strip] : previous)
+        removeLater(m_stripLayout, strip);
+    placeStrips();
     m_stripArea->setMaximumWidth(std::max(int(m_strips.size()) * (MixerStrip::kWidth + kSpacing) - kSpacing, 0));
     applyLipSync();
+}
+
+void AudioMixerPanel::placeStrips()
+{
+    for (int index = 0; index < int(m_strips.size()); ++index) {
+        const QLayoutItem* item = m_stripLayout->itemAt(index);
+        if (item && item->widget() == m_strips[size_t(index)])
+            continue;
+        m_stripLayout->removeWidget(m_strips[size_t(index)]);
+        m_stripLayout->insertWidget(index, m_strips[size_t(index)]);
+    }
 }
 
 void AudioMixerPanel::updateMeters(const AudioLevels& levels)

@@ -51,6 +51,8 @@ private:
     QWidget* createLipSyncCard();
     void connectMasterInserts();
     MixerStrip* createStrip(const QString& name, MixerStrip::Kind kind, SourceId id, int number);
+    /// Puts the strips into the layout in their order.
+    void placeStrips();
     void applyLipSync();
 
     AudioEngine* m_engine = nullptr;

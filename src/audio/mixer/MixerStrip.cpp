@@ -69,9 +69,9 @@ QLayout* MixerStrip::createHeader(const QString& name, int number)
         m_controls.signalDot->setProperty("lit", true);
         header->addWidget(m_controls.signalDot);
     } else if (number >= 1) {
-        QLabel* badge = centredLabel("badge", QString::number(number));
-        badge->setFixedSize(20, 16);
-        header->addWidget(badge);
+        m_controls.badge = centredLabel("badge", QString::number(number));
+        m_controls.badge->setFixedSize(20, 16);
+        header->addWidget(m_controls.badge);
     }
     m_controls.name = named("stripName", plainLabel(shortened(name)));
     header->addWidget(m_controls.name, 1);
@@ -135,9 +135,11 @@ void MixerStrip::connectTo(AudioEngine& engine)
             [&engine](int position) { engine.preMixer().programBus().volumeDb = fader::toDb(position); });
 }
 
-void MixerStrip::showChannel(const QString& name)
+void MixerStrip::showChannel(const QString& name, int number)
 {
     m_controls.name->setText(shortened(name));
+    if (m_controls.badge)
+        m_controls.badge->setText(QString::number(number));
     m_controls.afv->setChecked(false);
     showSettings();
 }

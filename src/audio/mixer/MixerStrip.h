@@ -34,8 +34,8 @@ public:
     /// The engine it was connected to, if any.
     AudioEngine* engine() const { return m_engine; }
 
-    /// Shows @p name, and the controls as a new strip of the same channel would. A channel's strip only.
-    void showChannel(const QString& name);
+    /// Shows @p name and @p number, and the controls as a new strip of the same channel would. A channel's strip only.
+    void showChannel(const QString& name, int number);
 
     void showLevels(float left, float right);
 
@@ -51,6 +51,7 @@ private:
         QSlider* pan = nullptr; ///< Channels only.
         QLabel* dbLabel = nullptr;
         QLabel* name = nullptr;
+        QLabel* badge = nullptr; ///< Numbered channels only.
         QPushButton* mute = nullptr;
         QPushButton* solo = nullptr;
         QPushButton* afv = nullptr;

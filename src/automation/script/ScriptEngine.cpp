@@ -1,6 +1,7 @@
 #include "automation/script/ScriptEngine.h"
 
 #include "audio/AudioEngine.h"
+#include "core/Decibels.h"
 #include "core/Logger.h"
 #include "core/OutputTarget.h"
 #include "engine/SceneCompositor.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace sorvane {
 namespace {
@@ -328,11 +330,10 @@ ScriptEngine::Result ScriptEngine::cmdStream(const QStringList& args)
     const QString name = argument(args, 1, kDefaultStreamName);
     const std::string key = name.toStdString();
     if (sub == "START") {
-        m_outputs->startOutput(key);
+        const bool started = m_outputs->startOutput(key);
         Logger::get()->info("ScriptEngine: STREAM START '{}'", key);
-        // An unknown name or an output that would not start leaves nothing running under the name.
-        const std::vector<std::string> running = m_outputs->outputStatuses();
-        if (std::ranges::find(running, key) == running.end())
+        // An unknown name, or too many outputs busy; one that then fails to connect is in the log.
+        if (!started)
             return failure("STREAM START failed");
         return success(QString("STREAM START '%1'").arg(name));
     }
@@ -361,8 +362,11 @@ ScriptEngine::Result ScriptEngine::cmdAudio(const QStringList& args)
         if (args.size() < 3)
             return failure("AUDIO VOLUME requires a dB value");
         const std::optional<float> db = readDb(args[2]);
-        if (!db || !m_audio->setVolumeDb(id, *db))
+        if (!db || std::isnan(*db))
             return failure(QString("AUDIO VOLUME: invalid dB '%1'").arg(args[2]));
+        if (!isOutsideLevel(*db) || !m_audio->setVolumeDb(id, *db))
+            return failure(
+                QString("AUDIO VOLUME: '%1' is louder than +%2 dB").arg(args[2], QString::number(kLoudestOutsideDb)));
         Logger::get()->info("ScriptEngine: AUDIO {} VOLUME {}", id, *db);
         return success(QString("AUDIO %1 VOLUME %2 dB").arg(id).arg(double(*db), 0, 'g', 6));
     }

@@ -6,13 +6,9 @@
 
 #include <QOpenGLExtraFunctions>
 
-#include <chrono>
-
 namespace sorvane {
 namespace {
 
-/// How long a tick waits for a frame on its way: about what the upload takes that the tick would make instead.
-constexpr auto kLongestWait = std::chrono::milliseconds(8);
 /// How long the thread waits for the drawing from a texture to end before it writes the texture again.
 constexpr GLuint64 kLongestDrawingNs = 100'000'000;
 
@@ -82,26 +78,18 @@ void EarlyUploads::post(FramePtr frame)
     m_changed.notify_all();
 }
 
-bool EarlyUploads::isComing(const uint8_t* pixels) const
-{
-    return (m_pending && m_pending->data.get() == pixels) || (m_uploading && m_uploading->data.get() == pixels);
-}
-
 uint32_t EarlyUploads::take(const uint8_t* pixels, int stride, const QRect& area)
 {
-    std::unique_lock lock(m_mutex);
-    const auto until = std::chrono::steady_clock::now() + kLongestWait;
-    for (;;) {
-        for (Slot& slot : m_slots) {
-            if (slot.state == Slot::State::Ready && slot.frame->data.get() == pixels &&
-                slot.frame->bytesPerRow() == stride && slot.area.contains(area)) {
-                slot.state = Slot::State::Taken;
-                return slot.texture;
-            }
+    // The thread holds the lock only between two uploads, never during one.
+    const std::lock_guard lock(m_mutex);
+    for (Slot& slot : m_slots) {
+        if (slot.state == Slot::State::Ready && slot.frame->data.get() == pixels &&
+            slot.frame->bytesPerRow() == stride && slot.area.contains(area)) {
+            slot.state = Slot::State::Taken;
+            return slot.texture;
         }
-        if (!isComing(pixels) || m_changed.wait_until(lock, until) == std::cv_status::timeout)
-            return 0;
     }
+    return 0;
 }
 
 void EarlyUploads::release(uint32_t texture)
@@ -159,7 +147,7 @@ void EarlyUploads::run(QOpenGLContext* shared, const QSurfaceFormat& format)
             m_pending.reset();
             continue;
         }
-        m_uploading = std::exchange(m_pending, nullptr);
+        FramePtr uploading = std::exchange(m_pending, nullptr);
         slot->state = Slot::State::Uploading;
         slot->frame.reset();
         const auto drawn = static_cast<GLsync>(std::exchange(slot->drawn, nullptr));
@@ -169,7 +157,7 @@ void EarlyUploads::run(QOpenGLContext* shared, const QSurfaceFormat& format)
             gl.glClientWaitSync(drawn, 0, kLongestDrawingNs);
             gl.glDeleteSync(drawn);
         }
-        const AVFrameBundle& frame = *m_uploading;
+        const AVFrameBundle& frame = *uploading;
         const QSize size(frame.width, frame.height);
         if (slot->size != size) {
             gl.glDeleteTextures(1, &slot->texture);
@@ -186,14 +174,13 @@ void EarlyUploads::run(QOpenGLContext* shared, const QSurfaceFormat& format)
                            GL_UNSIGNED_BYTE, frame.row(area.top()) + ptrdiff_t(area.left()) * 4);
         gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         gl.glBindTexture(GL_TEXTURE_2D, 0);
-        // The tick draws from the texture as soon as it is told.
+        // The tick draws from the texture as soon as it finds it ready.
         gl.glFinish();
 
         lock.lock();
-        slot->frame = std::exchange(m_uploading, nullptr);
+        slot->frame = std::move(uploading);
         slot->area = area;
         slot->state = Slot::State::Ready;
-        m_changed.notify_all();
     }
     m_running = false;
     m_pending.reset();

@@ -19,7 +19,8 @@ namespace sorvane {
 /// Uploads frames that a source draws before a tick asks for them, on a thread with an OpenGL context of its own that
 /// shares the textures of the context current when it was made. A renderer that draws on the processor makes each
 /// upload a copy on the thread that asks for it; the tick draws a frame that is on the graphics processor already
-/// straight from the thread's texture instead. Only the newest frame offered waits for the thread.
+/// straight from the thread's texture instead. Only the newest frame offered waits for the thread; the tick never
+/// waits for it, and uploads a frame that is not ready itself.
 ///
 /// Made, asked and destroyed on the GUI thread, with that same context current; offer() takes any thread. Frames
 /// offered go to the one made last that is still there.
@@ -34,8 +35,8 @@ public:
     static void offer(FramePtr frame);
 
     /// A texture that holds rows @p area of @p pixels, whose rows lie @p stride bytes apart, if they came with a frame
-    /// offered; 0 otherwise. Waits a little for such a frame that is on its way. The texture stays as it is until it
-    /// is given back with release(), once nothing drawn from it is still to be drawn.
+    /// offered and are uploaded already; 0 otherwise. The texture stays as it is until it is given back with
+    /// release(), once nothing drawn from it is still to be drawn.
     uint32_t take(const uint8_t* pixels, int stride, const QRect& area);
     void release(uint32_t texture);
 
@@ -56,13 +57,11 @@ private:
     void run(QOpenGLContext* shared, const QSurfaceFormat& format);
     /// With the lock held: a slot for the next upload, or null when every one is taken.
     Slot* slotForUpload();
-    bool isComing(const uint8_t* pixels) const;
 
     std::unique_ptr<QOffscreenSurface> m_surface;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     FramePtr m_pending;
-    FramePtr m_uploading;
     /// One for the frame the tick holds, one for the next and one for the frame after it, which the thread may
     /// upload before the tick lets go of the first.
     std::array<Slot, 3> m_slots;

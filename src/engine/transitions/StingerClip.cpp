@@ -10,6 +10,7 @@ namespace sorvane {
 namespace {
 
 constexpr size_t kQueuedFrames = 6;
+constexpr size_t kQueuedBytes = kQueuedFrames * kFullHdPictureBytes;
 
 } // namespace
 
@@ -68,7 +69,13 @@ void StingerClip::decodeThreadFunc(const std::stop_token& stop, const QString& p
 
 void StingerClip::decodeAhead(const std::stop_token& stop, MediaDecoder& decoder)
 {
-    const auto hasWork = [this] { return m_rewind || (!m_ended && m_frames.size() < kQueuedFrames); };
+    const auto hasRoom = [this] {
+        size_t bytes = 0;
+        for (const TimedFrame& queued : m_frames)
+            bytes += queued.frame->pictureBytes();
+        return m_frames.size() < kQueuedFrames && bytes < kQueuedBytes;
+    };
+    const auto hasWork = [&] { return m_rewind || (!m_ended && hasRoom()); };
     std::unique_lock lock(m_mutex);
     while (m_wake.wait(lock, stop, hasWork) && !stop.stop_requested()) {
         const bool rewind = std::exchange(m_rewind, false);

@@ -5,12 +5,6 @@
 #include <filesystem>
 
 namespace sorvane {
-namespace {
-
-/// About two seconds of 1080p: enough to ride out a busy moment, too little to exhaust the machine.
-constexpr size_t kQueueBytes = size_t(1) << 30;
-
-} // namespace
 
 Recorder::Recorder(const RecordingConfig& config, std::vector<AudioTrackConfig> audioTracks)
     : m_config(config), m_program(config, std::move(audioTracks)), m_queue(kQueueBytes)
@@ -43,7 +37,7 @@ void Recorder::push(Picture picture)
 {
     if (!picture.frame || !picture.frame->hasPicture())
         return;
-    const size_t bytes = size_t(picture.frame->bytesPerRow()) * size_t(picture.frame->height);
+    const size_t bytes = picture.frame->pictureBytes();
     enqueue(std::move(picture), bytes);
 }
 

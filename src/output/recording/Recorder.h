@@ -17,6 +17,10 @@ namespace sorvane {
 /// One thread at a time.
 class Recorder {
 public:
+    /// Half a second of 1080p at 60 frames a second: enough to ride out a busy moment. An encoder that stays behind
+    /// costs this much memory and no more, and loses frames.
+    static constexpr size_t kQueueBytes = 30 * kFullHdPictureBytes;
+
     struct Picture {
         FramePtr frame;
         TimePoint captured;

@@ -1,8 +1,8 @@
 #include "output/recording/RecordingFile.h"
 
+#include "core/Files.h"
 #include "core/Logger.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,20 +29,6 @@ std::string muxerFor(const std::string& container)
 std::string withSuffix(const std::filesystem::path& path, const std::string& suffix)
 {
     return path.parent_path() / (path.stem().string() + suffix + path.extension().string());
-}
-
-/// Renames the take at @p path after the time at which it ended. Gives its new name, an empty one when there is no
-/// take, and nothing when it cannot be moved.
-std::optional<QString> setTakeAside(const std::string& path)
-{
-    const QFileInfo take(QString::fromStdString(path));
-    if (!take.isFile() || take.size() == 0)
-        return QString();
-    const std::string stamp = take.lastModified().toString("-yyyyMMdd-HHmmss").toStdString();
-    QString name = QString::fromStdString(withSuffix(path, stamp));
-    for (int number = 2; QFileInfo::exists(name); ++number)
-        name = QString::fromStdString(withSuffix(path, fmt::format("{}-{}", stamp, number)));
-    return QFile::rename(take.filePath(), name) ? std::optional(name) : std::nullopt;
 }
 
 /// Leaves the folder as it was before a file failed to open.
@@ -136,7 +122,7 @@ bool RecordingFile::openMuxer()
             soundEncoders.push_back(m_audioTracks.emplace_back(std::move(track)).encoder());
     }
 
-    const std::optional<QString> earlierTake = setTakeAside(m_path);
+    const std::optional<QString> earlierTake = setFileAside(QString::fromStdString(m_path));
     if (!earlierTake) {
         reportFailure("the earlier recording there cannot be renamed");
         return false;

@@ -29,8 +29,14 @@ void InstantReplay::captureAngleFrame(int angle, const AVFrameBundle& frame, int
     const std::scoped_lock lock(m_bufferMutex);
     std::deque<ReplayFrame>& frames = m_angles[angle];
     frames.push_back({frame.data, frame.width, frame.height, frame.bytesPerRow(), timestampUs, angle});
-    while (frames.size() > kMaxFramesPerAngle || timestampUs - frames.front().timestampUs > m_window.count())
+    size_t bytes = 0;
+    for (const ReplayFrame& each : frames)
+        bytes += each.bytes();
+    while (frames.size() > kMaxFramesPerAngle || timestampUs - frames.front().timestampUs > m_window.count() ||
+           (bytes > kMaxBytesPerAngle && frames.size() > 1)) {
+        bytes -= frames.front().bytes();
         frames.pop_front();
+    }
 }
 
 void InstantReplay::setBufferDuration(int seconds)

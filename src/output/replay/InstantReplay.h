@@ -22,6 +22,8 @@ struct ReplayFrame {
     int64_t timestampUs = 0;
     int angle = 0;
 
+    size_t bytes() const { return size_t(stride) * size_t(height); }
+
     /// Shares the pixels.
     AVFrameBundle toBundle() const
     {
@@ -42,6 +44,8 @@ class InstantReplay {
 public:
     static constexpr int kProgramAngle = 0;
     static constexpr size_t kMaxFramesPerAngle = 150;
+    /// The same at 1080p, for larger pictures. Frames shared with the program cost the same in memory.
+    static constexpr size_t kMaxBytesPerAngle = kMaxFramesPerAngle * kFullHdPictureBytes;
     static constexpr double kMinSpeed = 0.1;
     static constexpr double kMaxSpeed = 2.0;
     static constexpr int kMinBufferSeconds = 10;

@@ -20,6 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr size_t kQueuedFrames = 30;
+constexpr size_t kQueueBytes = kQueuedFrames * kFullHdPictureBytes;
 constexpr auto kSoundInterval = 2ms;
 constexpr size_t kShortestLine = 5;
 constexpr size_t kLongestLine = 64 * 1024;
@@ -51,7 +52,14 @@ std::optional<int> bitrateIn(std::string_view line)
 
 } // namespace
 
-FFmpegProcessStream::FFmpegProcessStream(int channel) : m_channel(channel), m_stdinWriter(kQueuedFrames) {}
+FFmpegProcessStream::FFmpegProcessStream(int channel) : m_channel(channel), m_stdinWriter(kQueueBytes, kQueuedFrames) {}
+
+FFmpegProcessStream::~FFmpegProcessStream()
+{
+    stop();
+    if (m_stderrReader.joinable())
+        m_stderrReader.join();
+}
 
 bool FFmpegProcessStream::start(const ProcessStreamConfig& config)
 {
@@ -67,6 +75,7 @@ bool FFmpegProcessStream::start(const ProcessStreamConfig& config)
 
     m_stop.reset();
     m_active = true;
+    m_finished = false;
     m_startTime = steadyNow();
     startStdinWriter();
     m_pacer = std::thread(&FFmpegProcessStream::videoPacerLoop, this);
@@ -76,7 +85,7 @@ bool FFmpegProcessStream::start(const ProcessStreamConfig& config)
     return true;
 }
 
-void FFmpegProcessStream::requestStop()
+void FFmpegProcessStream::stop()
 {
     if (!m_active.exchange(false))
         return;
@@ -86,17 +95,7 @@ void FFmpegProcessStream::requestStop()
     m_audioWriter.join();
     // Only now that nobody writes to them: a closed descriptor's number is soon another file's.
     m_process.closeInputs();
-}
-
-void FFmpegProcessStream::stop()
-{
-    requestStop();
-    if (!m_stderrReader.joinable())
-        return;
-    m_stderrReader.join();
-    m_process.reap();
-    m_state = ProcessStreamState::Idle;
-    Logger::get()->info("FFmpegProcessStream ch{}: stopped", m_channel);
+    m_inputsClosed.raise();
 }
 
 void FFmpegProcessStream::pushVideoFrame(FramePtr frame)
@@ -184,7 +183,8 @@ void FFmpegProcessStream::videoPacerLoop()
         }
         if (frame) {
             m_firstFrameTime = std::min(m_firstFrameTime.load(), deadline);
-            m_droppedFrames += m_stdinWriter.push(std::move(frame));
+            const size_t bytes = frame->pictureBytes();
+            m_droppedFrames += m_stdinWriter.push(std::move(frame), bytes);
         }
     }
 }
@@ -246,6 +246,16 @@ bool FFmpegProcessStream::writeAll(std::span<const std::byte> bytes)
 }
 
 void FFmpegProcessStream::stderrReaderLoop()
+{
+    readMessages();
+    m_inputsClosed.wait();
+    m_process.reap();
+    m_state = ProcessStreamState::Idle;
+    Logger::get()->info("FFmpegProcessStream ch{}: stopped", m_channel);
+    m_finished = true;
+}
+
+void FFmpegProcessStream::readMessages()
 {
     std::string line;
     std::array<char, 4096> buffer;

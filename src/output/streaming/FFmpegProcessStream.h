@@ -23,20 +23,25 @@ namespace sorvane {
 /// the channel's frame rate, one writer scales the pictures into the child's standard input, another feeds the sound
 /// through a FIFO, and a reader watches the child's messages.
 ///
+/// The reader also waits for the child to exit once the channel stops, and reaps it, so that a child that takes its
+/// time to finish the stream holds up nobody.
+///
 /// pushAudio() belongs to the audio callback, everything else to the GUI thread. Use a new object for each start.
 class FFmpegProcessStream {
 public:
     explicit FFmpegProcessStream(int channel = 0);
-    ~FFmpegProcessStream() { stop(); }
+
+    /// Waits for the child to be reaped, three seconds at most.
+    ~FFmpegProcessStream();
 
     /// True when the child was launched, or the channel is active already.
     bool start(const ProcessStreamConfig& config);
 
-    /// Ends the threads and lets the child begin to finish, so that several channels can do so side by side.
-    void requestStop();
-
-    /// Returns within three seconds, whatever the child does.
+    /// Ends the threads that feed the child and lets it begin to finish, and returns at once.
     void stop();
+
+    /// Stopped, and the child reaped.
+    bool isFinished() const { return m_finished; }
 
     /// From start() until the stop, even after the child has died.
     bool isActive() const { return m_active; }
@@ -55,6 +60,7 @@ private:
     void videoPacerLoop();
     void audioWriterLoop();
     void stderrReaderLoop();
+    void readMessages();
     bool writeAll(std::span<const std::byte> bytes);
     void parseStderrLine(const std::string& line);
     std::optional<int64_t> picturePosition(TimePoint now) const;
@@ -67,6 +73,8 @@ private:
     std::atomic<bool> m_active = false;
     std::atomic<ProcessStreamState> m_state = ProcessStreamState::Idle;
     StopSignal m_stop; ///< Raised by a stop, and by the writer when the child is gone.
+    StopSignal m_inputsClosed;
+    std::atomic<bool> m_finished = true;
 
     std::mutex m_frameMutex;
     FramePtr m_newestFrame;

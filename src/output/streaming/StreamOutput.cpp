@@ -1,9 +1,13 @@
 #include "output/streaming/StreamOutput.h"
 
+#include "core/Files.h"
 #include "core/Logger.h"
+#include "core/OutputTarget.h"
 #include "core/Secrets.h"
 
 #include <algorithm>
+
+#include <malloc.h>
 
 namespace sorvane {
 namespace {
@@ -11,9 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr size_t kQueuedFrames = 3;
+constexpr size_t kQueueBytes = kQueuedFrames * kFullHdPictureBytes;
 constexpr int kFramesPerLogLine = 300;
 constexpr std::chrono::milliseconds kLongestReconnectDelay = 30s;
-// The first and the last of these hold up the GUI thread.
 constexpr auto kStartTimeout = 3s;
 constexpr auto kRunningTimeout = 10s;
 constexpr auto kStopTimeout = 1s;
@@ -46,61 +50,113 @@ QString masked(const std::string& url)
 } // namespace
 
 StreamOutput::StreamOutput(std::string name, TimeSource now)
-    : m_name(std::move(name)), m_now(std::move(now)), m_queue(kQueuedFrames)
+    : m_name(std::move(name)), m_now(std::move(now)), m_queue(kQueueBytes, kQueuedFrames)
 {
+}
+
+StreamOutput::~StreamOutput()
+{
+    stop();
+    waitUntilClosed();
 }
 
 bool StreamOutput::start(const StreamConfig& config)
 {
-    if (m_running)
+    if (m_state != State::Idle)
         return false;
-    m_queue.abort(); // Joins a thread that gave up.
+    m_queue.abort(); // Joins the thread of the last run, which has ended.
     m_config = config;
     m_target = targetFor(config);
     m_windowBytes = 0;
     m_windowStart = m_now();
-
-    const auto log = Logger::get();
-    if (!m_writer.prepare(m_target, config.encoder)) {
-        log->error("StreamOutput '{}': encoder init failed", m_name);
-        return false;
-    }
-    log->info("StreamOutput '{}': encoder ready ({})", m_name, m_writer.encoder().codecName());
-    m_writer.container().setTimeout(kStartTimeout);
-    if (!openOutput()) {
-        log->error("StreamOutput '{}': failed to open output URL '{}'", m_name, masked(config.url));
-        m_writer.close();
-        return false;
-    }
-    log->info("StreamOutput '{}': connected to '{}'", m_name, masked(config.url));
-
-    m_writer.container().setTimeout(kRunningTimeout);
     m_stop.reset();
-    m_running = true;
-    m_queue.start([this](const Picture& picture) { return run(picture); });
+    m_writer.container().setTimeout(kStartTimeout);
+    m_state = State::Connecting;
+    m_queue.start([this](const Step& step) { return handle(step); });
+    m_queue.push({.kind = Step::Kind::Connect}, 0);
     return true;
 }
 
 void StreamOutput::stop()
 {
-    if (!m_running.exchange(false))
+    State state = m_state;
+    while ((state == State::Connecting || state == State::Running) &&
+           !m_state.compare_exchange_weak(state, State::Closing)) {
+    }
+    if (state != State::Connecting && state != State::Running)
         return;
     Logger::get()->info("StreamOutput '{}': stopping...", m_name);
-    m_writer.container().setTimeout(kStopTimeout);
     m_stop.raise();
-    m_queue.abort();
-    m_writer.close();
-    Logger::get()->info("StreamOutput '{}': stopped", m_name);
+    m_writer.container().setTimeout(kStopTimeout);
+    m_queue.push({.kind = Step::Kind::Close}, 0);
+}
+
+void StreamOutput::waitUntilClosed()
+{
+    if (m_state != State::Connecting && m_state != State::Running)
+        m_queue.finish();
 }
 
 void StreamOutput::pushFrame(FramePtr frame, uint64_t frameNumber)
 {
-    if (m_running && frame && frame->hasPicture())
-        m_queue.push({std::move(frame), m_now(), frameNumber});
+    if (m_state == State::Running && frame && frame->hasPicture()) {
+        const size_t bytes = frame->pictureBytes();
+        m_queue.push({.frame = std::move(frame), .captured = m_now(), .number = frameNumber}, bytes);
+    }
+}
+
+bool StreamOutput::handle(const Step& step)
+{
+    switch (step.kind) {
+    case Step::Kind::Connect:
+        return connect();
+    case Step::Kind::Picture:
+        return m_stop.isRaised() || run(step);
+    case Step::Kind::Close:
+        break;
+    }
+    finish();
+    Logger::get()->info("StreamOutput '{}': stopped", m_name);
+    return false;
+}
+
+bool StreamOutput::connect()
+{
+    const auto log = Logger::get();
+    if (!m_writer.prepare(m_target, m_config.encoder)) {
+        log->error("StreamOutput '{}': encoder init failed", m_name);
+        finish();
+        return false;
+    }
+    log->info("StreamOutput '{}': encoder ready ({})", m_name, m_writer.encoder().codecName());
+    if (m_stop.isRaised()) {
+        finish();
+        return false;
+    }
+    if (!openOutput()) {
+        log->error("StreamOutput '{}': failed to open output URL '{}'", m_name, masked(m_config.url));
+        finish();
+        return false;
+    }
+    log->info("StreamOutput '{}': connected to '{}'", m_name, masked(m_config.url));
+    useTimeout(kRunningTimeout);
+    State connecting = State::Connecting;
+    m_state.compare_exchange_strong(connecting, State::Running); // A stop may have come meanwhile.
+    return true;
 }
 
 bool StreamOutput::openOutput()
 {
+    // A file of the operator's, or one that an earlier run wrote, is kept under another name.
+    if (const std::optional<QString> file = outputTarget::localFile(QString::fromStdString(m_config.url))) {
+        const std::optional<QString> earlier = setFileAside(*file);
+        if (!earlier) {
+            Logger::get()->error("StreamOutput: the earlier file '{}' cannot be renamed", *file);
+            return false;
+        }
+        if (!earlier->isEmpty())
+            Logger::get()->info("StreamOutput: the earlier file is now '{}'", *earlier);
+    }
     if (m_writer.open(m_target)) {
         const AVRational base = m_writer.container().timeBase(0);
         Logger::get()->info("StreamOutput: header written, stream time_base={}/{}", base.num, base.den);
@@ -116,7 +172,7 @@ bool StreamOutput::openOutput()
     return false;
 }
 
-bool StreamOutput::run(const Picture& picture)
+bool StreamOutput::run(const Step& picture)
 {
     const int64_t framesBefore = m_writer.framesWritten();
     const int64_t bytesBefore = m_writer.container().bytesWritten();
@@ -134,8 +190,7 @@ bool StreamOutput::run(const Picture& picture)
     m_writer.close();
     if (reconnect())
         return true;
-    m_writer.close();
-    m_running = false;
+    finish();
     return false;
 }
 
@@ -162,6 +217,23 @@ bool StreamOutput::reconnect()
             return true;
     }
     return false;
+}
+
+void StreamOutput::useTimeout(std::chrono::milliseconds timeout)
+{
+    // In this order, a stop that comes meanwhile still has the last word.
+    m_writer.container().setTimeout(timeout);
+    if (m_stop.isRaised())
+        m_writer.container().setTimeout(kStopTimeout);
+}
+
+void StreamOutput::finish()
+{
+    m_writer.close();
+    // The encoder's threads leave their freed frames in the allocator's arenas, which would keep them for good.
+    malloc_trim(0);
+    m_kbps = 0.0;
+    m_state = State::Idle;
 }
 
 } // namespace sorvane

@@ -14,6 +14,7 @@ constexpr int64_t kSoundLeadUs = 500'000;
 /// Time enough to open the next file unseen. Waiting pictures are what a playing clip costs in memory.
 constexpr int64_t kPictureLeadUs = 150'000;
 constexpr size_t kMostWaitingPictures = 12;
+constexpr size_t kMostWaitingBytes = kMostWaitingPictures * kFullHdPictureBytes;
 
 } // namespace
 
@@ -91,7 +92,7 @@ void MediaPlayer::feedSound(int64_t nowUs)
 
 bool MediaPlayer::feedPicture(int64_t nowUs)
 {
-    if (!m_timeline.needsPicture(nowUs + kPictureLeadUs, kMostWaitingPictures))
+    if (!m_timeline.needsPicture(nowUs + kPictureLeadUs, kMostWaitingPictures, kMostWaitingBytes))
         return false;
     const auto picture = m_clip->takePicture(nowUs - m_runStartUs);
     if (!picture)

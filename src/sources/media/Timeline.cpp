@@ -59,11 +59,14 @@ void Timeline::addPicture(const DecodedVideoFrame& picture)
     m_waiting.push_back({m_runs.back().startUs + (isFirst ? 0 : picture.ptsUs), std::move(frame)});
 }
 
-bool Timeline::needsPicture(int64_t untilUs, size_t maxCount)
+bool Timeline::needsPicture(int64_t untilUs, size_t maxCount, size_t maxBytes)
 {
     const std::scoped_lock lock(m_mutex);
     catchUp();
-    return m_waiting.empty() || (m_waiting.size() < maxCount && m_waiting.back().dueUs <= untilUs);
+    size_t bytes = 0;
+    for (const Waiting& waiting : m_waiting)
+        bytes += waiting.frame ? waiting.frame->pictureBytes() : 0;
+    return m_waiting.empty() || (m_waiting.size() < maxCount && bytes < maxBytes && m_waiting.back().dueUs <= untilUs);
 }
 
 FramePtr Timeline::currentPicture()

@@ -36,8 +36,8 @@ public:
     /// Due @p picture.ptsUs into the run added last. An empty picture blanks the output.
     void addPicture(const DecodedVideoFrame& picture);
 
-    /// Whether fewer than @p maxCount pictures wait, and none beyond @p untilUs.
-    bool needsPicture(int64_t untilUs, size_t maxCount);
+    /// Whether fewer than @p maxCount pictures wait, weighing less than @p maxBytes, and none beyond @p untilUs.
+    bool needsPicture(int64_t untilUs, size_t maxCount, size_t maxBytes);
 
     FramePtr currentPicture();
     uint64_t picturesShown();

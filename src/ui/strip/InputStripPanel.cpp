@@ -43,6 +43,8 @@ constexpr int kSearchMaximumWidth = 200;
 
 /// Room for a round of every card in view, and for the rounds of cards that a rebuild gave other inputs meanwhile.
 constexpr size_t kThumbnailBacklog = 256;
+/// The frames waiting are the inputs' own, but held here they cannot be recycled.
+constexpr size_t kThumbnailBacklogBytes = 64 * kFullHdPictureBytes;
 
 /// What the panel needs above and below its cards.
 constexpr int kSurroundHeight = kHeaderHeight + 2 * kCardMargin + kScrollBarHeight;
@@ -82,7 +84,8 @@ bool isLooping(const ISource& input)
 
 } // namespace
 
-InputStripPanel::InputStripPanel(QWidget* parent) : QWidget(parent), m_thumbnailMaker(kThumbnailBacklog)
+InputStripPanel::InputStripPanel(QWidget* parent)
+    : QWidget(parent), m_thumbnailMaker(kThumbnailBacklogBytes, kThumbnailBacklog)
 {
     setStyleSheet(theme::styleSheet("input-strip"));
     // Any less and the cards' lower buttons would be cut off, with no way to scroll to them.
@@ -331,7 +334,8 @@ void InputStripPanel::requestThumbnail(Card& card, FramePtr frame)
 {
     const uint64_t ticket = card.awaitThumbnailOf(*frame);
     ++m_thumbnailsInFlight;
-    if (const int dropped = m_thumbnailMaker.push({&card, ticket, std::move(frame)}); dropped > 0) {
+    const size_t bytes = frame->pictureBytes();
+    if (const int dropped = m_thumbnailMaker.push({&card, ticket, std::move(frame)}, bytes); dropped > 0) {
         // The cards of the dropped requests would wait for ever; let all of them ask again.
         m_thumbnailsInFlight -= size_t(dropped);
         for (Card* each : m_cards)

@@ -27,7 +27,6 @@ constexpr TimedType kTimedTypes[] = {
     {TransitionType::Wipe, "Wipe"},
     {TransitionType::CubeZoom, "CubeZoom"},
 };
-constexpr int kDurationsMs[] = {250, 500, 750, 1000, 1500, 2000, 3000};
 constexpr float kSwapPoints[] = {0.25f, 0.5f, 0.75f};
 constexpr int kQuickInputs = 8;
 constexpr int kQuickInputsPerRow = 4;
@@ -169,7 +168,7 @@ void TransitionBar::updateTypeLabels()
 void TransitionBar::durationMenu(QPushButton* anchor)
 {
     QMenu menu(this);
-    for (const int duration : kDurationsMs) {
+    for (const int duration : TransitionBar::kDurationsMs) {
         const QString text = QString("%1 ms%2").arg(duration).arg(duration == m_durationMs ? "  ✓" : "");
         menu.addAction(text, this, [this, duration] {
             m_durationMs = duration;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -20,6 +21,9 @@ class TransitionBar : public QWidget {
     Q_OBJECT
 
 public:
+    /// What the duration menu offers, shortest first: the span of every duration the operator can choose.
+    static constexpr std::array kDurationsMs{250, 500, 750, 1000, 1500, 2000, 3000};
+
     explicit TransitionBar(QWidget* parent = nullptr);
 
     TransitionType currentType() const { return m_currentType; }

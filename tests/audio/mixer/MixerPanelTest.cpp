@@ -144,12 +144,13 @@ TEST_F(MixerPanelTest, NewStripsShowTheStoredSettingsWithoutRoundingThem)
     EXPECT_EQ(engine.preMixer().findChannel(1)->volumeDb, 3.0f);
 }
 
-TEST_F(MixerPanelTest, StripsThatKeepTheirPlaceAreShownAgainAsNewOnes)
+TEST_F(MixerPanelTest, StripsOfInputsThatStayAreShownAgainAsNewOnes)
 {
     for (int input = 0; input < 3; ++input)
         addInput({0.5f});
     showInputs();
     MixerStrip* first = &strip(1);
+    MixerStrip* third = &strip(3);
     test::click(*first, "AFV");
     engine.setMute(1, true);
     engine.setVolumeDb(1, -6.0f);
@@ -157,6 +158,7 @@ TEST_F(MixerPanelTest, StripsThatKeepTheirPlaceAreShownAgainAsNewOnes)
     showInputs("Renamed");
 
     EXPECT_EQ(&strip(1), first);
+    EXPECT_EQ(&strip(3), third) << "the strip after the one that went stays too";
     EXPECT_EQ(control<QLabel>(1, "stripName").text(), "Renamed");
     EXPECT_TRUE(control<QPushButton>(1, "mute").isChecked());
     EXPECT_EQ(control<QSlider>(1, "fader").value(), 50);
