@@ -8,8 +8,8 @@
 namespace sorvane {
 namespace {
 
-/// The least a window manager adds above a window: its title bar.
-constexpr QSize kTitleBar{0, 30};
+/// The least a window manager adds around a window: a title bar, and a thin border at the sides.
+constexpr QSize kLeastFrame{8, 30};
 /// What a title bar holds beside the title: an icon, three buttons and their margins.
 constexpr int kTitleBarFurniture = 4 * 24 + 24;
 
@@ -19,8 +19,8 @@ QSize frameAround(const QWidget& window)
 {
     const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
     if (!owner || !owner->isVisible())
-        return kTitleBar;
-    return kTitleBar.expandedTo(owner->frameGeometry().size() - owner->geometry().size());
+        return kLeastFrame;
+    return kLeastFrame.expandedTo(owner->frameGeometry().size() - owner->geometry().size());
 }
 
 /// The left or top edge that keeps a span of @p length within [@p low, @p high), or at @p low when it cannot fit.

@@ -1,7 +1,9 @@
 #include "support/Desktop.h"
 
+#include "support/Process.h"
 #include "support/Wait.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -39,6 +41,27 @@ xcb_atom_t atom(xcb_connection_t* display, const char* name)
 
 constexpr char kWorkArea[] = "_NET_WORKAREA";
 
+bool hasProperty(xcb_connection_t* display, const char* name)
+{
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(display, false, root(display), atom(display, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(display, cookie, nullptr), &std::free);
+    return reply && reply->type != XCB_ATOM_NONE;
+}
+
+/// What the window manager reads: margins that keep windows in the room at the top left.
+QByteArray openboxSettings(QSize screen, QSize room)
+{
+    return QString(R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><left>0</left><bottom>%1</bottom><right>%2</right></margins>
+</openbox_config>
+)")
+        .arg(QString::number(screen.height() - room.height()), QString::number(screen.width() - room.width()))
+        .toUtf8();
+}
+
 } // namespace
 
 SmallScreen::SmallScreen(QSize room)
@@ -63,6 +86,25 @@ SmallScreen::~SmallScreen()
     const QScreen* screen = QGuiApplication::primaryScreen();
     EXPECT_TRUE(waitFor([&] { return screen->availableGeometry() == screen->geometry(); }));
 }
+
+WindowManager::WindowManager(QSize room) : m_process(std::make_unique<ChildProcess>())
+{
+    xcb_connection_t* display = connection();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QFile settings(m_folder.filePath("rc.xml"));
+    EXPECT_TRUE(settings.open(QIODevice::WriteOnly) && settings.write(openboxSettings(screen->size(), room)) > 0);
+    settings.close();
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    m_process->start("openbox", {"--sm-disable", "--config-file", settings.fileName()});
+    EXPECT_TRUE(m_process->waitForStarted()) << "openbox is one of the test packages";
+    EXPECT_TRUE(m_process->state() == QProcess::Running && waitFor([&] {
+                    return display && hasProperty(display, "_NET_SUPPORTING_WM_CHECK") &&
+                           screen->availableGeometry() == QRect(QPoint(), room);
+                }));
+}
+
+WindowManager::~WindowManager() = default;
 
 void askToClose(WId window)
 {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QSize>
+#include <QTemporaryDir>
 #include <QWidget>
+
+#include <memory>
 
 /// The test's X display shaped as a window manager would shape it. GUI thread only.
 namespace sorvane::test {
@@ -15,6 +18,24 @@ public:
 
     SmallScreen(const SmallScreen&) = delete;
     SmallScreen& operator=(const SmallScreen&) = delete;
+};
+
+class ChildProcess;
+
+/// A window manager on the test's display, as an operator's desktop has one: it frames, places and moves windows
+/// itself. It leaves windows only @p room from the top left of the screen, as on a smaller screen, until destroyed.
+/// The constructor returns once windows are managed and the application sees that room.
+class WindowManager {
+public:
+    explicit WindowManager(QSize room);
+    ~WindowManager();
+
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<ChildProcess> m_process;
 };
 
 /// Asks the top-level window @p window, of this or another program, to close, as a window manager's close button does.

@@ -39,7 +39,7 @@ TEST(Layout, AWindowTooLargeForItsScreenIsSizedToFit)
     const QSize room = window.screen()->availableGeometry().size();
 
     resizeWithinScreen(window, room + QSize(400, 300));
-    EXPECT_EQ(window.size(), room - QSize(0, 30)) << "room is left for a title bar";
+    EXPECT_EQ(window.size(), room - QSize(8, 30)) << "room is left for a title bar and borders";
 
     resizeWithinScreen(window, {320, 200});
     EXPECT_EQ(window.size(), QSize(320, 200));

@@ -74,6 +74,8 @@ DesignerWindow::DesignerWindow(QWidget* parent) : QWidget(parent, Qt::Window), m
     // Low enough for a 768-line screen with a title bar.
     setMinimumSize(1200, 700);
     resizeWithinScreen(*this, {1600, 960});
+    if (parent)
+        centreOver(*this, *parent);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildUi();
