@@ -61,9 +61,13 @@ TEST_F(RemoteControlled, TcpDurationsStayWithinWhatTheTransitionBarOffers)
 {
     addColor(Qt::red);
     addColor(Qt::green);
-    for (const auto& [duration, expected] :
-         {std::pair{"2147483647", 3000}, {"1", 250}, {"-5", 250}, {"abc", 250}, {"1500", 1500}}) {
-        EXPECT_EQ(tcp(QByteArray("FUNCTION Wipe Duration=") + duration), "FUNCTION OK");
+    EXPECT_EQ(tcp("FUNCTION Wipe Duration=2147483647"), "FUNCTION OK");
+    ASSERT_TRUE(compositor().activeTransition());
+    EXPECT_EQ(compositor().activeTransition()->durationMs(), 3000);
+    compositor().finishTransition();
+    // Straight to the handler, so that no tick can end a short transition before it is looked at.
+    for (const auto& [duration, expected] : {std::pair{"1", 250}, {"-5", 250}, {"abc", 250}, {"1500", 1500}}) {
+        EXPECT_TRUE(window.remote().handleTcpApiFunction("Wipe", {{"Duration", duration}}));
         ASSERT_TRUE(compositor().activeTransition()) << duration;
         EXPECT_EQ(compositor().activeTransition()->durationMs(), expected) << duration;
         compositor().finishTransition();
