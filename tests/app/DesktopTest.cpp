@@ -21,19 +21,32 @@ protected:
     Desktop() : m_windowManager(GetParam()) {}
 
     /// Fills a laptop's screen, as an operator does; on a larger one the window keeps its size, off in one corner, so
-    /// that a window placed by the screen alone shows. False when the window manager does not let it.
-    [[nodiscard]] bool placeMainWindow()
+    /// that a window placed by the screen alone shows.
+    testing::AssertionResult placeMainWindow()
     {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         if (!waitFor([&] { return frameOf(window) != window.geometry(); }))
+            return testing::AssertionFailure() << "the window manager gives the main window no frame";
+        // Asked again until it holds: a window manager that is still taking the window on may overlook a request.
+        const bool placed = waitFor([&] {
+            const QRect framed = frameOf(window);
+            if (area.width() < 1600) {
+                if (window.isMaximized() && area.contains(framed))
+                    return true;
+                window.showMaximized();
+            } else {
+                if (framed.bottomRight() == area.bottomRight())
+                    return true;
+                window.move(area.bottomRight() - QPoint(framed.width() - 1, framed.height() - 1));
+            }
             return false;
-        if (area.width() < 1600) {
-            window.showMaximized();
-            return waitFor([&] { return window.isMaximized() && area.contains(frameOf(window)); });
-        }
+        });
+        if (placed)
+            return testing::AssertionSuccess();
         const QRect framed = frameOf(window);
-        window.move(area.bottomRight() - QPoint(framed.width() - 1, framed.height() - 1));
-        return waitFor([&] { return frameOf(window).bottomRight() == area.bottomRight(); });
+        return testing::AssertionFailure()
+               << "the main window stays at " << framed.left() << ',' << framed.top() << " to " << framed.right() << ','
+               << framed.bottom() << (window.isMaximized() ? ", maximised" : "");
     }
 
     /// Opens a window with @p open and, once the window manager has framed and placed it, gives its frame to

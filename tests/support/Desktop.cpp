@@ -104,7 +104,12 @@ WindowManager::WindowManager(QSize room) : m_process(std::make_unique<ChildProce
                 }));
 }
 
-WindowManager::~WindowManager() = default;
+WindowManager::~WindowManager()
+{
+    m_process->stop();
+    // What the window manager leaves of its work area is replaced and taken away, so the application sees it go.
+    const SmallScreen whole(QGuiApplication::primaryScreen()->size());
+}
 
 void askToClose(WId window)
 {

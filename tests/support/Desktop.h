@@ -24,7 +24,8 @@ class ChildProcess;
 
 /// A window manager on the test's display, as an operator's desktop has one: it frames, places and moves windows
 /// itself. It leaves windows only @p room from the top left of the screen, as on a smaller screen, until destroyed.
-/// The constructor returns once windows are managed and the application sees that room.
+/// The constructor returns once windows are managed and the application sees that room, the destructor once it sees
+/// the whole screen again.
 class WindowManager {
 public:
     explicit WindowManager(QSize room);
