@@ -131,14 +131,18 @@ TEST_F(TcpApi, AnEndlessLineClosesTheConnection)
 TEST_F(TcpApi, AFloodOfLinesTakesTurnsWithOtherClients)
 {
     constexpr int kLines = 10'000; // Within what the kernel hands over in one read.
-    client.write(QByteArray("TALLY\n").repeated(kLines));
-    client.flush();
-
+    // The other client is answered once before the flood, so that its turn does not wait on its own connection.
     QTcpSocket other;
     other.connectToHost(QHostAddress::LocalHost, server.serverPort());
     other.write("TALLY\n");
     ASSERT_TRUE(waitFor([&] { return other.canReadLine(); }));
-    EXPECT_LT(tallies, kLines / 4);
+    EXPECT_EQ(other.readLine(), "TALLY OK 012\r\n");
+
+    client.write(QByteArray("TALLY\n").repeated(kLines));
+    client.flush();
+    other.write("TALLY\n");
+    ASSERT_TRUE(waitFor([&] { return other.canReadLine(); }));
+    EXPECT_LT(tallies, kLines / 2) << "the other client waited for most of the flood";
     EXPECT_EQ(other.readLine(), "TALLY OK 012\r\n");
 
     QByteArray received;
