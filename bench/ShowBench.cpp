@@ -312,9 +312,17 @@ private:
     float m_tBarPosition = 0;
 };
 
-double memoryAtMinute(const std::vector<double>& memory, size_t minute)
+/// Resident memory, sampled once a second or less often on a busy machine, with the seconds of the show.
+struct MemorySample {
+    double seconds;
+    double megabytes;
+};
+
+/// The first sample from that minute on, else the last one.
+double memoryAtMinute(const std::vector<MemorySample>& memory, int minute)
 {
-    return memory.at(std::min(minute * 60, memory.size() - 1));
+    const auto found = std::ranges::find_if(memory, [&](const MemorySample& s) { return s.seconds >= minute * 60; });
+    return (found == memory.end() ? memory.back() : *found).megabytes;
 }
 
 void scriptedShow(benchmark::State& state)
@@ -342,7 +350,7 @@ void scriptedShow(benchmark::State& state)
         std::vector<double> tickCpuMs;
         std::vector<double> movingTickCpuMs;
         std::vector<double> guiCpuMs;
-        std::vector<double> memory;
+        std::vector<MemorySample> memory;
         TickStart tickStart;
         QCoreApplication::instance()->installEventFilter(&tickStart);
         double lastCpu = threadCpuMs();
@@ -380,7 +388,9 @@ void scriptedShow(benchmark::State& state)
             preset = 3 - preset;
             set->selectZoom(preset, kSetMoveMs);
         });
-        QObject::connect(&sampling, &QTimer::timeout, [&] { memory.push_back(residentMegabytes()); });
+        QObject::connect(&sampling, &QTimer::timeout, [&] {
+            memory.push_back({double(clock.elapsed()) / 1e3, residentMegabytes()});
+        });
         shots.start(kShotEveryMs);
         inputs.start(kChangeInputsEveryMs);
         titleSteps.start(kTitleEveryMs);
@@ -413,12 +423,12 @@ void scriptedShow(benchmark::State& state)
             std::max(0.0, std::round(seconds * settings.encoder.fps) - double(recording.video.size()));
         state.counters["programContents"] = double(std::ranges::count(seen, true));
         state.counters["memoryMbAt1Min"] = memoryAtMinute(memory, 1);
-        for (const size_t minute : {30, 60}) {
-            if (memory.size() > minute * 60)
+        for (const int minute : {30, 60}) {
+            if (seconds >= minute * 60)
                 state.counters[fmt::format("memoryMbAt{}Min", minute)] = memoryAtMinute(memory, minute);
         }
-        state.counters["memoryMbEnd"] = memory.back();
-        state.counters["memoryMbMax"] = *std::ranges::max_element(memory);
+        state.counters["memoryMbEnd"] = memory.back().megabytes;
+        state.counters["memoryMbMax"] = std::ranges::max_element(memory, {}, &MemorySample::megabytes)->megabytes;
         std::string missing;
         for (size_t clip = 0; clip < seen.size(); ++clip) {
             if (!seen[clip])
