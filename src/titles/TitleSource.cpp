@@ -253,7 +253,7 @@ std::shared_ptr<AVFrameBundle> TitleSource::drawStep(QPoint offset, float opacit
 
     StepBuffer spare;
     StepBuffer* buffer = &spare;
-    const auto isFree = [](const StepBuffer& held) { return held.pixels.use_count() == 1; };
+    const auto isFree = [](const StepBuffer& held) { return !held.lent->load(std::memory_order_acquire); };
     if (const auto free = std::ranges::find_if(m_stepBuffers, isFree); free != m_stepBuffers.end()) {
         buffer = &*free;
     } else {
@@ -272,7 +272,10 @@ std::shared_ptr<AVFrameBundle> TitleSource::drawStep(QPoint offset, float opacit
     buffer->inked = ink;
 
     auto frame = std::make_shared<AVFrameBundle>();
-    frame->data = buffer->pixels;
+    buffer->lent->store(true, std::memory_order_relaxed);
+    frame->data = PixelBuffer(buffer->pixels.get(), [pixels = buffer->pixels, lent = buffer->lent](uint8_t*) {
+        lent->store(false, std::memory_order_release);
+    });
     frame->width = width;
     frame->height = height;
     frame->stride = stride;

@@ -80,6 +80,9 @@ private:
     struct StepBuffer {
         PixelBuffer pixels;
         QRect inked; ///< In the picture's coordinates.
+        /// Set while a frame of it is held, and cleared by whichever thread lets go of the last one, after its reads:
+        /// a count of holders, read here, would not say that they are over.
+        std::shared_ptr<std::atomic<bool>> lent = std::make_shared<std::atomic<bool>>(false);
     };
     std::vector<StepBuffer> m_stepBuffers;
     FramePtr m_latestFrame;

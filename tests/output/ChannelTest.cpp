@@ -228,22 +228,29 @@ TEST_F(Channel, SoundStaysWithThePictureAfterAStall)
     const pid_t child = newestChild();
     kill(child, SIGSTOP);
 
-    // A flash and a beep begin together once a second, from the moment when the child runs again.
+    // A flash and a beep begin together once a second, from the moment when the child, run again, has taken the
+    // pictures queued for it: on a busy machine it may take seconds to catch up, while the frames that it missed are
+    // still being dropped. Each picture goes with the sound that follows it, so that a test held up between two
+    // pictures sends a beep neither before nor after its flash.
     const FramePtr dark = frameFromImage(twoToneImage(Qt::black, Qt::black));
     const FramePtr flash = frameFromImage(twoToneImage(Qt::white, Qt::white));
     const TimePoint start = steadyNow();
-    std::optional<int64_t> resumedAt;
+    bool resumed = false;
+    std::optional<int64_t> caughtUpAt;
     int64_t sample = 0;
-    const auto isOn = [&] { return resumedAt && (sample - *resumedAt) % 48'000 > 30'000; };
+    bool on = false;
     ASSERT_TRUE(waitFor([&] {
         std::vector<float> block;
         for (const auto due = int64_t(millisecondsBetween(start, steadyNow()) * 48); sample < due; ++sample)
-            block.resize(block.size() + 2, isOn() ? float(0.5 * std::sin(double(sample) * std::numbers::pi / 24)) : 0);
+            block.resize(block.size() + 2, on ? float(0.5 * std::sin(double(sample) * std::numbers::pi / 24)) : 0);
         manager.pushAudioToChannels(block.data(), int(block.size()));
-        manager.pushVideoToChannels(isOn() ? flash : dark);
-        if (!resumedAt && status().droppedFrames >= 15 && kill(child, SIGCONT) == 0)
-            resumedAt = sample;
-        return resumedAt && sample - *resumedAt > 6 * 48'000 && QFileInfo(server.recording("sync")).size() > 300'000;
+        on = caughtUpAt && (sample - *caughtUpAt) % 48'000 > 30'000;
+        manager.pushVideoToChannels(on ? flash : dark);
+        if (!resumed && status().droppedFrames >= 15)
+            resumed = kill(child, SIGCONT) == 0;
+        else if (resumed && !caughtUpAt && status().queuedFrames == 0)
+            caughtUpAt = sample;
+        return caughtUpAt && sample - *caughtUpAt > 6 * 48'000 && QFileInfo(server.recording("sync")).size() > 300'000;
     }));
     manager.stopStreamChannel(0);
     manager.waitUntilClosed();
@@ -256,7 +263,7 @@ TEST_F(Channel, SoundStaysWithThePictureAfterAStall)
     for (const double time : flashes)
         offsets.push_back(
             std::abs(std::ranges::min(beeps, {}, [&](double beep) { return std::abs(beep - time); }) - time));
-    // The median, because a busy machine may hold this test up between a beep and its flash.
+    // The median, because a busy machine may hold the channel's own threads up between a flash and its beep.
     std::ranges::sort(offsets);
     ASSERT_GE(offsets.size(), 3u);
     EXPECT_LT(offsets[offsets.size() / 2], 0.1);

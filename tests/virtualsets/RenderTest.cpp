@@ -423,9 +423,11 @@ TEST_F(Rendering, WhileTheDrawingThreadDrawsARequestTakesTheNewestFinishedFrameA
 
     clock.release();
     test::settle(*set);
+    // Counted before the tick, which posts the next frame to the drawing thread.
+    const uint64_t drawn = set->frameCount();
     const FramePtr after = tick();
     EXPECT_NE(after, before);
-    EXPECT_EQ(after->sequence, set->frameCount()) << "back in step: the frame drawn ahead for this very tick";
+    EXPECT_EQ(after->sequence, drawn) << "back in step: the frame drawn ahead for this very tick";
 }
 
 TEST_F(Rendering, ABarelyTurnedLayerLooksTheSameInPerspectiveAsFlat)
