@@ -253,11 +253,11 @@ std::shared_ptr<AVFrameBundle> TitleSource::drawStep(QPoint offset, float opacit
 
     StepBuffer spare;
     StepBuffer* buffer = &spare;
-    const auto isFree = [](const StepBuffer& held) { return !held.lent->load(std::memory_order_acquire); };
+    const auto isFree = [](const StepBuffer& held) { return !held.pixels.isLent(); };
     if (const auto free = std::ranges::find_if(m_stepBuffers, isFree); free != m_stepBuffers.end()) {
         buffer = &*free;
     } else {
-        spare = {m_pool.acquire(size_t(stride) * size_t(height)), QRect(0, 0, width, height)};
+        spare = {LentBuffer(m_pool.acquire(size_t(stride) * size_t(height))), QRect(0, 0, width, height)};
         if (m_stepBuffers.size() < kMaxStepBuffers)
             buffer = &m_stepBuffers.emplace_back(std::move(spare));
     }
@@ -272,10 +272,7 @@ std::shared_ptr<AVFrameBundle> TitleSource::drawStep(QPoint offset, float opacit
     buffer->inked = ink;
 
     auto frame = std::make_shared<AVFrameBundle>();
-    buffer->lent->store(true, std::memory_order_relaxed);
-    frame->data = PixelBuffer(buffer->pixels.get(), [pixels = buffer->pixels, lent = buffer->lent](uint8_t*) {
-        lent->store(false, std::memory_order_release);
-    });
+    frame->data = buffer->pixels.lend();
     frame->width = width;
     frame->height = height;
     frame->stride = stride;

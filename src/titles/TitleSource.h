@@ -2,6 +2,7 @@
 
 #include "sources/FramePool.h"
 #include "sources/ISource.h"
+#include "sources/LentBuffer.h"
 #include "titles/TitleFile.h"
 
 #include <QImage>
@@ -78,11 +79,8 @@ private:
     /// Where the steps of an animation are drawn, each with the part that it left not transparent black, so that the
     /// next step only clears that part. One is drawn into again once nobody else holds it.
     struct StepBuffer {
-        PixelBuffer pixels;
+        LentBuffer pixels;
         QRect inked; ///< In the picture's coordinates.
-        /// Set while a frame of it is held, and cleared by whichever thread lets go of the last one, after its reads:
-        /// a count of holders, read here, would not say that they are over.
-        std::shared_ptr<std::atomic<bool>> lent = std::make_shared<std::atomic<bool>>(false);
     };
     std::vector<StepBuffer> m_stepBuffers;
     FramePtr m_latestFrame;

@@ -278,6 +278,7 @@ void VirtualSetSource::composeFrame(const Shot& shot, const std::optional<Ahead>
 {
     QImage& canvas = m_renderer.frameCanvas();
     std::shared_ptr<AVFrameBundle> frame;
+    LentBuffer pixels;
     QRect area; // of the frame to write
     // Rows go into the frame as soon as they are drawn, by the thread that drew them, which notes whether each is
     // opaque while it is at hand: the frame can then say so, and nobody has to scan it.
@@ -298,7 +299,7 @@ void VirtualSetSource::composeFrame(const Shot& shot, const std::optional<Ahead>
         changed = canvas.rect();
     } else {
         const auto output = [&](const QRect& drawn) {
-            frame = nextFrame(drawn, area);
+            frame = nextFrame(drawn, area, pixels);
             return VirtualSetRenderer::RowSink(convertRows);
         };
         changed = m_renderer.updateFrame(shot.layers, shot.camera, shot.layersVersion, shot.inputs, output);
@@ -312,7 +313,7 @@ void VirtualSetSource::composeFrame(const Shot& shot, const std::optional<Ahead>
     // Canvas rows top first become frame rows bottom first. Rows that the renderer did not draw now, but that the
     // frame lacks from frames before, are written here.
     if (!frame) {
-        frame = nextFrame(changed, area);
+        frame = nextFrame(changed, area, pixels);
         ParallelRows::shared().run(area.top(), area.bottom() + 1, convertRows);
     } else {
         ParallelRows::shared().run(area.top(), changed.top(), convertRows);
@@ -320,7 +321,7 @@ void VirtualSetSource::composeFrame(const Shot& shot, const std::optional<Ahead>
     }
     frame->opaque = std::ranges::all_of(m_opaqueRows, [](uint8_t opaque) { return opaque != 0; });
     frame->sequence = ++m_frameCount;
-    m_produced.push_back({frame, m_lastFrame ? changed : canvas.rect()});
+    m_produced.push_back({std::move(pixels), m_lastFrame ? changed : canvas.rect()});
     {
         const Lock lock(m_mutex);
         m_lastFrame = frame;
@@ -330,23 +331,30 @@ void VirtualSetSource::composeFrame(const Shot& shot, const std::optional<Ahead>
         EarlyUploads::offer(frame);
 }
 
-std::shared_ptr<AVFrameBundle> VirtualSetSource::nextFrame(const QRect& changed, QRect& area)
+std::shared_ptr<AVFrameBundle> VirtualSetSource::nextFrame(const QRect& changed, QRect& area, LentBuffer& pixels)
 {
-    // The frame out longest comes back when nobody else holds it: it then lacks only what changed since.
+    // The buffer out longest is drawn into again once nobody reads its frame: it then lacks only what changed since.
     const QSize size = vset::kFrameSize;
+    auto frame = std::make_shared<AVFrameBundle>();
+    frame->width = size.width();
+    frame->height = size.height();
+    frame->stride = size.width() * 4;
     area = QRect(QPoint(0, 0), size);
-    std::shared_ptr<AVFrameBundle> frame;
+    pixels = {};
     if (m_produced.size() == kKeptFrames) {
         Produced& oldest = m_produced.front();
-        if (m_lastFrame && oldest.frame.use_count() == 1 && oldest.frame->data.use_count() == 1) {
-            frame = std::move(oldest.frame);
+        if (m_lastFrame && !oldest.pixels.isLent()) {
+            pixels = std::move(oldest.pixels);
             area = changed;
             for (size_t i = 1; i < m_produced.size(); ++i)
                 area |= m_produced[i].changed;
         }
         m_produced.pop_front();
     }
-    return frame ? frame : m_pool.acquireFrame(size.width(), size.height());
+    if (!pixels.get())
+        pixels = LentBuffer(m_pool.acquire(size_t(frame->stride) * size_t(frame->height)));
+    frame->data = pixels.lend();
+    return frame;
 }
 
 QJsonObject VirtualSetSource::propertySchema() const

@@ -2,6 +2,7 @@
 
 #include "sources/FramePool.h"
 #include "sources/ISource.h"
+#include "sources/LentBuffer.h"
 #include "virtualsets/VirtualSetConfig.h"
 #include "virtualsets/VirtualSetFields.h"
 #include "virtualsets/VirtualSetMoveStyles.h"
@@ -180,9 +181,9 @@ private:
     void drawingThreadFunc();
     /// With the drawing lock held: draws @p shot and makes it the newest finished frame, drawn ahead for @p ahead.
     void composeFrame(const Shot& shot, const std::optional<Ahead>& ahead = std::nullopt);
-    /// The buffer for the next frame, and in @p area what of it must be written for a frame that changed in
+    /// The next frame, lent out of @p pixels, and in @p area what of it must be written for a frame that changed in
     /// @p changed.
-    std::shared_ptr<AVFrameBundle> nextFrame(const QRect& changed, QRect& area);
+    std::shared_ptr<AVFrameBundle> nextFrame(const QRect& changed, QRect& area, LentBuffer& pixels);
     void setCameraProperty(const vset::CameraKey& key, double value);
     void setLayerProperty(const QString& key, const QJsonValue& value);
 
@@ -233,9 +234,9 @@ private:
 
     // Under m_drawing.
     static constexpr size_t kKeptFrames = 3;
-    /// A frame handed out, and the area in which it differs from the one before.
+    /// The buffer of a frame handed out, and the area in which that frame differs from the one before.
     struct Produced {
-        std::shared_ptr<AVFrameBundle> frame;
+        LentBuffer pixels;
         QRect changed;
     };
     std::deque<Produced> m_produced;   ///< The last few frames, newest last.

@@ -1,5 +1,6 @@
 #include "sources/FrameImage.h"
 #include "sources/FramePool.h"
+#include "sources/LentBuffer.h"
 #include "support/Clips.h"
 #include "support/Matchers.h"
 
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -44,6 +46,29 @@ TEST(FramePool, RecyclesABufferOnlyOnceNobodyHoldsIt)
 
     view = {};
     EXPECT_EQ(pool.acquireFrame(4, 4)->data.get(), pixels);
+}
+
+TEST(LentBuffer, IsFreeOnlyOnceItsLastHolderOnAnyThreadHasReadAndLetGo)
+{
+    LentBuffer buffer(std::make_shared<uint8_t[]>(64));
+    EXPECT_FALSE(buffer.isLent());
+    PixelBuffer data = buffer.lend();
+    PixelBuffer copy = data;
+    EXPECT_EQ(data.get(), buffer.get());
+    data.reset();
+    EXPECT_TRUE(buffer.isLent()) << "a copy of the frame's data still holds it";
+
+    std::atomic<int> read = 0;
+    std::thread reader([&read, copy = std::move(copy)]() mutable {
+        read.store(copy[0] + 1, std::memory_order_relaxed);
+        copy.reset();
+    });
+    while (buffer.isLent())
+        std::this_thread::yield();
+    // Ordered after the reader's read by the mark alone: the race checker sees any other way of judging it free.
+    buffer.get()[0] = 1;
+    reader.join();
+    EXPECT_EQ(read, 1);
 }
 
 /// Whether every page of the buffer has its memory.
