@@ -1,5 +1,6 @@
 #include "Pictures.h"
 #include "core/FileDescriptor.h"
+#include "core/Files.h"
 #include "output/Encoder.h"
 #include "output/recording/Recorder.h"
 #include "output/recording/RecordingEngine.h"
@@ -90,6 +91,34 @@ TEST(Encoder, NumbersFramesFromZeroAndRefusesThemWhenClosedOrFlushed)
         EXPECT_FALSE(encoder.init(unusable));
 }
 
+/// The settings that the software H.264 encoder writes into the stream it makes.
+std::string x264Options(const QByteArray& stream)
+{
+    const qsizetype start = stream.indexOf("options: ");
+    return start < 0 ? "" : stream.mid(start, stream.indexOf('\0', start) - start).toStdString();
+}
+
+TEST(Encoder, ALiveEncoderCutsEachPictureIntoSlicesAndAFileWorksOnSeveralAtOnceBothVeryFast)
+{
+    using enum Encoder::Latency;
+    const QImage picture = twoToneImage(kTop, kBottom, {640, 360});
+    for (const auto& [latency, threading] : {std::pair{Low, "sliced_threads=1"}, {Any, "sliced_threads=0"}}) {
+        Encoder encoder;
+        QByteArray stream;
+        encoder.onPacket = [&](const uint8_t* data, int size, int64_t, int64_t, bool) {
+            stream.append(reinterpret_cast<const char*>(data), size);
+        };
+        ASSERT_TRUE(encoder.init({.width = 640, .height = 360, .hwAccel = EncoderConfig::HwAccel::Software},
+                                 Encoder::Headers::InStream, latency));
+        EXPECT_TRUE(encoder.encodeFrame(picture.constBits(), int(picture.bytesPerLine())) && encoder.flush());
+        const std::string options = x264Options(stream);
+        EXPECT_THAT(options, testing::HasSubstr(threading));
+        // What the very fast preset gives: one reference picture and the second level of sub-pixel refinement.
+        EXPECT_THAT(options, testing::HasSubstr(" ref=1 "));
+        EXPECT_THAT(options, testing::HasSubstr(" subme=2 "));
+    }
+}
+
 TEST(Encoder, ConvertsThePictureWhereItLiesInsteadOfCopyingIt)
 {
     // Enough for everything the encoder makes per picture, not for a copy of a full HD picture.
@@ -136,6 +165,10 @@ TEST_F(Recording, EveryContainerAndCodecPlaysWithAllItsFrames)
         EXPECT_EQ(info.colorSpace, "bt709");
         EXPECT_EQ(info.audioCodec, "");
         EXPECT_TRUE(showsProgram(path(name), 29));
+        // MPEG-TS cuts the encoder's settings into its packets.
+        if (codec == H264 && std::string_view(container) != "ts") {
+            EXPECT_THAT(x264Options(readFile(path(name)).value_or("")), testing::HasSubstr("sliced_threads=0"));
+        }
     }
 }
 
