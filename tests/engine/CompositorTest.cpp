@@ -153,6 +153,7 @@ TEST_F(Compositor, DoesNoWorkThatTheLastTickHasDone)
     compositor.setOverlayChannelSource(0, input->id());
     tick(300);
     EXPECT_EQ(input->acquisitions, 1);
+    EXPECT_EQ(input->acquisitionsByTick, 1) << "the tick says that it asks";
     EXPECT_EQ(backend.uploads, 1) << "shared by its three uses, and nothing for the hidden layer";
 
     const uint64_t revision = compositor.programRevision();
