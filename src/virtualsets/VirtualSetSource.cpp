@@ -130,11 +130,10 @@ FramePtr VirtualSetSource::acquireFrame()
     }
     if (drawing.owns_lock()) {
         // The drawing thread has not begun the frame asked for ahead; waiting for a thread that the system has not
-        // run yet would cost the request more than the drawing.
-        if (posted) {
-            const ParallelRows::Patience patience;
+        // run yet would cost the request more than the drawing. Like any request, it only tries the row workers: when
+        // another picture has them, for a whole job, it does its rows alone.
+        if (posted)
             drawAheadFor(*posted, now);
-        }
         std::optional<Shot> shot;
         {
             const Lock lock(m_mutex);

@@ -1,5 +1,6 @@
 #include "SetFixture.h"
 #include "core/Files.h"
+#include "core/ParallelRows.h"
 #include "engine/Coverage.h"
 #include "sources/FrameImage.h"
 #include "sources/RenderTick.h"
@@ -475,6 +476,70 @@ TEST_F(Rendering, WhileTheDrawingThreadDrawsARequestTakesTheNewestFinishedFrameA
     const FramePtr after = tick();
     EXPECT_NE(after, before);
     EXPECT_EQ(after->sequence, drawn) << "back in step: the frame drawn ahead for this very tick";
+}
+
+TEST_F(Rendering, ARequestThatTakesOverTheFrameDrawnAheadNeverWaitsForAnotherPicturesRows)
+{
+    config.zoomPresets[1].camera = {0.3f, 0.1f, 1.6f, 1.6f, 1.6f, 0, 0.2f, 0};
+    // Another picture shares the row workers, and one of them is held in its rows until the test lets it go.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    const std::thread::id other = std::this_thread::get_id();
+    const auto holdWorkers = [&](int, int) {
+        if (std::this_thread::get_id() == other)
+            return;
+        std::unique_lock lock(mutex);
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    };
+    std::thread sharing([&] {
+        for (;;) {
+            ParallelRows::shared().run(0, 100 * ParallelRows::kRowsPerRun, holdWorkers);
+            const std::scoped_lock lock(mutex);
+            if (released)
+                return;
+        }
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 60s, [&] { return held; }));
+    }
+    // ... and released whatever happens, so that nothing is left waiting.
+    const auto release = [&] {
+        const std::scoped_lock lock(mutex);
+        released = true;
+        changed.notify_all();
+    };
+
+    // A set's first frame drawn ahead is posted as its drawing thread starts, so the request right after it mostly
+    // finds that frame not yet begun, and draws it itself. Where the drawing thread comes first, it waits for the rows
+    // in its stead, and the request is handed the frame before.
+    constexpr int kSets = 8;
+    std::vector<std::shared_ptr<VirtualSetSource>> sets;
+    std::atomic<int> requested{0};
+    std::thread ticker([&] {
+        for (int i = 0; i < kSets; ++i) {
+            auto set = makeSet(SourceId(100 + i));
+            sets.push_back(set);
+            set->acquireFrame();
+            set->selectZoom(2, 1000);
+            time.advance(16667us);
+            set->acquireFrame();
+            time.advance(16667us);
+            EXPECT_TRUE(set->acquireFrame());
+            ++requested;
+        }
+    });
+    const bool answered = test::waitFor([&] { return requested == kSets; });
+    const int answeredWhileHeld = requested;
+    release();
+    ticker.join();
+    sharing.join();
+    EXPECT_TRUE(answered) << answeredWhileHeld << " of " << kSets
+                          << " sets answered while another picture's rows were held";
 }
 
 TEST_F(Rendering, ABarelyTurnedLayerLooksTheSameInPerspectiveAsFlat)
