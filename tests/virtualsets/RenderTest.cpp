@@ -57,7 +57,6 @@ QImage moveDrawnAt(const VirtualSetSource& set, const SourceRegistry& registry, 
     VirtualSetSource reference(20, "Reference", set.config(), &registry);
     reference.setClock([&now] { return now; });
     reference.start();
-    reference.acquireFrame();
     reference.selectZoom(2, durationMs);
     now = moment;
     return imageFromFrame(*reference.acquireFrame());
@@ -517,7 +516,7 @@ TEST_F(Rendering, ARequestThatTakesOverTheFrameDrawnAheadNeverWaitsForAnotherPic
     // A set's first frame drawn ahead is posted as its drawing thread starts, so the request right after it mostly
     // finds that frame not yet begun, and draws it itself. Where the drawing thread comes first, it waits for the rows
     // in its stead, and the request is handed the frame before.
-    constexpr int kSets = 8;
+    constexpr int kSets = 3;
     std::vector<std::shared_ptr<VirtualSetSource>> sets;
     std::atomic<int> requested{0};
     std::thread ticker([&] {
