@@ -502,16 +502,21 @@ TEST_F(Rendering, ARequestThatTakesOverTheFrameDrawnAheadNeverWaitsForAnotherPic
                 return;
         }
     });
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, 60s, [&] { return held; }));
-    }
     // ... and released whatever happens, so that nothing is left waiting.
     const auto release = [&] {
         const std::scoped_lock lock(mutex);
         released = true;
         changed.notify_all();
     };
+    {
+        std::unique_lock lock(mutex);
+        if (!changed.wait_for(lock, 60s, [&] { return held; })) {
+            lock.unlock();
+            release();
+            sharing.join();
+            FAIL() << "no worker took a run of the other picture";
+        }
+    }
 
     // A set's first frame drawn ahead is posted as its drawing thread starts, so the request right after it mostly
     // finds that frame not yet begun, and draws it itself. Where the drawing thread comes first, it waits for the rows
