@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <vector>
+
 namespace sorvane {
 
 HttpServer::HttpServer(QObject* parent) : QObject(parent), m_listener(new QTcpServer(this))
@@ -94,8 +96,10 @@ void HttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
         const QHostAddress peer = socket->peerAddress();
-        if (const ConnectionSlots::Verdict verdict = m_slots.take(peer);
-            verdict != ConnectionSlots::Verdict::Admitted) {
+        ConnectionSlots::Verdict verdict = m_slots.take(peer);
+        if (verdict == ConnectionSlots::Verdict::Full && makeRoomFor(peer))
+            verdict = m_slots.take(peer);
+        if (verdict != ConnectionSlots::Verdict::Admitted) {
             refuse(socket, verdict);
             continue;
         }
@@ -105,8 +109,29 @@ void HttpServer::onNewConnection()
         deadline->setSingleShot(true);
         connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);
         deadline->start(m_requestDeadline);
-        m_connections.insert(socket, {.peer = peer, .deadline = deadline});
+        m_connections.insert(socket, {.peer = peer, .deadline = deadline, .order = ++m_connectionsCome});
     }
+}
+
+bool HttpServer::makeRoomFor(const QHostAddress& newcomer)
+{
+    std::vector<QTcpSocket*> sockets;
+    std::vector<ConnectionSlots::Waiting> waiting;
+    for (auto connection = m_connections.cbegin(); connection != m_connections.cend(); ++connection) {
+        if (connection->read)
+            continue;
+        sockets.push_back(connection.key());
+        waiting.push_back({.peer = connection->peer, .order = connection->order});
+    }
+    const std::optional<size_t> chosen = m_slots.makeRoomFor(newcomer, waiting);
+    if (!chosen)
+        return false;
+    QTcpSocket* socket = sockets[*chosen];
+    m_slots.release(m_connections.take(socket).peer);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    return true;
 }
 
 void HttpServer::refuse(QTcpSocket* socket, ConnectionSlots::Verdict verdict)

@@ -83,13 +83,16 @@ private:
         QHostAddress peer;          ///< Whose slot it holds.
         QTimer* deadline = nullptr; ///< A child of the socket.
         QByteArray received;
-        bool read = false; ///< Its one request is in: what follows is dropped.
+        bool read = false;  ///< Its one request is in: what follows is dropped.
+        uint64_t order = 0; ///< When it came, among the others.
     };
 
     void registerDefaultRoutes();
     void refuse(QTcpSocket* socket, ConnectionSlots::Verdict verdict);
     /// Whether a page of another origin sent @p request, which the log then says.
     bool fromOwnPage(const HttpRequest& request) const;
+    /// Lets go of a connection without a whole request, so that @p newcomer gets a slot. False when none may go.
+    bool makeRoomFor(const QHostAddress& newcomer);
     void answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request);
     void awaitOutcome(const QPointer<QTcpSocket>& socket, const HttpRequest& request, HttpResponse::Outcome outcome);
     void send(QTcpSocket& socket, const HttpRequest& request, const HttpResponse& response);
@@ -99,6 +102,7 @@ private:
     QTcpServer* m_listener;
     quint16 m_port = 0;
     QHash<QTcpSocket*, Connection> m_connections; ///< Every connection until it closes, answered or not.
+    uint64_t m_connectionsCome = 0;
     ConnectionSlots m_slots;
     RouteTable m_routes;
     ApiContext m_api;
