@@ -22,6 +22,8 @@ HttpServer::HttpServer(QObject* parent) : QObject(parent), m_listener(new QTcpSe
 {
     m_api.inputAdded = [this] { emit inputAdded(); };
     m_api.overlaysChanged = [this] { emit overlaysChanged(); };
+    m_api.worker = &m_worker;
+    m_api.networkInputs = &m_networkInputs;
     connect(m_listener, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
 }
 
@@ -41,7 +43,7 @@ void HttpServer::setEngines(SourceRegistry* registry, AudioEngine* audio, Output
     registerDefaultRoutes();
 }
 
-void HttpServer::setDebugCallbacks(std::function<bool(const QString&)> loadMedia, std::function<void()> take,
+void HttpServer::setDebugCallbacks(decltype(ApiContext::loadMedia) loadMedia, std::function<void()> take,
                                    std::function<bool()> startStream, std::function<void()> stopStream)
 {
     m_api.loadMedia = std::move(loadMedia);

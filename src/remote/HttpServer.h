@@ -3,7 +3,9 @@
 #include "remote/ApiContext.h"
 #include "remote/ConnectionSlots.h"
 #include "remote/HttpMessage.h"
+#include "remote/NetworkInputs.h"
 #include "remote/RouteTable.h"
+#include "remote/RouteWorker.h"
 
 #include <QHash>
 #include <QObject>
@@ -39,7 +41,7 @@ public:
     /// Any of them may be null. Call once: this also fills the route table.
     void setEngines(SourceRegistry* registry, AudioEngine* audio, OutputManager* outputs, RecordingEngine* recording,
                     SceneCompositor* compositor);
-    void setDebugCallbacks(std::function<bool(const QString&)> loadMedia, std::function<void()> take,
+    void setDebugCallbacks(decltype(ApiContext::loadMedia) loadMedia, std::function<void()> take,
                            std::function<bool()> startStream, std::function<void()> stopStream);
     void setCallPort(quint16 port) { m_api.callPort = port; }
 
@@ -52,6 +54,9 @@ public:
     /// the guest page loads once: a few browsers on one machine stay far below a peer's share.
     void setConnectionLimits(const ConnectionSlots::Limits& limits) { m_slots.setLimits(limits); }
     int openConnections() const { return int(m_connections.size()); }
+
+    /// Where the routes read the files that a peer names.
+    RouteWorker& routeWorker() { return m_worker; }
 
     /// Port 0 picks a free one, which serverPort() tells.
     bool start(quint16 port);
@@ -105,9 +110,12 @@ private:
     uint64_t m_connectionsCome = 0;
     ConnectionSlots m_slots;
     RouteTable m_routes;
+    NetworkInputs m_networkInputs;
     ApiContext m_api;
     std::chrono::milliseconds m_requestDeadline = kDefaultRequestDeadline;
     std::chrono::milliseconds m_writeDeadline = kDefaultWriteDeadline;
+    /// Last, so that it is joined first: its jobs hold nothing of the rest.
+    RouteWorker m_worker;
 };
 
 } // namespace sorvane
