@@ -66,7 +66,23 @@ TEST(RequestReader, OddLengthsAreReadSafely)
               RequestReader::Result::Refused);
 }
 
-using Framing = ApiRig;
+class Framing : public ApiRig {
+protected:
+    /// The answer to @p request, sent from @p from, once the server has closed the connection.
+    HttpReply requestFrom(const QHostAddress& from, const QByteArray& request)
+    {
+        QTcpSocket socket;
+        EXPECT_TRUE(socket.bind(from));
+        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        socket.write(request);
+        QByteArray answer;
+        EXPECT_TRUE(waitFor([&] {
+            answer += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        }));
+        return parseReply(answer + socket.readAll());
+    }
+};
 
 TEST_F(Framing, ABodyInALaterSegmentIsAwaitedAndASecondRequestIgnored)
 {
@@ -240,16 +256,7 @@ TEST_F(Framing, AFourthAddressGetsInWhileThreeHoldTheWholeTable)
     }
     ASSERT_TRUE(waitFor([&] { return server.openConnections() == 6; }));
 
-    QTcpSocket fourth;
-    ASSERT_TRUE(fourth.bind(QHostAddress("127.0.0.5")));
-    fourth.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    fourth.write("GET /api/scenes HTTP/1.1\r\n\r\n");
-    QByteArray answered;
-    EXPECT_TRUE(waitFor([&] {
-        answered += fourth.readAll();
-        return fourth.state() == QAbstractSocket::UnconnectedState;
-    }));
-    EXPECT_TRUE((answered + fourth.readAll()).startsWith("HTTP/1.1 200"));
+    EXPECT_EQ(requestFrom(QHostAddress("127.0.0.5"), "GET /api/scenes HTTP/1.1\r\n\r\n").status, 200);
 
     // The one let go for it is the one that has waited longest, all three holding as many.
     EXPECT_TRUE(waitFor([&] { return held.front().state() == QAbstractSocket::UnconnectedState; }));
@@ -267,16 +274,8 @@ TEST_F(Framing, APeerThatHoldsItsShareIsRefusedWhileOthersAreAnswered)
     }
     ASSERT_TRUE(waitFor([&] { return server.openConnections() == 3; }));
 
-    QTcpSocket more;
-    ASSERT_TRUE(more.bind(QHostAddress("127.0.0.2")));
-    more.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    more.write("GET /api/scenes HTTP/1.1\r\n\r\n");
-    QByteArray refused;
-    ASSERT_TRUE(waitFor([&] {
-        refused += more.readAll();
-        return more.state() == QAbstractSocket::UnconnectedState;
-    }));
-    EXPECT_EQ(parseReply(refused + more.readAll()).body, R"({"error":"Too many connections from this address"})");
+    EXPECT_EQ(requestFrom(QHostAddress("127.0.0.2"), "GET /api/scenes HTTP/1.1\r\n\r\n").body,
+              R"({"error":"Too many connections from this address"})");
 
     EXPECT_EQ(call("GET", "/api/scenes").status, 200); // From 127.0.0.1.
     held.front().abort();
