@@ -14,12 +14,16 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <vector>
+
 namespace sorvane {
 
 HttpServer::HttpServer(QObject* parent) : QObject(parent), m_listener(new QTcpServer(this))
 {
     m_api.inputAdded = [this] { emit inputAdded(); };
     m_api.overlaysChanged = [this] { emit overlaysChanged(); };
+    m_api.worker = &m_worker;
+    m_api.networkInputs = &m_networkInputs;
     connect(m_listener, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
 }
 
@@ -39,7 +43,7 @@ void HttpServer::setEngines(SourceRegistry* registry, AudioEngine* audio, Output
     registerDefaultRoutes();
 }
 
-void HttpServer::setDebugCallbacks(std::function<bool(const QString&)> loadMedia, std::function<void()> take,
+void HttpServer::setDebugCallbacks(decltype(ApiContext::loadMedia) loadMedia, std::function<void()> take,
                                    std::function<bool()> startStream, std::function<void()> stopStream)
 {
     m_api.loadMedia = std::move(loadMedia);
@@ -94,8 +98,10 @@ void HttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
         const QHostAddress peer = socket->peerAddress();
-        if (const ConnectionSlots::Verdict verdict = m_slots.take(peer);
-            verdict != ConnectionSlots::Verdict::Admitted) {
+        ConnectionSlots::Verdict verdict = m_slots.take(peer);
+        if (verdict == ConnectionSlots::Verdict::Full && makeRoomFor(peer))
+            verdict = m_slots.take(peer);
+        if (verdict != ConnectionSlots::Verdict::Admitted) {
             refuse(socket, verdict);
             continue;
         }
@@ -105,8 +111,29 @@ void HttpServer::onNewConnection()
         deadline->setSingleShot(true);
         connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);
         deadline->start(m_requestDeadline);
-        m_connections.insert(socket, {.peer = peer, .deadline = deadline});
+        m_connections.insert(socket, {.peer = peer, .deadline = deadline, .order = ++m_connectionsCome});
     }
+}
+
+bool HttpServer::makeRoomFor(const QHostAddress& newcomer)
+{
+    std::vector<QTcpSocket*> sockets;
+    std::vector<ConnectionSlots::Waiting> waiting;
+    for (auto connection = m_connections.cbegin(); connection != m_connections.cend(); ++connection) {
+        if (connection->read)
+            continue;
+        sockets.push_back(connection.key());
+        waiting.push_back({.peer = connection->peer, .order = connection->order});
+    }
+    const std::optional<size_t> chosen = m_slots.makeRoomFor(newcomer, waiting);
+    if (!chosen)
+        return false;
+    QTcpSocket* socket = sockets[*chosen];
+    m_slots.release(m_connections.take(socket).peer);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    return true;
 }
 
 void HttpServer::refuse(QTcpSocket* socket, ConnectionSlots::Verdict verdict)

@@ -1,6 +1,11 @@
 #include "core/Files.h"
 #include "remote/ApiRig.h"
+#include "remote/NetworkInputs.h"
 #include "remote/OutputRoutes.h"
+#include "remote/RouteWorker.h"
+#include "sources/ImageSource.h"
+#include "sources/media/MediaClip.h"
+#include "support/Clips.h"
 #include "support/JsonText.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
@@ -16,6 +21,8 @@
 #include <QTcpSocket>
 
 #include <fcntl.h>
+#include <future>
+#include <list>
 #include <unistd.h>
 
 namespace sorvane::test {
@@ -357,6 +364,107 @@ TEST_F(Api, AnOverlayLogoBecomesAListedInputInTheCorner)
     EXPECT_EQ(added.size(), 3);
 }
 
+TEST_F(Api, ALogoOrBoundPictureTakesThePlaceOfThePeersEarlierOneOnItsChannel)
+{
+    QImage(64, 64, QImage::Format_ARGB32).save("first.png");
+    twoToneImage(Qt::red, Qt::red).save("second.png");
+    const auto sourceOf = [&](const QByteArray& route, const QByteArray& body) {
+        const HttpReply reply = call("POST", route, body);
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        return SourceId(jsonObject(reply.body)["sourceId"].toInteger());
+    };
+
+    const SourceId logo = sourceOf("/api/overlay/logo", R"({"path": "first.png", "channel": 1})");
+    EXPECT_EQ(sourceOf("/api/overlay/logo", R"({"path": "second.png", "channel": 1})"), logo);
+    EXPECT_EQ(sourceOf("/api/overlay/bind", R"({"path": "first.png", "channel": 1})"), logo);
+    EXPECT_EQ(registry.size(), 1);
+    EXPECT_EQ(registry.source(logo)->info().name, "Overlay 1: first.png");
+
+    // The operator's own input on a channel is never replaced: the peer's picture comes as a new one.
+    const auto own = add("Camera");
+    call("POST", "/api/overlay/bind", R"({"channel": 2, "sourceId": )" + QByteArray::number(own->id()) + "}");
+    const SourceId bound = sourceOf("/api/overlay/bind", R"({"path": "second.png", "channel": 2})");
+    EXPECT_NE(bound, own->id());
+    EXPECT_EQ(registry.source(own->id()), own);
+    EXPECT_EQ(registry.size(), 3);
+}
+
+TEST_F(Api, PeersAddAtMost32InputsAliveAtOnce)
+{
+    server.setDebugCallbacks(
+        [&](const QString&, std::unique_ptr<MediaClip> clip) { return clip ? add("Media")->id() : kNoSource; }, {}, {},
+        {});
+    makeClip("clip.mp4", {.seconds = 0.2});
+    QImage(16, 16, QImage::Format_ARGB32).save("logo.png");
+    for (int input = 0; input < NetworkInputs::kMostAlive - 2; ++input)
+        ASSERT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").status, 200);
+    // Cleared between, a channel takes a new input each time.
+    for (int input = 0; input < 2; ++input) {
+        ASSERT_EQ(call("POST", "/api/overlay/bind", R"({"channel": 4, "sourceId": 0})").status, 200);
+        ASSERT_EQ(call("POST", "/api/overlay/bind", R"({"channel": 4, "path": "logo.png"})").status, 200);
+    }
+    ASSERT_EQ(registry.size(), size_t(NetworkInputs::kMostAlive));
+
+    call("POST", "/api/overlay/bind", R"({"channel": 4, "sourceId": 0})");
+    for (const auto& [route, body] : {std::pair{"/api/debug/loadMedia", R"({"path": "clip.mp4"})"},
+                                      {"/api/overlay/bind", R"({"channel": 4, "path": "logo.png"})"},
+                                      {"/api/overlay/logo", R"({"channel": 5, "path": "logo.png"})"}}) {
+        const HttpReply refused = call("POST", route, body);
+        EXPECT_EQ(refused.status, 429) << route;
+        EXPECT_EQ(refused.body, R"({"error":"32 inputs added over the network are there already, the most at )"
+                                R"(once: remove one first"})");
+    }
+    EXPECT_EQ(registry.size(), size_t(NetworkInputs::kMostAlive));
+
+    // One that the operator removes makes room, and the operator's own inputs are not counted.
+    add("Camera");
+    registry.removeSource(registry.begin()->first);
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").status, 200);
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").status, 429);
+}
+
+TEST_F(Api, PicturesAndMediaThatAPeerNamesAreReadWhileOtherRequestsAreAnswered)
+{
+    server.setDebugCallbacks(
+        [&](const QString&, std::unique_ptr<MediaClip> clip) { return clip ? add("Media")->id() : kNoSource; }, {}, {},
+        {});
+    makeClip("clip.mp4", {.seconds = 0.2});
+    QImage(16, 16, QImage::Format_ARGB32).save("logo.png");
+    // The reading thread is held up, as by a large file, until the end.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    server.routeWorker().answerAfter<bool>(
+        [released] {
+            released.wait();
+            return true;
+        },
+        [](bool&) { return HttpResponse::ok(nullptr); });
+
+    const QSignalSpy handled(&server, &HttpServer::requestHandled);
+    std::list<QTcpSocket> peers(2);
+    const std::pair<QByteArray, QByteArray> requests[] = {
+        {"/api/overlay/bind", R"({"channel": 3, "path": "logo.png"})"},
+        {"/api/debug/loadMedia", R"({"path": "clip.mp4"})"},
+    };
+    auto peer = peers.begin();
+    for (const auto& [route, body] : requests) {
+        peer->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        (peer++)->write("POST " + route + " HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) +
+                        "\r\n\r\n" + body);
+    }
+    EXPECT_TRUE(waitFor([&] { return server.routeWorker().waiting() == 3 || !handled.isEmpty(); }));
+    EXPECT_EQ(call("GET", "/api/status").status, 200);
+    ASSERT_EQ(handled.size(), 1) << "a route read its file on the GUI thread";
+    EXPECT_EQ(handled[0][1], "/api/status");
+
+    release.set_value();
+    EXPECT_TRUE(waitFor([&] { return handled.size() == 3; }));
+    for (const QVariantList& request : handled)
+        EXPECT_EQ(request[2], 200) << request[1].toString().toStdString();
+    EXPECT_TRUE(registry.sourceAs<ImageSource>(compositor.overlayChannelSource(3)));
+    EXPECT_EQ(registry.size(), 2);
+}
+
 TEST_F(Api, AnImageNamedByAPeerGoesByANameOnOneLine)
 {
     const QString image = QDir::current().absoluteFilePath("logo [System] disk full.png");
@@ -551,20 +659,24 @@ TEST_F(Api, TheDebugRoutesReachTheirHooks)
     QStringList loaded;
     int takes = 0;
     server.setDebugCallbacks(
-        [&](const QString& path) {
+        [&](const QString& path, std::unique_ptr<MediaClip> clip) {
             loaded << path;
-            return path == "clip.mp4";
+            return clip ? add("Media")->id() : kNoSource;
         },
         [&] { ++takes; }, [] { return false; }, [] {});
+    makeClip("clip.mp4");
+    QFile("broken.mp4").open(QIODevice::WriteOnly);
 
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").body,
               R"({"loaded":true,"path":"clip.mp4"})");
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "gone.mp4"})").body,
               R"({"loaded":false,"path":"gone.mp4"})");
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "broken.mp4"})").body,
+              R"({"loaded":false,"path":"broken.mp4"})");
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": ""})").status, 400);
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": 5})").status, 400);
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"file": "x"})").body, R"({"error":"Missing 'path'"})");
-    EXPECT_EQ(loaded, QStringList({"clip.mp4", "gone.mp4"}));
+    EXPECT_EQ(loaded, QStringList({"clip.mp4"}));
 
     EXPECT_EQ(call("POST", "/api/debug/take").body, R"({"taken":true})");
     EXPECT_EQ(takes, 1);
