@@ -77,6 +77,35 @@ public:
     std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<EscapedMessage>(); }
 };
 
+spdlog::level::level_enum levelOf(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return spdlog::level::debug;
+    case QtInfoMsg:
+        return spdlog::level::info;
+    case QtWarningMsg:
+        return spdlog::level::warn;
+    case QtCriticalMsg:
+        return spdlog::level::err;
+    case QtFatalMsg:
+        return spdlog::level::critical;
+    }
+    return spdlog::level::warn;
+}
+
+/// Qt's own messages quote what they read, from files and from peers: they go through the same escaping.
+void logQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const std::string_view category = context.category ? context.category : "";
+    if (category.empty() || category == "default")
+        Logger::get()->log(levelOf(type), "Qt: {}", message);
+    else
+        Logger::get()->log(levelOf(type), "Qt: {}: {}", category, message);
+    if (type == QtFatalMsg)
+        Logger::get()->flush();
+}
+
 bool isWritable(const QDir& directory)
 {
     QFile probe(directory.filePath(".sorvane_write_test"));
@@ -114,6 +143,7 @@ void Logger::init(const QString& directory)
     if (!file)
         logger->warn("Logger: cannot write to '{}', logging to the console only", directory);
     spdlog::set_default_logger(std::move(logger));
+    qInstallMessageHandler(logQtMessage);
 }
 
 std::shared_ptr<spdlog::logger> Logger::get()
@@ -123,7 +153,9 @@ std::shared_ptr<spdlog::logger> Logger::get()
 
 void Logger::shutdown()
 {
-    // The logger stays installed: worker threads may still have a last line to write.
+    // The logger stays installed: worker threads may still have a last line to write. Qt's last words, said as its
+    // objects go with the process, go to the terminal as Qt would write them.
+    qInstallMessageHandler(nullptr);
     get()->flush();
 }
 

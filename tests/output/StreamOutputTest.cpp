@@ -1,12 +1,17 @@
 #include "Pictures.h"
 #include "output/OutputManager.h"
 #include "sources/FFmpegMessages.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
 #include "support/Log.h"
 #include "support/Matchers.h"
 #include "support/RtmpServer.h"
 #include "support/Wait.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 
 #include <fcntl.h>
@@ -154,12 +159,13 @@ TEST_F(NamedOutput, AnAddressOfAnotherProtocolOpensNothing)
 TEST_F(NamedOutput, TheLibrariesOwnMessagesShowNoPassphrase)
 {
     maskFFmpegMessages();
-    testing::internal::CaptureStderr();
+    const auto restore = qScopeGuard([] { av_log_set_callback(av_log_default_callback); });
     start({.protocol = Protocol::MpegTs, .url = "srt://127.0.0.1:9000?connect_timeout=50&passphrase=0123456789"});
     EXPECT_FALSE(connected());
-    const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_THAT(printed, testing::HasSubstr("passphrase=****"));
-    EXPECT_THAT(printed, testing::Not(testing::HasSubstr("0123456789")));
+    const QString printed = logLines().join('\n');
+    EXPECT_TRUE(printed.contains("FFmpeg: ")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("passphrase=****"));
+    EXPECT_FALSE(printed.contains("0123456789"));
 }
 
 TEST_F(NamedOutput, WritesPlayableSegmentedAndPlainFiles)
