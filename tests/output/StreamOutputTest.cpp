@@ -8,6 +8,7 @@ extern "C" {
 #include "support/Log.h"
 #include "support/Matchers.h"
 #include "support/RtmpServer.h"
+#include "support/SilentNameServer.h"
 #include "support/Wait.h"
 
 #include <QFileInfo>
@@ -135,6 +136,47 @@ TEST_F(NamedOutput, APeerThatNeverAnswersHoldsNeitherTheStartNorTheStop)
     EXPECT_EQ(manager.outputState("main"), StreamOutput::State::Closing);
     EXPECT_EQ(manager.busyOutputs(), 1);
     EXPECT_TRUE(waitFor([&] { return manager.busyOutputs() == 0; }));
+}
+
+TEST_F(NamedOutput, AHostNameWithoutAnAnswerHoldsTheOutputNoLongerThanItsStartAndNothingAfterAStop)
+{
+    // Without a bound, each question would wait half a minute.
+    qputenv("RES_OPTIONS", "timeout:30 attempts:1");
+    const SilentNameServer names;
+    if (!names.isListening())
+        GTEST_SKIP() << "the resolver's name server is not an IPv4 address";
+
+    start({.url = "rtmp://stream.example/live/key", .reconnectAttempts = 0});
+    EXPECT_EQ(manager.busyOutputs(), 1);
+    EXPECT_TRUE(waitFor([&] { return manager.busyOutputs() == 0; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(logged("no answer for the host 'stream.example' within 3000 ms"));
+
+    start({.url = "srt://stream.example:9000", .reconnectAttempts = 0});
+    manager.stopOutput("main");
+    EXPECT_TRUE(waitFor([&] { return manager.busyOutputs() == 0; }, std::chrono::seconds(2)));
+}
+
+TEST(OutputTable, ForgetsTheOldestIdleNamesButNeverOneThatIsBusy)
+{
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost, 1935));
+    OutputManager outputs;
+    const auto name = [](const char* kind, int i) { return std::string(kind) + std::to_string(i); };
+    const StreamConfig waiting{.url = std::string(RtmpServer::kUrl) + "/key", .encoder = smallEncoder()};
+    for (int i = 0; i < OutputManager::kMostKeptOutputs; ++i) {
+        outputs.addOutput(name("busy", i), waiting);
+        ASSERT_TRUE(outputs.startOutput(name("busy", i)));
+    }
+    outputs.addOutput("late", waiting);
+    EXPECT_TRUE(logged("stream 'late' not added: 8 outputs are busy already"));
+    ASSERT_TRUE(waitFor([&] { return outputs.busyOutputs() == 0; }));
+
+    // A thousand names tried once each leave only the last few behind.
+    for (int i = 0; i < 1000; ++i)
+        outputs.addOutput(name("once", i), {.url = "rtmp://127.0.0.1:1/live/key", .encoder = smallEncoder()});
+    EXPECT_FALSE(outputs.startOutput("busy0"));
+    EXPECT_FALSE(outputs.startOutput(name("once", 1000 - OutputManager::kMostKeptOutputs - 1)));
+    EXPECT_TRUE(outputs.startOutput(name("once", 1000 - OutputManager::kMostKeptOutputs)));
 }
 
 TEST_F(NamedOutput, AnAddressOfAnotherProtocolOpensNothing)

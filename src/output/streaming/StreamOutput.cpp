@@ -4,6 +4,7 @@
 #include "core/Logger.h"
 #include "core/OutputTarget.h"
 #include "core/Secrets.h"
+#include "output/streaming/HostLookup.h"
 
 #include <algorithm>
 
@@ -157,6 +158,8 @@ bool StreamOutput::openOutput()
         if (!earlier->isEmpty())
             Logger::get()->info("StreamOutput: the earlier file is now '{}'", *earlier);
     }
+    if (!lookUpHost())
+        return false;
     if (m_writer.open(m_target)) {
         const AVRational base = m_writer.container().timeBase(0);
         Logger::get()->info("StreamOutput: header written, stream time_base={}/{}", base.num, base.den);
@@ -168,6 +171,29 @@ bool StreamOutput::openOutput()
                              failure.code);
     } else if (failure.step == ContainerWriter::Step::Header) {
         Logger::get()->error("StreamOutput: avformat_write_header failed: {} ({})", failure.text(), failure.code);
+    }
+    return false;
+}
+
+bool StreamOutput::lookUpHost()
+{
+    // The libraries ask the resolver for the host without a time limit and without a way to stop them.
+    const std::string host = hostToLookUp(m_config.url);
+    if (host.empty())
+        return true;
+    const std::chrono::milliseconds timeout =
+        std::min<std::chrono::milliseconds>(m_writer.container().timeout(), kRunningTimeout);
+    switch (sorvane::lookUpHost(host, steadyNow() + timeout, m_stop)) {
+    case HostLookup::Found:
+        return true;
+    case HostLookup::NotFound:
+        Logger::get()->error("StreamOutput: the host '{}' is not known", host);
+        break;
+    case HostLookup::TimedOut:
+        Logger::get()->error("StreamOutput: no answer for the host '{}' within {} ms", host, timeout.count());
+        break;
+    case HostLookup::Stopped:
+        break;
     }
     return false;
 }
