@@ -1,5 +1,7 @@
 #include "core/Logger.h"
 
+#include "core/PeerLog.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -94,14 +96,19 @@ spdlog::level::level_enum levelOf(QtMsgType type)
     return spdlog::level::warn;
 }
 
-/// Qt's own messages quote what they read, from files and from peers: they go through the same escaping.
+/// Qt's own messages quote what they read, from files and from peers: they go through the same escaping. A peer can
+/// make Qt repeat one, such as the image reader's for every broken picture, so each category is paced as a peer is.
 void logQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    static PeerLog* const paced = new PeerLog; // never destroyed: Qt may still speak as the process ends
     const std::string_view category = context.category ? context.category : "";
-    if (category.empty() || category == "default")
-        Logger::get()->log(levelOf(type), "Qt: {}", message);
+    const std::string kind = fmt::format("{} {}", category, int(type));
+    if (type == QtFatalMsg)
+        Logger::get()->critical("Qt: {}", message);
+    else if (category.empty() || category == "default")
+        paced->logAs(kind, levelOf(type), "Qt: {}", message);
     else
-        Logger::get()->log(levelOf(type), "Qt: {}: {}", category, message);
+        paced->logAs(kind, levelOf(type), "Qt: {}: {}", category, message);
     if (type == QtFatalMsg)
         Logger::get()->flush();
 }

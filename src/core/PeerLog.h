@@ -33,6 +33,14 @@ public:
         write({kind.data(), kind.size()}, level, fmt::format(format, std::forward<Args>(args)...));
     }
 
+    /// Lines told apart by @p kind rather than by their format.
+    template <typename... Args>
+    void logAs(std::string_view kind, spdlog::level::level_enum level, fmt::format_string<Args...> format,
+               Args&&... args)
+    {
+        write(kind, level, fmt::format(format, std::forward<Args>(args)...));
+    }
+
     template <typename... Args>
     void info(fmt::format_string<Args...> format, Args&&... args)
     {

@@ -1,5 +1,6 @@
 #include "core/Files.h"
 #include "core/Logger.h"
+#include "core/PeerLog.h"
 #include "sources/FFmpegMessages.h"
 #include "support/Log.h"
 
@@ -43,6 +44,12 @@ TEST(LibraryMessages, AreLoggedEscapedAndMaskedLikeOurOwn)
     EXPECT_TRUE(lines[0].endsWith("\\n[sorvane] [error] forged in two pieces")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith("[warning] Qt: Qt read \\x1b[2J\\x1b]0;title\\x07\\n[sorvane] [error] forged"))
         << lines[1].toStdString();
+
+    // A message that a peer can make Qt repeat, such as the image reader's for each broken picture, is paced.
+    for (int i = 0; i < 100; ++i)
+        qWarning("Not a JPEG file");
+    Logger::get()->flush();
+    EXPECT_LE(readFile("logs/sorvane.log").value().count("Not a JPEG file"), qsizetype(PeerLog::kBurst));
 }
 
 } // namespace
