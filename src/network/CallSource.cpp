@@ -122,7 +122,7 @@ bool CallSource::decode(const QByteArray& data)
         m_height = image.height();
         ++m_frameCount;
     }
-    QMetaObject::invokeMethod(this, &CallSource::frameAvailable, Qt::QueuedConnection);
+    emit frameAvailable();
     return true;
 }
 

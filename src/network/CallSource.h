@@ -61,6 +61,7 @@ public:
     void pushAudio(const std::vector<float>& samples, int channels, int sampleRate);
 
 signals:
+    /// Emitted on the decoding thread, so a receiver of the GUI thread has it queued.
     void frameAvailable();
     void chatMessageReceived(const QString& message);
 

@@ -5,12 +5,12 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <memory>
+#include <array>
 #include <mutex>
-#include <vector>
 
+#include <ares.h>
 #include <arpa/inet.h>
-#include <netdb.h>
+#include <poll.h>
 
 namespace sorvane {
 namespace {
@@ -20,93 +20,104 @@ using namespace std::chrono_literals;
 /// How often a lookup in progress looks whether it was asked to stop.
 constexpr auto kStopCheck = 20ms;
 
-/// One lookup, whose memory the resolver writes into until it ends.
-struct Request {
-    explicit Request(std::string name) : host(std::move(name))
-    {
-        hints.ai_socktype = SOCK_STREAM;
-        request.ar_name = host.c_str();
-        request.ar_request = &hints;
-    }
-    Request(const Request&) = delete;
-    Request& operator=(const Request&) = delete;
-
-    ~Request()
-    {
-        if (request.ar_result)
-            freeaddrinfo(request.ar_result);
-    }
-
-    bool inProgress() { return gai_error(&request) == EAI_INPROGRESS; }
-
-    std::string host;
-    addrinfo hints{};
-    gaicb request{};
-    gaicb* list[1] = {&request};
-};
-
-/// Lookups given up on while they still ran, kept until the resolver lets go of them. Never destroyed: at the
-/// process's end the resolver may still be writing into them.
-class GivenUp {
-public:
-    void keep(std::unique_ptr<Request> request)
-    {
-        if (gai_cancel(&request->request) == EAI_CANCELED)
-            return;
-        const std::scoped_lock lock(m_mutex);
-        sweep();
-        m_requests.push_back(std::move(request));
-    }
-
-    void sweepNow()
-    {
-        const std::scoped_lock lock(m_mutex);
-        sweep();
-    }
-
-private:
-    void sweep()
-    {
-        std::erase_if(m_requests, [](const auto& request) { return !request->inProgress(); });
-    }
-
-    std::mutex m_mutex;
-    std::vector<std::unique_ptr<Request>> m_requests;
-};
-
-GivenUp& givenUp()
-{
-    static auto* const kept = new GivenUp;
-    return *kept;
-}
-
 bool isNumeric(const std::string& host)
 {
     in6_addr address{};
     return inet_pton(AF_INET, host.c_str(), &address) == 1 || inet_pton(AF_INET6, host.c_str(), &address) == 1;
 }
 
+/// A resolver of our own, which reads the same configuration and hosts file as the system's but can be given up on
+/// at any moment: it runs on the caller's thread, between two of its waits.
+class Resolver {
+public:
+    Resolver()
+    {
+        static std::once_flag initialised;
+        std::call_once(initialised, [] { ares_library_init(ARES_LIB_INIT_ALL); });
+        m_open = ares_init(&m_channel) == ARES_SUCCESS;
+    }
+    Resolver(const Resolver&) = delete;
+    Resolver& operator=(const Resolver&) = delete;
+
+    ~Resolver()
+    {
+        if (m_open)
+            ares_destroy(m_channel); // answers a lookup in progress with ARES_EDESTRUCTION
+    }
+
+    bool isOpen() const { return m_open; }
+
+    void ask(const std::string& host, int* status)
+    {
+        ares_addrinfo_hints hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        ares_getaddrinfo(m_channel, host.c_str(), nullptr, &hints, &Resolver::answered, status);
+    }
+
+    /// Lets the resolver work for @p wait at most.
+    void work(std::chrono::milliseconds wait)
+    {
+        std::array<ares_socket_t, ARES_GETSOCK_MAXNUM> sockets{};
+        const int mask = ares_getsock(m_channel, sockets.data(), int(sockets.size()));
+        std::array<pollfd, ARES_GETSOCK_MAXNUM> polled{};
+        nfds_t count = 0;
+        for (int i = 0; i < ARES_GETSOCK_MAXNUM; ++i) {
+            const short events =
+                short((ARES_GETSOCK_READABLE(mask, i) ? POLLIN : 0) | (ARES_GETSOCK_WRITABLE(mask, i) ? POLLOUT : 0));
+            if (events)
+                polled[count++] = {.fd = sockets[size_t(i)], .events = events, .revents = 0};
+        }
+        timeval most{.tv_sec = 0, .tv_usec = long(std::chrono::microseconds(wait).count())};
+        timeval next{};
+        const timeval* until = ares_timeout(m_channel, &most, &next);
+        const int timeout = int(until->tv_sec * 1000 + until->tv_usec / 1000);
+        if (poll(polled.data(), count, timeout) <= 0) {
+            ares_process_fd(m_channel, ARES_SOCKET_BAD, ARES_SOCKET_BAD); // its own timeouts
+            return;
+        }
+        for (nfds_t i = 0; i < count; ++i) {
+            const pollfd& entry = polled[i];
+            ares_process_fd(m_channel, entry.revents & (POLLIN | POLLERR | POLLHUP) ? entry.fd : ARES_SOCKET_BAD,
+                            entry.revents & POLLOUT ? entry.fd : ARES_SOCKET_BAD);
+        }
+    }
+
+private:
+    static void answered(void* status, int result, int, ares_addrinfo* answer)
+    {
+        *static_cast<int*>(status) = result;
+        if (answer)
+            ares_freeaddrinfo(answer);
+    }
+
+    ares_channel m_channel = nullptr;
+    bool m_open = false;
+};
+
+constexpr int kAsking = -1;
+
 } // namespace
 
 HostLookup lookUpHost(const std::string& host, TimePoint deadline, const StopSignal& stop)
 {
-    givenUp().sweepNow();
-    auto request = std::make_unique<Request>(host);
-    if (getaddrinfo_a(GAI_NOWAIT, request->list, 1, nullptr) != 0)
+    Resolver resolver;
+    if (!resolver.isOpen())
         return HostLookup::NotFound;
-    for (;;) {
-        if (!request->inProgress())
-            return gai_error(&request->request) == 0 ? HostLookup::Found : HostLookup::NotFound;
+    int status = kAsking;
+    resolver.ask(host, &status);
+    while (status == kAsking) {
+        if (stop.isRaised())
+            return HostLookup::Stopped;
         const TimePoint now = steadyNow();
-        if (stop.isRaised() || now >= deadline) {
-            givenUp().keep(std::move(request));
-            return stop.isRaised() ? HostLookup::Stopped : HostLookup::TimedOut;
-        }
-        const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::min<std::chrono::steady_clock::duration>(kStopCheck, deadline - now));
-        const timespec slice{.tv_sec = 0, .tv_nsec = long(wait.count())};
-        gai_suspend(request->list, 1, &slice);
+        if (now >= deadline)
+            return HostLookup::TimedOut;
+        resolver.work(
+            std::chrono::ceil<std::chrono::milliseconds>(std::min<TimePoint::duration>(kStopCheck, deadline - now)));
     }
+    if (status == ARES_SUCCESS)
+        return HostLookup::Found;
+    return status == ARES_ETIMEOUT ? HostLookup::TimedOut : HostLookup::NotFound;
 }
 
 std::string hostToLookUp(const std::string& url)

@@ -9,9 +9,10 @@ namespace sorvane {
 
 enum class HostLookup { Found, NotFound, TimedOut, Stopped };
 
-/// Asks the system's resolver for @p host, waiting until @p deadline at most and no longer than @p stop stays
-/// lowered. The resolver itself can wait on a name server for many seconds and cannot be interrupted: a lookup given
-/// up on goes on without us, and what it leaves is freed once it ends. Any thread.
+/// Looks @p host up in the hosts file and with the name servers that the system is configured with, on the caller's
+/// thread, until @p deadline at most and no longer than @p stop stays lowered. NotFound also when the name servers
+/// say so or cannot be asked: the system's own resolver, which may know other sources, has the last word then.
+/// Any thread.
 HostLookup lookUpHost(const std::string& host, TimePoint deadline, const StopSignal& stop);
 
 /// The host that a network address names, when it is a name that needs a lookup; empty for a numeric address, a

@@ -177,7 +177,8 @@ bool StreamOutput::openOutput()
 
 bool StreamOutput::lookUpHost()
 {
-    // The libraries ask the resolver for the host without a time limit and without a way to stop them.
+    // The libraries ask the system's resolver for the host without a time limit and without a way to stop them: a
+    // name server that does not answer is found out here first.
     const std::string host = hostToLookUp(m_config.url);
     if (host.empty())
         return true;
@@ -185,10 +186,8 @@ bool StreamOutput::lookUpHost()
         std::min<std::chrono::milliseconds>(m_writer.container().timeout(), kRunningTimeout);
     switch (sorvane::lookUpHost(host, steadyNow() + timeout, m_stop)) {
     case HostLookup::Found:
-        return true;
     case HostLookup::NotFound:
-        Logger::get()->error("StreamOutput: the host '{}' is not known", host);
-        break;
+        return true;
     case HostLookup::TimedOut:
         Logger::get()->error("StreamOutput: no answer for the host '{}' within {} ms", host, timeout.count());
         break;
