@@ -50,6 +50,7 @@ void RemoteControl::start()
     startHttp();
 
     m_webSocket = new WebSocketServer(this);
+    m_webSocket->setPagePort(kHttpPort);
     if (m_webSocket->start(kWebSocketPort))
         Logger::get()->info("WebSocket server started on port {}", m_webSocket->serverPort());
 

@@ -3,6 +3,7 @@
 #include "core/LogOnce.h"
 #include "core/Logger.h"
 #include "core/OutsideText.h"
+#include "core/PageOrigin.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,7 +107,9 @@ void CallSessionManager::onNewConnection()
 {
     while (m_server->hasPendingConnections()) {
         QWebSocket* socket = m_server->nextPendingConnection();
-        if (m_guests.size() < kMaxGuests)
+        if (!pageOrigin::isOwnPage(socket->origin(), socket->requestUrl().host(), m_pagePort))
+            refuseForeignPage(socket);
+        else if (m_guests.size() < kMaxGuests)
             welcome(socket);
         else
             refuse(socket);
@@ -140,6 +143,13 @@ void CallSessionManager::refuse(QWebSocket* socket)
     warnOnce("CallSessionManager: a guest was turned away, the call has {} guests already", kMaxGuests);
     connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated, kFullReason);
+}
+
+void CallSessionManager::refuseForeignPage(QWebSocket* socket)
+{
+    warnOnce("CallSessionManager: a page of '{}' may not join the call", socket->origin());
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, "Only the guest page of this studio may join");
 }
 
 CallSessionManager::GuestSession* CallSessionManager::senderSession()

@@ -59,6 +59,9 @@ public:
     /// Listens on the first free port of @p startPort to @p startPort + 9. False when all ten are taken.
     bool listen(quint16 startPort);
     quint16 port() const { return m_port; }
+
+    /// The HTTP port that serves the guest page: a connection from any other page is closed before it joins.
+    void setPagePort(quint16 port) { m_pagePort = port; }
     bool isListening() const { return m_server->isListening(); }
 
     /// The guests connected now, in no particular order.
@@ -95,12 +98,14 @@ private:
     GuestSession* senderSession();
     void welcome(QWebSocket* socket);
     void refuse(QWebSocket* socket);
+    void refuseForeignPage(QWebSocket* socket);
     void identify(GuestSession& session, const QString& name);
     void chat(const GuestSession& session, const QString& message);
 
     TimeSource m_now;
     QWebSocketServer* m_server;
     quint16 m_port = kDefaultPort;
+    quint16 m_pagePort = 0;
     QHash<QWebSocket*, GuestSession> m_guests;
     quint32 m_nextGuestId = kFirstGuestId;
 };

@@ -52,6 +52,9 @@ public:
     /// Named outputs that connect, run or are still closing, removed ones included.
     int busyOutputs() const;
 
+    /// Whether an output goes by @p name, running or not.
+    bool hasOutput(const std::string& name) const { return findOutput(name) != nullptr; }
+
     /// Idle for an unknown name.
     StreamOutput::State outputState(const std::string& name) const;
 

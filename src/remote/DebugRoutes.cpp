@@ -11,7 +11,7 @@ HttpResponse loadMedia(const ApiContext& api, const HttpRequest& request)
     const JsonBody body = JsonBody::parse(request.body);
     if (!body.find("path"))
         return HttpResponse::error(400, "Missing 'path'");
-    const std::string path = body.text("path", "");
+    const std::string path = body.target("path", "");
     if (path.empty())
         return HttpResponse::error(400, "'path' must not be empty");
     const bool loaded = api.loadMedia(QString::fromStdString(path));

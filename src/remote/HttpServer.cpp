@@ -1,6 +1,7 @@
 #include "remote/HttpServer.h"
 
 #include "core/Logger.h"
+#include "core/PageOrigin.h"
 #include "remote/DebugRoutes.h"
 #include "remote/JsonBody.h"
 #include "remote/OutputRoutes.h"
@@ -75,7 +76,11 @@ void HttpServer::addRoute(const QString& method, const QString& path, HttpHandle
 
 Json HttpServer::parseJsonBody(const HttpRequest& request)
 {
-    return JsonBody::parse(request.body).value();
+    try {
+        return JsonBody::parse(request.body).value();
+    } catch (const BodyValueError&) {
+        return nullptr;
+    }
 }
 
 void HttpServer::registerDefaultRoutes()
@@ -142,11 +147,24 @@ void HttpServer::onSocketReadyRead()
         socket->abort();
     else if (result == RequestReader::Result::Malformed)
         reply(socket, HttpResponse::error(400, "Bad Content-Length"));
+    else if (result == RequestReader::Result::Unframed)
+        reply(socket, HttpResponse::error(411, "A body must come with its Content-Length"));
+    else if (!fromOwnPage(request))
+        reply(socket, HttpResponse::error(403, "Only this program's own pages may drive it"));
     else if (request.method == "OPTIONS")
         reply(socket, HttpResponse::ok(nullptr));
     else
         QMetaObject::invokeMethod(
             this, [this, socket = QPointer(socket), request] { answer(socket, request); }, Qt::QueuedConnection);
+}
+
+bool HttpServer::fromOwnPage(const HttpRequest& request) const
+{
+    const QString origin = request.headers.value("origin");
+    if (pageOrigin::isOwnPage(origin, request.headers.value("host")))
+        return true;
+    Logger::get()->warn("HttpServer: {} {} from a page of '{}' refused", request.method, request.path, origin);
+    return false;
 }
 
 void HttpServer::answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request)

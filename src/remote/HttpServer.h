@@ -18,7 +18,8 @@ class QTimer;
 namespace sorvane {
 
 /// The HTTP control port: one request per connection, answered from the route table and then closed.
-/// It listens on every interface, without a login. GUI thread only.
+/// It listens on every interface, without a login; a web page may drive it only when it is one of the program's own.
+/// GUI thread only.
 ///
 /// Requests are answered from the event loop rather than inside the socket's read, so a route may run a dialog: a
 /// client that leaves meanwhile simply gets no reply.
@@ -87,6 +88,8 @@ private:
 
     void registerDefaultRoutes();
     void refuse(QTcpSocket* socket, ConnectionSlots::Verdict verdict);
+    /// Whether a page of another origin sent @p request, which the log then says.
+    bool fromOwnPage(const HttpRequest& request) const;
     void answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request);
     void awaitOutcome(const QPointer<QTcpSocket>& socket, const HttpRequest& request, HttpResponse::Outcome outcome);
     void send(QTcpSocket& socket, const HttpRequest& request, const HttpResponse& response);

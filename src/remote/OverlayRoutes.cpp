@@ -88,17 +88,20 @@ HttpResponse logo(const ApiContext& api, const JsonBody& body)
     const Json* pathValue = body.find("path");
     if (!pathValue || !pathValue->is_string())
         return HttpResponse::error(400, "Missing 'path'");
-    const QString path = QString::fromStdString(pathValue->get<std::string>());
-    if (!QFileInfo(path).isFile())
-        return HttpResponse::error(404, "File not found: " + path.toStdString());
+    const QString path = QString::fromStdString(body.target("path", ""));
 
+    // A fraction is no channel and leaves the first; what is not a number at all is the peer's mistake.
     int channel = 0;
     if (const Json* value = body.find("channel"); value && value->is_number_integer()) {
         if (value->is_number_unsigned() ? value->get<uint64_t>() > 7
                                         : (value->get<int64_t>() < 0 || value->get<int64_t>() > 7))
             return HttpResponse::error(400, "'channel' must be in [0..7]");
         channel = value->get<int>();
+    } else if (value && !value->is_number()) {
+        return HttpResponse::error(400, "Missing or non-integer 'channel'");
     }
+    if (!QFileInfo(path).isFile())
+        return HttpResponse::error(404, "File not found: " + path.toStdString());
     const std::string name = imageName(body, "Logo: " + QFileInfo(path).fileName().toStdString());
     const bool autoShow = body.flag("autoShow", true);
 
@@ -140,7 +143,7 @@ HttpResponse bind(const ApiContext& api, const JsonBody& body)
         if (id != kNoSource && !api.registry->source(id))
             return HttpResponse::error(404, "sourceId not found: " + std::to_string(id));
     } else if (const Json* pathValue = body.find("path"); pathValue && pathValue->is_string()) {
-        const QString path = QString::fromStdString(pathValue->get<std::string>());
+        const QString path = QString::fromStdString(body.target("path", ""));
         if (!QFileInfo(path).isFile())
             return HttpResponse::error(404, "File not found: " + path.toStdString());
         const std::string name =

@@ -291,6 +291,24 @@ TEST_F(CallServer, TurnsAwayAGuestBeyondTheLastSeatWithAReasonUntilASeatIsFree)
         << "a guest turned away takes no number";
 }
 
+TEST_F(CallServer, OnlyTheGuestPageOfThisStudioMayJoin)
+{
+    server.setPagePort(9088);
+    for (const QString origin : {"http://evil.example", "http://127.0.0.1:8000", "null"}) {
+        GuestClient foreign(server.port(), origin);
+        ASSERT_TRUE(waitFor([&] { return foreign.socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(foreign.socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated) << origin.toStdString();
+        EXPECT_TRUE(foreign.texts.isEmpty()) << "no welcome";
+    }
+    EXPECT_TRUE(sources.empty());
+    EXPECT_TRUE(logged("a page of 'http://evil.example' may not join the call"));
+
+    GuestClient page(server.port(), "http://127.0.0.1:9088");
+    EXPECT_TRUE(page.connected());
+    join(); // A program names no page.
+    EXPECT_EQ(sources.size(), 2u);
+}
+
 TEST(CallServerLimits, BoundsEachGuestsMessagesAndSumsUpWhatItWouldLog)
 {
     TimePoint now = steadyNow();

@@ -3,6 +3,7 @@
 #include "remote/RequestReader.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -48,6 +49,8 @@ TEST(RequestReader, OddLengthsAreReadSafely)
         {"Content-Length: 2, 2\r\n", RequestReader::Result::Malformed, ""},
         {"Content-Length: 2\r\nContent-Length: 0\r\n", RequestReader::Result::Malformed, ""},
         {"Content-Length: 0\r\nContent-Length: abc\r\n", RequestReader::Result::Malformed, ""},
+        {"Transfer-Encoding: chunked\r\n", RequestReader::Result::Unframed, ""},
+        {"Content-Length: 2\r\ntransfer-encoding: gzip, chunked\r\n", RequestReader::Result::Unframed, ""},
         {"Content-Length: 99999999999999999999999\r\n", RequestReader::Result::Refused, ""},
         {"Content-Length: " + big + "\r\n", RequestReader::Result::Refused, ""},
     };
@@ -94,6 +97,16 @@ TEST_F(Framing, ALengthThatIsNoNumberOrTwoThatDisagreeAnswer400AndRunNothing)
     EXPECT_TRUE(handled.isEmpty());
     EXPECT_EQ(call("POST", "/api/debug/take", "{}").status, 200);
     EXPECT_EQ(takes, 1);
+}
+
+TEST_F(Framing, AChunkedBodyAnswers411AndRunsNothing)
+{
+    const QByteArray chunked = "POST /api/record/start HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                               "1a\r\n{\"path\":\"asked-chunked.mkv\"}\r\n0\r\n\r\n";
+    const HttpReply reply = parseReply(exchange(server.serverPort(), {chunked}));
+    EXPECT_EQ(reply.statusLine, "HTTP/1.1 411 Length Required");
+    EXPECT_FALSE(recording.isRecording());
+    EXPECT_FALSE(QFile::exists("output.mkv"));
 }
 
 TEST_F(Framing, OversizedAndIdleRequestsAreClosedAndTheServerGoesOn)

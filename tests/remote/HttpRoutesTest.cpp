@@ -51,13 +51,14 @@ constexpr RouteCase kRoutes[] = {
     {"GET", "/api/inputs", "", 200, R"({"inputs":[]})"},
 
     {"POST", "/api/scene/switch", R"({"sceneId": 2.7})", 200, R"({"sceneId":2,"switched":true})"},
-    {"POST", "/api/scene/switch", R"({"sceneId": true})", 200, R"({"sceneId":1,"switched":true})"},
+    {"POST", "/api/scene/switch", R"({"sceneId": true})", 400, "type must be number, but is boolean"},
     {"POST", "/api/scene/switch", R"({"sceneId": "2"})", 400, "type must be number, but is string"},
     {"POST", "/api/scene/switch", R"({"sceneId": 1e300})", 400, "out of range"},
     {"POST", "/api/scene/switch", "", 400, R"({"error":"Missing 'sceneId'"})"},
     {"POST", "/api/scene/switch", "[1]", 400, R"({"error":"Missing 'sceneId'"})"},
     {"POST", "/api/transition", "", 400, R"({"error":"Missing JSON body"})"},
-    {"POST", "/api/transition", "{broken", 400, R"({"error":"Missing JSON body"})"},
+    {"POST", "/api/transition", "{broken", 400, R"({"error":"The body is not JSON"})"},
+    {"POST", "/api/transition", " \r\n", 400, R"({"error":"Missing JSON body"})"},
     {"POST", "/api/transition", "{}", 200, R"({"durationMs":500,"triggered":true,"type":"cut"})"},
     {"POST", "/api/transition", R"({"type": 5})", 400, "type must be string"},
     {"POST", "/api/transition", "[]", 400, "cannot read 'type' from array"},
@@ -78,7 +79,17 @@ constexpr RouteCase kRoutes[] = {
      R"({"error":"'height' must be an even number from 16 to 4096"})"},
     {"POST", "/api/stream/start", R"({"url": "new.sh"})", 400,
      R"({"error":"'new.sh' would be a new file, and a new file must end in .flv"})"},
-    {"POST", "/api/stream/stop", R"({"name": "backup"})", 200, R"({"name":"backup","stopped":true})"},
+    {"POST", "/api/stream/stop", R"({"name": "backup"})", 404, R"({"error":"No stream output is called 'backup'"})"},
+    {"POST", "/api/stream/stop", R"({"name": "backup",})", 400, R"({"error":"The body is not JSON"})"},
+    {"POST", "/api/stream/start", R"({"url": "new.flv", "fps": true})", 400, "type must be number, but is boolean"},
+    {"POST", "/api/stream/start", R"({"url": "settings.conf\u0000.flv"})", 400,
+     R"({"error":"'url': 'settings.conf.flv' holds the control character U+0000"})"},
+    {"POST", "/api/stream/start", R"({"name": "a\u0000b", "url": "new.flv"})", 400, "holds the control character"},
+    {"POST", "/api/stream/stop", R"({"name": "a\nb"})", 400, "holds the control character U+000A"},
+    {"POST", "/api/record/start", R"({"path":"asked.mkv",})", 400, R"({"error":"The body is not JSON"})"},
+    {"POST", "/api/record/start", R"({"path": "fifo\u0000.mkv"})", 400, "holds the control character U+0000"},
+    {"POST", "/api/record/start", R"({"path": "take\u001b[2J.mkv"})", 400, "holds the control character U+001B"},
+    {"POST", "/api/record/stop", "stop", 400, R"({"error":"The body is not JSON"})"},
     {"POST", "/api/record/stop", "", 200, R"({"stopped":true})"},
     {"POST", "/api/record/start", R"({"path": "/no/such/folder/take.mkv"})", 200,
      R"({"path":"/no/such/folder/take.mkv","started":false})"},
@@ -118,6 +129,14 @@ constexpr RouteCase kRoutes[] = {
     {"POST", "/api/overlay/logo", "", 400, R"({"error":"Body must be JSON"})"},
     {"POST", "/api/overlay/logo", R"({"path": 3})", 400, R"({"error":"Missing 'path'"})"},
     {"POST", "/api/overlay/logo", R"({"path": "/"})", 404, R"({"error":"File not found: /"})"},
+    {"POST", "/api/overlay/logo", R"({"path": "/", "channel": "x"})", 400,
+     R"({"error":"Missing or non-integer 'channel'"})"},
+    {"POST", "/api/overlay/logo", R"({"path": "/", "channel": false})", 400,
+     R"({"error":"Missing or non-integer 'channel'"})"},
+    {"POST", "/api/overlay/logo", R"({"path": "logo.png\u0001"})", 400, "holds the control character U+0001"},
+    {"POST", "/api/overlay/bind", R"({"channel": 1, "path": "logo.png\u0000.x"})", 400, "holds the control character"},
+    {"POST", "/api/overlay/show", R"({"channel": true, "visible": true})", 400,
+     R"({"error":"Missing or non-integer 'channel'"})"},
 
     {"POST", "/api/debug/loadMedia", R"({"path": "a.mp4"})", 503,
      R"({"error":"debug loadMedia callback not installed"})"},
@@ -150,8 +169,7 @@ TEST_F(Api, RepliesCarryTheirLengthAndHeadersInNameOrder)
     EXPECT_EQ(reply.statusLine, "HTTP/1.1 503 Unknown");
     EXPECT_THAT(reply.headerLines,
                 testing::ElementsAre("Content-Length: 19", "Access-Control-Allow-Headers: Content-Type",
-                                     "Access-Control-Allow-Methods: GET, POST, OPTIONS",
-                                     "Access-Control-Allow-Origin: *", "Connection: close",
+                                     "Access-Control-Allow-Methods: GET, POST, OPTIONS", "Connection: close",
                                      "Content-Type: application/json"));
     EXPECT_EQ(reply.body, R"({"error":"später"})");
 }
@@ -164,18 +182,46 @@ TEST_F(Api, OptionsIsAnsweredForAnyPathAndNotReported)
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.body, "null");
         EXPECT_EQ(reply.header("Content-Length"), "4");
-        EXPECT_EQ(reply.header("Access-Control-Allow-Origin"), "*");
     }
     call("GET", "/api/scenes");
     ASSERT_EQ(handled.size(), 1);
     EXPECT_EQ(handled[0], (QVariantList{"GET", "/api/scenes", 200}));
 }
 
+TEST_F(Api, APageOfAnotherOriginIsRefusedBeforeItRunsAndNoReplyGrantsOne)
+{
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(server.serverPort()) + "\r\n";
+    const auto send = [&](const QByteArray& method, const QByteArray& origin) {
+        const QByteArray body = R"({"channel": 0, "visible": false})";
+        return parseReply(exchange(server.serverPort(), {method + " /api/overlay/show HTTP/1.1\r\n" + host + origin +
+                                                         "Content-Type: text/plain\r\nContent-Length: " +
+                                                         QByteArray::number(body.size()) + "\r\n\r\n" + body}));
+    };
+    compositor.setOverlayChannelVisible(0, true);
+    const QByteArray port = QByteArray::number(server.serverPort());
+    for (const QByteArray& origin : QByteArrayList{"http://evil.example", "null", "http://127.0.0.1:1",
+                                                   "https://127.0.0.1:" + port, "http://evil.example:" + port}) {
+        for (const QByteArray method : {"POST", "OPTIONS"}) {
+            const HttpReply reply = send(method, "Origin: " + origin + "\r\n");
+            EXPECT_EQ(reply.status, 403) << method.toStdString() << ' ' << origin.toStdString();
+            EXPECT_EQ(reply.header("Access-Control-Allow-Origin"), "");
+        }
+    }
+    EXPECT_TRUE(compositor.isOverlayChannelVisible(0));
+    EXPECT_TRUE(logged("HttpServer: POST /api/overlay/show from a page of 'http://evil.example' refused"));
+
+    const HttpReply own = send("POST", "Origin: http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "\r\n");
+    EXPECT_EQ(own.status, 200);
+    EXPECT_EQ(own.header("Access-Control-Allow-Origin"), "");
+    EXPECT_FALSE(compositor.isOverlayChannelVisible(0));
+    EXPECT_EQ(send("OPTIONS", "").status, 200);
+}
+
 TEST_F(Api, ThePagesAreServedAndTheGuestPageNamesTheCallPort)
 {
     const HttpReply controller = call("GET", "/controller");
     EXPECT_EQ(controller.status, 200);
-    EXPECT_THAT(controller.headerLines, testing::Contains("Access-Control-Allow-Origin: *"));
+    EXPECT_EQ(controller.header("Connection"), "close");
     EXPECT_EQ(controller.header("Content-Type"), "text/html; charset=utf-8");
     EXPECT_THAT(controller.body.toStdString(), HasSubstr("<title>Sorvane Web Controller</title>"));
 
@@ -313,9 +359,7 @@ TEST_F(Api, AnOverlayLogoBecomesAListedInputInTheCorner)
 
 TEST_F(Api, AnImageNamedByAPeerGoesByANameOnOneLine)
 {
-    const QString folder = QDir::current().absoluteFilePath("two\nlines");
-    QDir().mkpath(folder);
-    const QString image = folder + "/logo\n[System] disk full.png";
+    const QString image = QDir::current().absoluteFilePath("logo [System] disk full.png");
     QImage(8, 8, QImage::Format_ARGB32).save(image, "PNG");
     const QByteArray path = QJsonDocument(QJsonArray{image}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
 
@@ -331,6 +375,17 @@ TEST_F(Api, AnImageNamedByAPeerGoesByANameOnOneLine)
               "Overlay 3: logo [System] disk full.png");
     const QJsonArray channels = jsonObject(call("GET", "/api/overlay/channels").body)["channels"].toArray();
     EXPECT_EQ(channels[0]["sourceName"], named);
+
+    // A path is opened as it is judged, so one that holds a line break is no path a peer may give.
+    const QString folder = QDir::current().absoluteFilePath("two\nlines");
+    QDir().mkpath(folder);
+    const QString broken = folder + "/logo.png";
+    QImage(8, 8, QImage::Format_ARGB32).save(broken, "PNG");
+    const QByteArray brokenPath = QJsonDocument(QJsonArray{broken}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    const size_t inputs = registry.size();
+    EXPECT_EQ(call("POST", "/api/overlay/logo", R"({"path": )" + brokenPath + "}").status, 400);
+    EXPECT_EQ(call("POST", "/api/overlay/bind", R"({"channel": 4, "path": )" + brokenPath + "}").status, 400);
+    EXPECT_EQ(registry.size(), inputs);
 }
 
 TEST_F(Api, PeersCannotNameDescriptorsDevicesOrOtherProtocols)
@@ -405,7 +460,7 @@ TEST_F(Api, APeerThatNeverAnswersHoldsUpNoOtherRequest)
     ASSERT_TRUE(waitFor([&] { return outputs.busyOutputs() == 1; }));
 
     EXPECT_EQ(call("GET", "/api/status").status, 200);
-    EXPECT_EQ(call("POST", "/api/stream/stop", R"({"name": "other"})").status, 200);
+    EXPECT_EQ(call("POST", "/api/stream/stop", R"({"name": "other"})").status, 404);
     EXPECT_EQ(start.bytesAvailable(), 0) << "another request waited for the handshake";
     EXPECT_EQ(outputs.outputState("mute"), StreamOutput::State::Connecting);
 
