@@ -17,10 +17,15 @@ MediaFileSource::~MediaFileSource()
 
 bool MediaFileSource::start()
 {
+    return isActive() || start(MediaClip::open(m_filePath));
+}
+
+bool MediaFileSource::start(std::unique_ptr<MediaClip> clip)
+{
     if (isActive())
         return true;
     setState(SourceState::Starting);
-    if (!play(MediaClip::open(m_filePath)))
+    if (!play(std::move(clip)))
         return finishStart(false);
 
     const SourceInfo playing = info();

@@ -14,6 +14,8 @@ public:
 
     /// Opens the file and decodes its first picture before it returns.
     bool start() override;
+    /// Plays @p clip, this file opened already, on another thread for a large one; false for none.
+    bool start(std::unique_ptr<MediaClip> clip);
 
     const std::string& filePath() const { return m_filePath; }
 

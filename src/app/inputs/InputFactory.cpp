@@ -82,7 +82,7 @@ void InputFactory::addClock()
     add(std::make_shared<ClockSource>(id, fmt::format("Clock {}", id)));
 }
 
-std::shared_ptr<ISource> InputFactory::makeMediaFile(const QString& path, bool loop) const
+std::shared_ptr<MediaFileSource> InputFactory::makeMediaFile(const QString& path, bool loop) const
 {
     // A peer may name the file, and a file's name may hold a line break.
     const std::string name = outsideText(QFileInfo(path).fileName()).toStdString();
