@@ -3,9 +3,8 @@
 #include "engine/SourceRegistry.h"
 #include "output/OutputManager.h"
 #include "output/recording/RecordingEngine.h"
-#include "sources/FrameImage.h"
 #include "support/FakeSource.h"
-#include "support/HeldPipe.h"
+#include "support/HeldTake.h"
 #include "support/Log.h"
 #include "support/NotFiles.h"
 #include "support/Wait.h"
@@ -192,12 +191,7 @@ TEST_F(Script, RecordStopGoesOnWhileTheTakeIsWritten)
 {
     HeldPipe pipe("take.ts", "played.ts");
     ASSERT_TRUE(pipe.made());
-    const EncoderConfig small{.width = 160, .height = 90, .hwAccel = EncoderConfig::HwAccel::Software};
-    ASSERT_TRUE(recording.startRecording({.outputPath = "take.ts", .container = "ts", .encoder = small}));
-    QImage picture(160, 90, QImage::Format_RGBX8888);
-    picture.fill(Qt::darkCyan);
-    for (uint64_t frame = 1; frame <= 60; ++frame, time.advance(std::chrono::microseconds(16'667)))
-        recording.pushVideoFrame(frameFromImage(picture), frame);
+    ASSERT_TRUE(startHeldTake(recording, time, "take.ts"));
 
     EXPECT_EQ(result("RECORD STOP"), "RECORD STOP");
     EXPECT_FALSE(pipe.rescued()) << "the stop waited for the recorder";

@@ -3,11 +3,10 @@
 #include "remote/NetworkInputs.h"
 #include "remote/OutputRoutes.h"
 #include "remote/RouteWorker.h"
-#include "sources/FrameImage.h"
 #include "sources/ImageSource.h"
 #include "sources/media/MediaClip.h"
 #include "support/Clips.h"
-#include "support/HeldPipe.h"
+#include "support/HeldTake.h"
 #include "support/JsonText.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
@@ -661,12 +660,7 @@ TEST_F(Api, AStopAnswersAtOnceAndTheStatusSaysWhenTheFileIsWhole)
     // The recorder is held on its output, a pipe that nobody reads until the stop has been answered.
     HeldPipe pipe("take.ts", "played.ts");
     ASSERT_TRUE(pipe.made());
-    const EncoderConfig small{.width = 160, .height = 90, .hwAccel = EncoderConfig::HwAccel::Software};
-    ASSERT_TRUE(recording.startRecording({.outputPath = "take.ts", .container = "ts", .encoder = small}));
-    QImage picture(160, 90, QImage::Format_RGBX8888);
-    picture.fill(Qt::darkCyan);
-    for (uint64_t frame = 1; frame <= 60; ++frame, time.advance(std::chrono::microseconds(16'667)))
-        recording.pushVideoFrame(frameFromImage(picture), frame);
+    ASSERT_TRUE(startHeldTake(recording, time, "take.ts"));
 
     EXPECT_EQ(call("POST", "/api/record/stop").body, R"({"stopped":true})");
     EXPECT_FALSE(pipe.rescued()) << "the stop waited for the recorder";
