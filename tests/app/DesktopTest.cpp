@@ -1,6 +1,7 @@
 #include "app/WindowFixture.h"
 
 #include "output/OutputPanel.h"
+#include "project/SnapshotPanel.h"
 #include "support/Desktop.h"
 #include "ui/strip/InputStripPanel.h"
 
@@ -168,6 +169,43 @@ TEST_P(Desktop, EveryWindowOpensWholeOnTheScreenAndOverTheMainWindow)
             EXPECT_TRUE(liesOver(shown, window, over)) << name << ", " << shown.windowTitle().toStdString();
         });
     }
+}
+
+TEST_P(Desktop, TheSnapshotPanelStaysOverTheMainWindowOnlyAndNeverHidesAQuestion)
+{
+    ASSERT_TRUE(placeMainWindow());
+    addColor(Qt::red);
+    prompt::setResponder(nullptr);
+    const auto restore = qScopeGuard([] { prompt::setResponder(&prompts()); });
+
+    trigger(window, "&Snapshots");
+    auto* panel = window.findChild<SnapshotPanel*>();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitFor([&] { return stacksAbove(panel->winId(), window.winId()); }));
+
+    // Also once the panel has been clicked last: it is the window that the operator uses during the show.
+    const std::pair<const char*, std::function<void()>> askers[] = {
+        {"Supprimer l'entrée", [&] { click(card(1), "×"); }},
+        {"LiveLAN", [&] { trigger(window, "&LiveLAN..."); }},
+        {"Settings", [&] { trigger(window, "Settin&gs..."); }},
+    };
+    for (const auto& [name, open] : askers) {
+        panel->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return panel->isActiveWindow(); })) << name;
+        whenPlaced(open, [&, name = name](QWidget& shown) {
+            EXPECT_TRUE(waitFor([&] { return stacksAbove(shown.winId(), panel->winId()); }, std::chrono::seconds(5)))
+                << name << " opens under the snapshot panel";
+        });
+    }
+    EXPECT_EQ(names().size(), 1);
+
+    // Another program's window, brought forward, covers the panel as it covers the main window.
+    QWidget other(nullptr, Qt::Window);
+    other.setWindowTitle("Another program");
+    other.resize(640, 480);
+    other.show();
+    other.activateWindow();
+    EXPECT_TRUE(waitFor([&] { return stacksAbove(other.winId(), panel->winId()); }, std::chrono::seconds(5)));
 }
 
 TEST_P(Desktop, TheDesignerAndItsGalleryOpenWholeOverTheMainWindow)
