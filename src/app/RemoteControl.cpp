@@ -8,6 +8,7 @@
 #include "remote/HttpServer.h"
 #include "remote/TcpApiServer.h"
 #include "remote/WebSocketServer.h"
+#include "sources/MediaFileSource.h"
 #include "ui/transitions/TransitionBar.h"
 
 #include <QFileInfo>

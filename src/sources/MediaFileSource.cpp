@@ -17,15 +17,24 @@ MediaFileSource::~MediaFileSource()
 
 bool MediaFileSource::start()
 {
-    if (isActive())
+    if (isActive() || state() == SourceState::Starting)
         return true;
     setState(SourceState::Starting);
-    if (!play(MediaClip::open(m_filePath)))
-        return finishStart(false);
+    if (m_opensInBackground) {
+        playWhenOpened([path = m_filePath] { return MediaClip::open(path); },
+                       [this, name = name()](bool plays) { finishOpening(plays, name); });
+        return true;
+    }
+    return finishOpening(play(MediaClip::open(m_filePath)), name());
+}
 
-    const SourceInfo playing = info();
-    Logger::get()->info("MediaFileSource: started '{}' (id={}, size={}x{}, fps={:.2f}, durationMs={})", name(), id(),
-                        playing.width, playing.height, playing.fps, durationMs());
+bool MediaFileSource::finishOpening(bool plays, const std::string& name)
+{
+    if (!plays)
+        return finishStart(false);
+    const QSize size = pictureSize();
+    Logger::get()->info("MediaFileSource: started '{}' (id={}, size={}x{}, fps={:.2f}, durationMs={})", name, id(),
+                        size.width(), size.height(), pictureRate(), durationMs());
     return finishStart(true);
 }
 

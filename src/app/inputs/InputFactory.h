@@ -12,6 +12,7 @@ class QWidget;
 namespace sorvane {
 
 class InputSelectDialog;
+class MediaFileSource;
 class Production;
 
 /// Creates inputs by kind and adds them to the production. Does nothing while the engine is not running.
@@ -42,12 +43,13 @@ public:
     void addClock();
 
     /// Uses up an id. The input is named after its file, on one line, and neither started nor added.
-    std::shared_ptr<ISource> makeMediaFile(const QString& path, bool loop) const;
+    std::shared_ptr<MediaFileSource> makeMediaFile(const QString& path, bool loop) const;
 
 private:
     void offerMediaInputs(InputSelectDialog& dialog) const;
     SourceId nextId() const;
     Next add(const std::shared_ptr<ISource>& source);
+    Next addOpening(const std::shared_ptr<MediaFileSource>& media);
 
     Next createVideo(const InputSelectDialog& dialog);
     Next createImage(const InputSelectDialog& dialog);
