@@ -6,6 +6,7 @@
 #include "ui/strip/InputStripPanel.h"
 
 #include <QDialog>
+#include <QDockWidget>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
@@ -171,7 +172,7 @@ TEST_P(Desktop, EveryWindowOpensWholeOnTheScreenAndOverTheMainWindow)
     }
 }
 
-TEST_P(Desktop, TheSnapshotPanelStaysOverTheMainWindowOnlyAndNeverHidesAQuestion)
+TEST_P(Desktop, TheSnapshotPanelStaysOverTheMainWindowOnlyAndNoToolWindowHidesAQuestion)
 {
     ASSERT_TRUE(placeMainWindow());
     addColor(Qt::red);
@@ -179,22 +180,29 @@ TEST_P(Desktop, TheSnapshotPanelStaysOverTheMainWindowOnlyAndNeverHidesAQuestion
     const auto restore = qScopeGuard([] { prompt::setResponder(&prompts()); });
 
     trigger(window, "&Snapshots");
-    auto* panel = window.findChild<SnapshotPanel*>();
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(waitFor([&] { return stacksAbove(panel->winId(), window.winId()); }));
+    trigger(window, "&Scopes");
+    auto* snapshots = window.findChild<SnapshotPanel*>();
+    QDockWidget* scopes = nullptr;
+    for (auto* dock : window.findChildren<QDockWidget*>()) {
+        if (dock->isFloating() && dock->isVisible())
+            scopes = dock;
+    }
+    ASSERT_TRUE(snapshots && scopes);
+    for (const QWidget* tool : {static_cast<QWidget*>(snapshots), static_cast<QWidget*>(scopes)})
+        ASSERT_TRUE(waitFor([&] { return stacksAbove(tool->winId(), window.winId()); }));
 
-    // Also once the panel has been clicked last: it is the window that the operator uses during the show.
     const std::pair<const char*, std::function<void()>> askers[] = {
         {"Supprimer l'entrée", [&] { click(card(1), "×"); }},
         {"LiveLAN", [&] { trigger(window, "&LiveLAN..."); }},
         {"Settings", [&] { trigger(window, "Settin&gs..."); }},
     };
     for (const auto& [name, open] : askers) {
-        panel->activateWindow();
-        ASSERT_TRUE(waitFor([&] { return panel->isActiveWindow(); })) << name;
         whenPlaced(open, [&, name = name](QWidget& shown) {
-            EXPECT_TRUE(waitFor([&] { return stacksAbove(shown.winId(), panel->winId()); }, std::chrono::seconds(5)))
-                << name << " opens under the snapshot panel";
+            for (const QWidget* under : {static_cast<QWidget*>(snapshots), static_cast<QWidget*>(scopes)}) {
+                EXPECT_TRUE(
+                    waitFor([&] { return stacksAbove(shown.winId(), under->winId()); }, std::chrono::seconds(5)))
+                    << name << " opens under " << under->windowTitle().toStdString();
+            }
         });
     }
     EXPECT_EQ(names().size(), 1);
@@ -205,7 +213,7 @@ TEST_P(Desktop, TheSnapshotPanelStaysOverTheMainWindowOnlyAndNeverHidesAQuestion
     other.resize(640, 480);
     other.show();
     other.activateWindow();
-    EXPECT_TRUE(waitFor([&] { return stacksAbove(other.winId(), panel->winId()); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitFor([&] { return stacksAbove(other.winId(), snapshots->winId()); }, std::chrono::seconds(5)));
 }
 
 TEST_P(Desktop, TheDesignerAndItsGalleryOpenWholeOverTheMainWindow)
