@@ -3,13 +3,16 @@
 #include "engine/SceneCompositor.h"
 #include "engine/SourceRegistry.h"
 #include "engine/gl/OpenGLBackend.h"
+#include "network/CallSource.h"
 #include "output/OutputManager.h"
 #include "output/recording/RecordingEngine.h"
 #include "remote/HttpServer.h"
 #include "support/Clips.h"
 #include "support/FakeSource.h"
+#include "support/Wait.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <benchmark/benchmark.h>
@@ -60,6 +63,46 @@ void encodeThumbnails(benchmark::State& state)
     }
 }
 BENCHMARK(encodeThumbnails)->Name("Remote/Inputs20x1080p.floor")->Unit(benchmark::kMillisecond);
+
+/// A camera picture as the guest page sends it: 640 × 480 at quality 75.
+QByteArray guestPicture()
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(75);
+    writer.write(test::twoToneImage(Qt::red, Qt::blue, {640, 480}));
+    return jpeg;
+}
+
+/// What the GUI thread pays for one guest picture that comes within the camera rate.
+void takeGuestPicture(benchmark::State& state)
+{
+    const QByteArray jpeg = guestPicture();
+    test::ManualTime time;
+    CallSource source(10000, "Call: Guest 10000", nullptr, time.source());
+    source.start();
+    for (auto _ : state) {
+        time.advance(std::chrono::microseconds(1'000'000 / 30));
+        source.onJpegFrame(jpeg);
+    }
+}
+BENCHMARK(takeGuestPicture)->Name("Remote/GuestPicture640x480")->Unit(benchmark::kMillisecond);
+
+/// Decoding it into a frame, which the source does on its own thread.
+void decodeGuestPicture(benchmark::State& state)
+{
+    const QByteArray jpeg = guestPicture();
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(jpeg);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "JPEG");
+        benchmark::DoNotOptimize(frameFromImage(reader.read())->width);
+    }
+}
+BENCHMARK(decodeGuestPicture)->Name("Remote/GuestPicture640x480.floor")->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace sorvane

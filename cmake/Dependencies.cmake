@@ -12,6 +12,7 @@ pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET
     libavcodec libavformat libavutil libavdevice libswscale libswresample)
 pkg_check_modules(PortAudio REQUIRED IMPORTED_TARGET portaudio-2.0)
 pkg_check_modules(QrCodeGen REQUIRED IMPORTED_TARGET qrcodegencpp)
+pkg_check_modules(CAres REQUIRED IMPORTED_TARGET libcares)
 
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

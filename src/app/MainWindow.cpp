@@ -102,7 +102,8 @@ void MainWindow::initEngine()
     m_view->audioMixer().setEngine(&m_engine.audio());
     m_production.start();
     m_remote.start();
-    if (const std::optional<quint16> callPort = m_remoteInputs.startCallServer(); callPort && m_remote.httpServer())
+    if (const std::optional<quint16> callPort = m_remoteInputs.startCallServer(RemoteControl::kHttpPort);
+        callPort && m_remote.httpServer())
         m_remote.httpServer()->setCallPort(*callPort);
     m_automation.engineStarted();
     m_projectFiles.start();

@@ -9,9 +9,8 @@
 #include "remote/TcpApiServer.h"
 #include "remote/WebSocketServer.h"
 #include "sources/MediaFileSource.h"
+#include "sources/media/MediaClip.h"
 #include "ui/transitions/TransitionBar.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -51,6 +50,7 @@ void RemoteControl::start()
     startHttp();
 
     m_webSocket = new WebSocketServer(this);
+    m_webSocket->setPagePort(kHttpPort);
     if (m_webSocket->start(kWebSocketPort))
         Logger::get()->info("WebSocket server started on port {}", m_webSocket->serverPort());
 
@@ -68,9 +68,10 @@ void RemoteControl::startHttp()
     m_http = new HttpServer(this);
     m_http->setEngines(&m_engine.registry(), &m_engine.audio(), m_engine.outputs(), m_engine.recording(),
                        m_engine.compositor());
-    m_http->setDebugCallbacks([this](const QString& path) { return loadMediaFile(path); },
-                              [this] { m_window.onCutRequested(); }, [this] { return m_window.startStreamHook(); },
-                              [this] { m_window.stopAllStreams(); });
+    m_http->setDebugCallbacks(
+        [this](const QString& path, std::unique_ptr<MediaClip> clip) { return loadMediaFile(path, std::move(clip)); },
+        [this] { m_window.onCutRequested(); }, [this] { return m_window.startStreamHook(); },
+        [this] { m_window.stopAllStreams(); });
     // An overlay input added from outside needs a card, or the cards would act on the wrong inputs.
     connect(m_http, &HttpServer::inputAdded, &m_production, [this] {
         emit m_production.inputsChanged();
@@ -82,22 +83,18 @@ void RemoteControl::startHttp()
         Logger::get()->info("HTTP API started on port {}", m_http->serverPort());
 }
 
-bool RemoteControl::loadMediaFile(const QString& path)
+SourceId RemoteControl::loadMediaFile(const QString& path, std::unique_ptr<MediaClip> clip)
 {
     if (!m_engine.isRunning())
-        return false;
-    if (!QFileInfo(path).isFile()) {
-        Logger::get()->warn("debug/loadMedia: file does not exist: {}", path);
-        return false;
-    }
-    const std::shared_ptr<ISource> media = m_inputs.makeMediaFile(path, false);
-    if (!media->start()) {
+        return kNoSource;
+    const std::shared_ptr<MediaFileSource> media = m_inputs.makeMediaFile(path, false);
+    if (!media->start(std::move(clip))) {
         Logger::get()->warn("debug/loadMedia: cannot play: {}", path);
-        return false;
+        return kNoSource;
     }
     m_production.addSourceAsScene(media);
     Logger::get()->info("debug/loadMedia: loaded '{}' id={}", path, media->id());
-    return true;
+    return media->id();
 }
 
 bool RemoteControl::handleTcpApiFunction(const QString& name, const QMap<QString, QString>& parameters)

@@ -5,11 +5,16 @@
 #include <QObject>
 #include <QString>
 
+#include "sources/SourceId.h"
+
+#include <memory>
+
 namespace sorvane {
 
 class Engine;
 class HttpServer;
 class InputFactory;
+class MediaClip;
 class MainWindow;
 class Production;
 class TcpApiServer;
@@ -35,8 +40,8 @@ public:
     HttpServer* httpServer() const { return m_http; }
     TcpApiServer* tcpServer() const { return m_tcp; }
 
-    /// A new input for a file that plays, on preview; false, and no input, for one that does not.
-    bool loadMediaFile(const QString& path);
+    /// A new input on preview that plays @p clip, opened from @p path; kNoSource, and no input, when it cannot.
+    SourceId loadMediaFile(const QString& path, std::unique_ptr<MediaClip> clip);
 
     /// Runs a TCP function by its name; false for a name that it does not know.
     bool handleTcpApiFunction(const QString& name, const QMap<QString, QString>& parameters);

@@ -1,5 +1,7 @@
 #include "core/Logger.h"
 
+#include "core/PeerLog.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -77,6 +79,40 @@ public:
     std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<EscapedMessage>(); }
 };
 
+spdlog::level::level_enum levelOf(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return spdlog::level::debug;
+    case QtInfoMsg:
+        return spdlog::level::info;
+    case QtWarningMsg:
+        return spdlog::level::warn;
+    case QtCriticalMsg:
+        return spdlog::level::err;
+    case QtFatalMsg:
+        return spdlog::level::critical;
+    }
+    return spdlog::level::warn;
+}
+
+/// Qt's own messages quote what they read, from files and from peers: they go through the same escaping. A peer can
+/// make Qt repeat one, such as the image reader's for every broken picture, so each category is paced as a peer is.
+void logQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    static PeerLog* const paced = new PeerLog; // never destroyed: Qt may still speak as the process ends
+    const std::string_view category = context.category ? context.category : "";
+    const std::string kind = fmt::format("{} {}", category, int(type));
+    if (type == QtFatalMsg)
+        Logger::get()->critical("Qt: {}", message);
+    else if (category.empty() || category == "default")
+        paced->logAs(kind, levelOf(type), "Qt: {}", message);
+    else
+        paced->logAs(kind, levelOf(type), "Qt: {}: {}", category, message);
+    if (type == QtFatalMsg)
+        Logger::get()->flush();
+}
+
 bool isWritable(const QDir& directory)
 {
     QFile probe(directory.filePath(".sorvane_write_test"));
@@ -114,6 +150,7 @@ void Logger::init(const QString& directory)
     if (!file)
         logger->warn("Logger: cannot write to '{}', logging to the console only", directory);
     spdlog::set_default_logger(std::move(logger));
+    qInstallMessageHandler(logQtMessage);
 }
 
 std::shared_ptr<spdlog::logger> Logger::get()
@@ -123,7 +160,9 @@ std::shared_ptr<spdlog::logger> Logger::get()
 
 void Logger::shutdown()
 {
-    // The logger stays installed: worker threads may still have a last line to write.
+    // The logger stays installed: worker threads may still have a last line to write. Qt's last words, said as its
+    // objects go with the process, go to the terminal as Qt would write them.
+    qInstallMessageHandler(nullptr);
     get()->flush();
 }
 

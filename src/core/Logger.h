@@ -15,7 +15,8 @@ class Logger {
 public:
     /// Logs to the console and to "sorvane.log" in @p directory, which is created when missing.
     /// A directory that cannot be written leaves the console alone, with a warning. Each message stays on its line:
-    /// line breaks, control characters and the marks that reorder text are written as escapes, such as "\n".
+    /// line breaks, control characters and the marks that reorder text are written as escapes, such as "\n". Qt's
+    /// own messages are logged the same way from then on.
     static void init(const QString& directory);
 
     /// Never empty: before init() this is spdlog's default logger.

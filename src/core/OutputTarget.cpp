@@ -1,5 +1,7 @@
 #include "core/OutputTarget.h"
 
+#include "core/OutsideText.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -97,8 +99,19 @@ std::optional<QString> localFileRefusal(const QString& path, const QString& file
 
 } // namespace
 
+std::optional<QString> controlCharacterRefusal(const QString& text)
+{
+    const auto control = std::ranges::find_if(text, [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (control == text.end())
+        return std::nullopt;
+    return QString("'%1' holds the control character U+%2")
+        .arg(outsideText(text), QString::number(control->unicode(), 16).toUpper().rightJustified(4, u'0'));
+}
+
 std::optional<QString> streamRefusal(const QString& url, const QString& fileSuffix)
 {
+    if (std::optional<QString> refusal = controlCharacterRefusal(url))
+        return refusal;
     const std::string text = url.toStdString();
     const std::string_view protocol = protocolOf(text);
     if (protocol == kFileProtocol)
@@ -113,6 +126,8 @@ std::optional<QString> streamRefusal(const QString& url, const QString& fileSuff
 
 std::optional<QString> recordingRefusal(const QString& path, const QString& fileSuffix)
 {
+    if (std::optional<QString> refusal = controlCharacterRefusal(path))
+        return refusal;
     return localFileRefusal(withoutFileScheme(path), fileSuffix);
 }
 

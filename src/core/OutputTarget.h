@@ -12,12 +12,18 @@ namespace sorvane {
 /// output may open. Any thread.
 ///
 /// A stream goes to a network address of a scheme that stream outputs speak, or to a local file; a recording only to a
-/// local file. A local file is judged by what it names, its links followed: it must end in the output's suffix, and
+/// local file. A target is judged on exactly the string that will be opened, so one that holds a control character is
+/// refused. A local file is judged by what it names, its links followed: it must end in the output's suffix, and
 /// if it exists, be a regular file (which the output sets aside before it writes). A link that leads nowhere counts as
 /// the file that it would create. Everything else that FFmpeg would open (descriptors, pipes, devices, FIFOs, folders
 /// and its other protocols) is refused, since it would hand the program's own sockets, logs, settings and recordings
 /// to the peer.
 namespace outputTarget {
+
+/// Why a peer's path, address or name cannot be taken as it stands: it holds a NUL or another control character. The
+/// system opens a path only up to its first NUL, so such a string would pass every rule on the whole text and then
+/// open another file; the other control characters have no place in a file name, an address or a name either.
+std::optional<QString> controlCharacterRefusal(const QString& text);
 
 /// Why a peer may not stream to @p url, or nothing when it may. A local file must end in @p fileSuffix, such as ".flv".
 std::optional<QString> streamRefusal(const QString& url, const QString& fileSuffix);

@@ -38,8 +38,8 @@ public:
     int workers() const { return int(m_threads.size()); }
 
     /// While one lives, a run on this thread that finds the workers busy waits for them instead of doing its rows
-    /// alone: for a thread that works ahead of time, or one that does such work in its stead, to which waiting costs
-    /// less than a picture drawn on one core.
+    /// alone: for a thread that works ahead of time, to which waiting costs less than a picture drawn on one core. A
+    /// thread that ticks never takes one: another caller may hold the workers for a whole job.
     class Patience {
     public:
         Patience();

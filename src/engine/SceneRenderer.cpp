@@ -2,6 +2,7 @@
 
 #include "engine/SourceRegistry.h"
 #include "engine/transitions/Transition.h"
+#include "sources/RenderTick.h"
 
 #include <algorithm>
 #include <utility>
@@ -81,8 +82,10 @@ FramePtr SceneRenderer::frameOf(SourceId sourceId)
 {
     const auto [entry, isNew] = m_frames.try_emplace(sourceId);
     if (isNew) {
-        if (const auto source = m_sources.source(sourceId); source && source->state() == SourceState::Active)
+        if (const auto source = m_sources.source(sourceId); source && source->state() == SourceState::Active) {
+            const RenderTick asking;
             entry->second = source->acquireFrame();
+        }
     }
     return entry->second;
 }

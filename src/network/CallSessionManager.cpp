@@ -3,6 +3,7 @@
 #include "core/LogOnce.h"
 #include "core/Logger.h"
 #include "core/OutsideText.h"
+#include "core/PageOrigin.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,8 +38,10 @@ std::optional<std::vector<float>> callAudioSamples(const QByteArray& data)
     return samples;
 }
 
-CallSessionManager::CallSessionManager(QObject* parent)
-    : QObject(parent), m_server(new QWebSocketServer("Sorvane Call", QWebSocketServer::NonSecureMode, this))
+CallSessionManager::CallSessionManager(QObject* parent, TimeSource now)
+    : QObject(parent),
+      m_now(std::move(now)),
+      m_server(new QWebSocketServer("Sorvane Call", QWebSocketServer::NonSecureMode, this))
 {
     connect(m_server, &QWebSocketServer::newConnection, this, &CallSessionManager::onNewConnection);
 }
@@ -104,7 +107,9 @@ void CallSessionManager::onNewConnection()
 {
     while (m_server->hasPendingConnections()) {
         QWebSocket* socket = m_server->nextPendingConnection();
-        if (m_guests.size() < kMaxGuests)
+        if (!pageOrigin::isOwnPage(socket->origin(), socket->requestUrl().host(), m_pagePort))
+            refuseForeignPage(socket);
+        else if (m_guests.size() < kMaxGuests)
             welcome(socket);
         else
             refuse(socket);
@@ -117,9 +122,10 @@ void CallSessionManager::welcome(QWebSocket* socket)
     socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
     const quint32 number = m_nextGuestId++;
     const QString guestName = QString("Guest %1").arg(number);
-    auto source = std::make_shared<CallSource>(SourceId(number), ("Call: " + guestName).toStdString());
+    auto source = std::make_shared<CallSource>(SourceId(number), ("Call: " + guestName).toStdString(), nullptr, m_now);
     source->setSocket(socket);
-    m_guests.insert(socket, {socket, source, guestName});
+    m_guests.insert(
+        socket, {.socket = socket, .source = source, .guestName = guestName, .log = std::make_shared<PeerLog>(m_now)});
 
     connect(socket, &QWebSocket::binaryMessageReceived, this, &CallSessionManager::onBinaryMessageReceived);
     connect(socket, &QWebSocket::textFrameReceived, this, &CallSessionManager::onTextFrameReceived);
@@ -137,6 +143,13 @@ void CallSessionManager::refuse(QWebSocket* socket)
     warnOnce("CallSessionManager: a guest was turned away, the call has {} guests already", kMaxGuests);
     connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated, kFullReason);
+}
+
+void CallSessionManager::refuseForeignPage(QWebSocket* socket)
+{
+    warnOnce("CallSessionManager: a page of '{}' may not join the call", socket->origin());
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, "Only the guest page of this studio may join");
 }
 
 CallSessionManager::GuestSession* CallSessionManager::senderSession()
@@ -180,6 +193,12 @@ void CallSessionManager::onTextMessageReceived(const QString& text)
         session->socket->close(QWebSocketProtocol::CloseCodeTooMuchData, {});
         return;
     }
+    if (!session->texts.take(m_now())) {
+        session->log->warn(
+            "CallSessionManager: guest '{}' sends more than {} messages a second, the others are dropped",
+            outsideName(session->guestName), kTextsPerSecond);
+        return;
+    }
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (!document.isObject()) {
         chat(*session, text);
@@ -196,8 +215,8 @@ void CallSessionManager::onTextMessageReceived(const QString& text)
 
 void CallSessionManager::chat(const GuestSession& session, const QString& message)
 {
-    Logger::get()->debug("CallSessionManager: chat from '{}': {}", outsideText(session.guestName),
-                         outsideText(message));
+    session.log->debug("CallSessionManager: chat from '{}': {}", outsideName(session.guestName),
+                       outsideName(message, kLongestLoggedChat));
     emit chatMessageReceived(session.guestName, message);
 }
 
@@ -208,7 +227,7 @@ void CallSessionManager::identify(GuestSession& session, const QString& name)
     session.guestName = name;
     if (session.source)
         session.source->setProperty("guestName", name);
-    Logger::get()->info("CallSessionManager: guest identified as '{}'", outsideText(name));
+    session.log->info("CallSessionManager: guest identified as '{}'", outsideName(name));
     QWebSocket* socket = session.socket;
     emit guestIdentified(socket, name);
     socket->sendTextMessage(callMessage({{"name", name}, {"type", "identified"}}));
@@ -222,11 +241,13 @@ void CallSessionManager::onClientDisconnected()
     if (const auto found = m_guests.find(socket); found != m_guests.end()) {
         const std::shared_ptr<CallSource> source = found->source;
         const SourceId id = source ? source->info().id : kNoSource;
+        found->log->flush();
+        const QString name = outsideName(found->guestName);
         if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
             Logger::get()->warn("CallSessionManager: guest '{}' sent a message too large for a picture, a block of "
                                 "sound or a chat line",
-                                outsideText(found->guestName));
-        Logger::get()->info("CallSessionManager: guest '{}' disconnected", outsideText(found->guestName));
+                                name);
+        Logger::get()->info("CallSessionManager: guest '{}' disconnected", name);
         if (source)
             source->stop();
         m_guests.erase(found);

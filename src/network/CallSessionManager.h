@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PeerLog.h"
+#include "core/RateBudget.h"
 #include "network/CallSource.h"
 
 #include <QHash>
@@ -34,20 +36,32 @@ public:
     static constexpr qsizetype kMaxGuests = 16;
     /// What a guest who finds every seat taken is told as its connection closes.
     static const QString kFullReason;
+    /// Chat lines and names a guest may send a second, after a first few at once: far more than anyone types. The
+    /// rest are dropped unread.
+    static constexpr double kTextsPerSecond = 5;
+    static constexpr double kTextBurst = 10;
+    /// A chat line is written to the log cut to this many characters.
+    static constexpr qsizetype kLongestLoggedChat = 200;
 
     struct GuestSession {
         QWebSocket* socket = nullptr;
         std::shared_ptr<CallSource> source;
         QString guestName;
         qsizetype textReceived = 0; ///< UTF-16 units of the text message whose frames are arriving.
+        RateBudget texts{kTextsPerSecond, kTextBurst};
+        std::shared_ptr<PeerLog> log; ///< What this guest makes us write.
     };
 
-    explicit CallSessionManager(QObject* parent = nullptr);
+    /// @p now paces each guest's messages.
+    explicit CallSessionManager(QObject* parent = nullptr, TimeSource now = steadyNow);
     ~CallSessionManager() override;
 
     /// Listens on the first free port of @p startPort to @p startPort + 9. False when all ten are taken.
     bool listen(quint16 startPort);
     quint16 port() const { return m_port; }
+
+    /// The HTTP port that serves the guest page: a connection from any other page is closed before it joins.
+    void setPagePort(quint16 port) { m_pagePort = port; }
     bool isListening() const { return m_server->isListening(); }
 
     /// The guests connected now, in no particular order.
@@ -84,11 +98,14 @@ private:
     GuestSession* senderSession();
     void welcome(QWebSocket* socket);
     void refuse(QWebSocket* socket);
+    void refuseForeignPage(QWebSocket* socket);
     void identify(GuestSession& session, const QString& name);
     void chat(const GuestSession& session, const QString& message);
 
+    TimeSource m_now;
     QWebSocketServer* m_server;
     quint16 m_port = kDefaultPort;
+    quint16 m_pagePort = 0;
     QHash<QWebSocket*, GuestSession> m_guests;
     quint32 m_nextGuestId = kFirstGuestId;
 };

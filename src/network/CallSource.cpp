@@ -26,13 +26,15 @@ QImage decodeJpeg(const QByteArray& data)
 
 } // namespace
 
-CallSource::CallSource(SourceId id, std::string name, QObject* parent) : QObject(parent), ISource(id, std::move(name))
+CallSource::CallSource(SourceId id, std::string name, QObject* parent, TimeSource now)
+    : QObject(parent), ISource(id, std::move(name)), m_now(std::move(now))
 {
 }
 
 CallSource::~CallSource()
 {
     stop();
+    m_decoder.abort();
 }
 
 bool CallSource::start()
@@ -91,26 +93,37 @@ std::vector<float> CallSource::pullAudio(int* channels, int* sampleRate)
 
 void CallSource::onJpegFrame(const QByteArray& data)
 {
-    if (m_state != SourceState::Active || data.isEmpty())
+    if (m_state != SourceState::Active || data.isEmpty() || !m_pictures.take(m_now()))
         return;
+    if (!std::exchange(m_decoding, true))
+        m_decoder.start([this](const QByteArray& picture) { return decode(picture); });
+    m_decoder.push(data);
+}
+
+bool CallSource::decode(const QByteArray& data)
+{
     const QImage image = decodeJpeg(data);
     if (image.isNull()) {
-        Logger::get()->warn("CallSource '{}': failed to decode JPEG frame ({} bytes)", name(), data.size());
-        return;
+        m_log.warn("CallSource '{}': failed to decode JPEG frame ({} bytes)", name(), data.size());
+        return true;
     }
 
     // Pictures arrive top row first; frames are read bottom row first.
     const std::shared_ptr<AVFrameBundle> frame = frameFromImage(image, &m_pool);
     frame->ptsUs = toMicroseconds(steadyNow());
-    frame->sequence = m_frameCount + 1;
     {
+        // A source stopped meanwhile shows nothing more.
         const std::lock_guard lock(m_frameLock);
+        if (m_state != SourceState::Active)
+            return true;
+        frame->sequence = m_frameCount + 1;
         m_pendingFrame = frame;
+        m_width = image.width();
+        m_height = image.height();
+        ++m_frameCount;
     }
-    m_width = image.width();
-    m_height = image.height();
-    ++m_frameCount;
-    QMetaObject::invokeMethod(this, &CallSource::frameAvailable, Qt::QueuedConnection);
+    emit frameAvailable();
+    return true;
 }
 
 void CallSource::pushAudio(const std::vector<float>& samples, int channels, int sampleRate)

@@ -47,6 +47,7 @@ public:
 
     /// How long any one call may wait for the peer, also a call that is waiting already. Unlimited at first.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds timeout() const { return m_timeout; }
 
     /// Writes the header, with one stream for each of the open @p encoders.
     bool open(const ContainerTarget& target, std::span<const AVCodecContext* const> encoders);

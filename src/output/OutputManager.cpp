@@ -20,6 +20,11 @@ bool OutputManager::NamedOutput::isRunning() const
     return output && output->isRunning();
 }
 
+bool OutputManager::NamedOutput::isBusy() const
+{
+    return output && output->isBusy();
+}
+
 OutputManager::OutputManager(IRenderBackend* backend, TimeSource now) : m_backend(backend), m_now(std::move(now)) {}
 
 OutputManager::~OutputManager()
@@ -30,8 +35,19 @@ OutputManager::~OutputManager()
 
 void OutputManager::addOutput(const std::string& name, const StreamConfig& config)
 {
-    if (!findOutput(name))
-        m_outputs.push_back({name, config});
+    if (findOutput(name))
+        return;
+    // Names that come and go cost nothing once their outputs are done: the oldest idle one makes room.
+    while (m_outputs.size() >= size_t(kMostKeptOutputs)) {
+        const auto idle = std::ranges::find_if(m_outputs, [](const NamedOutput& entry) { return !entry.isBusy(); });
+        if (idle == m_outputs.end()) {
+            Logger::get()->warn("OutputManager: stream '{}' not added: {} outputs are busy already", name,
+                                kMostKeptOutputs);
+            return;
+        }
+        m_outputs.erase(idle);
+    }
+    m_outputs.push_back({name, config});
 }
 
 void OutputManager::removeOutput(const std::string& name)

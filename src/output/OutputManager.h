@@ -32,12 +32,15 @@ class OutputManager {
 public:
     /// A show needs a few; each holds an encoder of its own.
     static constexpr int kMostBusyOutputs = 8;
+    /// The most named outputs kept, busy or not. A new name beyond them forgets the oldest that is idle.
+    static constexpr int kMostKeptOutputs = kMostBusyOutputs;
 
     /// Only pushTexture() needs @p backend.
     explicit OutputManager(IRenderBackend* backend = nullptr, TimeSource now = steadyNow);
     ~OutputManager();
 
-    /// A name that exists keeps its first configuration.
+    /// A name that exists keeps its first configuration. When kMostKeptOutputs are kept already, the oldest idle one is
+    /// forgotten; when none is idle, nothing is added.
     void addOutput(const std::string& name, const StreamConfig& config);
     void removeOutput(const std::string& name);
 
@@ -48,6 +51,9 @@ public:
 
     /// Named outputs that connect, run or are still closing, removed ones included.
     int busyOutputs() const;
+
+    /// Whether an output goes by @p name, running or not.
+    bool hasOutput(const std::string& name) const { return findOutput(name) != nullptr; }
 
     /// Idle for an unknown name.
     StreamOutput::State outputState(const std::string& name) const;
@@ -100,6 +106,7 @@ private:
         std::unique_ptr<StreamOutput> output;
 
         bool isRunning() const;
+        bool isBusy() const;
     };
 
     struct Channel {

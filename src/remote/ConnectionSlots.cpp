@@ -33,6 +33,26 @@ ConnectionSlots::Verdict ConnectionSlots::take(const QHostAddress& address)
     return Verdict::Admitted;
 }
 
+std::optional<size_t> ConnectionSlots::makeRoomFor(const QHostAddress& newcomer, std::span<const Waiting> waiting) const
+{
+    const Peer peer = peerOf(newcomer);
+    if (m_perPeer.value(peer.key) >= m_limits.perPeer)
+        return std::nullopt; // Its own share is full: letting another go would not let it in.
+    std::optional<size_t> chosen;
+    int chosenHolds = m_perPeer.value(peer.key) + 1;
+    for (size_t index = 0; index < waiting.size(); ++index) {
+        const Peer holder = peerOf(waiting[index].peer);
+        if (holder.loopback && !peer.loopback)
+            continue;
+        const int holds = m_perPeer.value(holder.key);
+        if (holds > chosenHolds || (chosen && holds == chosenHolds && waiting[index].order < waiting[*chosen].order)) {
+            chosen = index;
+            chosenHolds = holds;
+        }
+    }
+    return chosen;
+}
+
 void ConnectionSlots::release(const QHostAddress& address)
 {
     const Peer peer = peerOf(address);

@@ -4,12 +4,17 @@
 #include <QHostAddress>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+#include <span>
+
 namespace sorvane {
 
 /// Who may hold the HTTP port's connections: each peer a share, so that one peer cannot take them all, and a reserve
 /// that only this machine may use, so that the operator's own browser still gets in while a peer on the network
-/// floods. An IPv6 peer is its /64 network, the part of an address that one host cannot change at will. Any thread,
-/// one at a time.
+/// floods. An IPv6 peer is its /64 network, the part of an address that one host cannot change at will. When the table
+/// is full, a new peer still gets in: the connection let go for it is one that has no whole request yet, from the peer
+/// that holds the most. Any thread, one at a time.
 class ConnectionSlots {
 public:
     struct Limits {
@@ -29,9 +34,21 @@ public:
 
     void setLimits(const Limits& limits) { m_limits = limits; }
 
+    /// A connection that has not sent a whole request yet.
+    struct Waiting {
+        QHostAddress peer;
+        uint64_t order = 0; ///< When it came: the lower, the longer it has waited.
+    };
+
     /// Counts the connection when it is admitted; release() gives the slot back.
     Verdict take(const QHostAddress& peer);
     void release(const QHostAddress& peer);
+
+    /// Which of @p waiting to let go so that @p newcomer, which take() found no room for, gets a slot: the one that has
+    /// waited longest from the peer that holds the most, when that peer holds more than the newcomer does. A peer from
+    /// another machine never takes the place of one from this machine. Nothing when none may go; the caller releases
+    /// the one chosen and asks take() again.
+    std::optional<size_t> makeRoomFor(const QHostAddress& newcomer, std::span<const Waiting> waiting) const;
 
     int open() const { return m_open; }
 

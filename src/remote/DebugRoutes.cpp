@@ -1,7 +1,13 @@
 #include "remote/DebugRoutes.h"
 
 #include "core/Logger.h"
+#include "engine/SourceRegistry.h"
 #include "remote/JsonBody.h"
+#include "remote/NetworkInputs.h"
+#include "remote/RouteWorker.h"
+#include "sources/media/MediaClip.h"
+
+#include <QFileInfo>
 
 namespace sorvane {
 namespace {
@@ -11,12 +17,29 @@ HttpResponse loadMedia(const ApiContext& api, const HttpRequest& request)
     const JsonBody body = JsonBody::parse(request.body);
     if (!body.find("path"))
         return HttpResponse::error(400, "Missing 'path'");
-    const std::string path = body.text("path", "");
+    const std::string path = body.target("path", "");
     if (path.empty())
         return HttpResponse::error(400, "'path' must not be empty");
-    const bool loaded = api.loadMedia(QString::fromStdString(path));
-    Logger::get()->info("HttpServer: /api/debug/loadMedia '{}' -> ok={}", path, loaded);
-    return HttpResponse::ok({{"loaded", loaded}, {"path", path}});
+    const auto answer = [path](bool loaded) {
+        Logger::get()->info("HttpServer: /api/debug/loadMedia '{}' -> ok={}", path, loaded);
+        return HttpResponse::ok({{"loaded", loaded}, {"path", path}});
+    };
+    // Only a regular file is opened: a FIFO or a device could hold the reading thread for good.
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
+        Logger::get()->warn("debug/loadMedia: file does not exist: {}", path);
+        return answer(false);
+    }
+    if (api.registry && !api.networkInputs->mayAdd(*api.registry))
+        return HttpResponse::error(429, NetworkInputs::refusal());
+
+    // Opening probes the file, which takes a while for a large one: the GUI thread only adds what was opened.
+    return api.worker->answerAfter<std::unique_ptr<MediaClip>>(
+        [path] { return MediaClip::open(path); },
+        [&api, path, answer, addition = api.networkInputs->begin()](std::unique_ptr<MediaClip>& clip) {
+            const SourceId added = clip ? api.loadMedia(QString::fromStdString(path), std::move(clip)) : kNoSource;
+            addition->done(added);
+            return answer(added != kNoSource);
+        });
 }
 
 HttpResponse take(const ApiContext& api, const HttpRequest&)

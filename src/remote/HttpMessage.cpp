@@ -14,7 +14,6 @@ HttpResponse HttpResponse::json(int status, const Json& value)
         .status = status,
         .reason = reasonFor(status),
         .headers = {{"Content-Type", "application/json"},
-                    {"Access-Control-Allow-Origin", "*"},
                     {"Access-Control-Allow-Methods", "GET, POST, OPTIONS"},
                     {"Access-Control-Allow-Headers", "Content-Type"},
                     {"Connection", "close"}},
@@ -36,8 +35,12 @@ QString HttpResponse::reasonFor(int status)
         return "Created";
     case 400:
         return "Bad Request";
+    case 403:
+        return "Forbidden";
     case 404:
         return "Not Found";
+    case 411:
+        return "Length Required";
     case 429:
         return "Too Many Requests";
     case 500:

@@ -36,7 +36,7 @@ struct HttpResponse {
     QByteArray body;
     Outcome later; ///< When set, the reply is what it gives, and the rest is not used.
 
-    /// A JSON reply with open cross-origin headers.
+    /// A JSON reply. It grants no other origin: only the program's own pages read it.
     static HttpResponse json(int status, const Json& value);
     static HttpResponse ok(const Json& value) { return json(200, value); }
     static HttpResponse error(int status, const std::string& message);

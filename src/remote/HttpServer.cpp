@@ -1,6 +1,7 @@
 #include "remote/HttpServer.h"
 
 #include "core/Logger.h"
+#include "core/PageOrigin.h"
 #include "remote/DebugRoutes.h"
 #include "remote/JsonBody.h"
 #include "remote/OutputRoutes.h"
@@ -13,12 +14,16 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <vector>
+
 namespace sorvane {
 
 HttpServer::HttpServer(QObject* parent) : QObject(parent), m_listener(new QTcpServer(this))
 {
     m_api.inputAdded = [this] { emit inputAdded(); };
     m_api.overlaysChanged = [this] { emit overlaysChanged(); };
+    m_api.worker = &m_worker;
+    m_api.networkInputs = &m_networkInputs;
     connect(m_listener, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
 }
 
@@ -38,7 +43,7 @@ void HttpServer::setEngines(SourceRegistry* registry, AudioEngine* audio, Output
     registerDefaultRoutes();
 }
 
-void HttpServer::setDebugCallbacks(std::function<bool(const QString&)> loadMedia, std::function<void()> take,
+void HttpServer::setDebugCallbacks(decltype(ApiContext::loadMedia) loadMedia, std::function<void()> take,
                                    std::function<bool()> startStream, std::function<void()> stopStream)
 {
     m_api.loadMedia = std::move(loadMedia);
@@ -75,7 +80,11 @@ void HttpServer::addRoute(const QString& method, const QString& path, HttpHandle
 
 Json HttpServer::parseJsonBody(const HttpRequest& request)
 {
-    return JsonBody::parse(request.body).value();
+    try {
+        return JsonBody::parse(request.body).value();
+    } catch (const BodyValueError&) {
+        return nullptr;
+    }
 }
 
 void HttpServer::registerDefaultRoutes()
@@ -89,8 +98,10 @@ void HttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
         const QHostAddress peer = socket->peerAddress();
-        if (const ConnectionSlots::Verdict verdict = m_slots.take(peer);
-            verdict != ConnectionSlots::Verdict::Admitted) {
+        ConnectionSlots::Verdict verdict = m_slots.take(peer);
+        if (verdict == ConnectionSlots::Verdict::Full && makeRoomFor(peer))
+            verdict = m_slots.take(peer);
+        if (verdict != ConnectionSlots::Verdict::Admitted) {
             refuse(socket, verdict);
             continue;
         }
@@ -100,8 +111,29 @@ void HttpServer::onNewConnection()
         deadline->setSingleShot(true);
         connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);
         deadline->start(m_requestDeadline);
-        m_connections.insert(socket, {.peer = peer, .deadline = deadline});
+        m_connections.insert(socket, {.peer = peer, .deadline = deadline, .order = ++m_connectionsCome});
     }
+}
+
+bool HttpServer::makeRoomFor(const QHostAddress& newcomer)
+{
+    std::vector<QTcpSocket*> sockets;
+    std::vector<ConnectionSlots::Waiting> waiting;
+    for (auto connection = m_connections.cbegin(); connection != m_connections.cend(); ++connection) {
+        if (connection->read)
+            continue;
+        sockets.push_back(connection.key());
+        waiting.push_back({.peer = connection->peer, .order = connection->order});
+    }
+    const std::optional<size_t> chosen = m_slots.makeRoomFor(newcomer, waiting);
+    if (!chosen)
+        return false;
+    QTcpSocket* socket = sockets[*chosen];
+    m_slots.release(m_connections.take(socket).peer);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    return true;
 }
 
 void HttpServer::refuse(QTcpSocket* socket, ConnectionSlots::Verdict verdict)
@@ -142,11 +174,24 @@ void HttpServer::onSocketReadyRead()
         socket->abort();
     else if (result == RequestReader::Result::Malformed)
         reply(socket, HttpResponse::error(400, "Bad Content-Length"));
+    else if (result == RequestReader::Result::Unframed)
+        reply(socket, HttpResponse::error(411, "A body must come with its Content-Length"));
+    else if (!fromOwnPage(request))
+        reply(socket, HttpResponse::error(403, "Only this program's own pages may drive it"));
     else if (request.method == "OPTIONS")
         reply(socket, HttpResponse::ok(nullptr));
     else
         QMetaObject::invokeMethod(
             this, [this, socket = QPointer(socket), request] { answer(socket, request); }, Qt::QueuedConnection);
+}
+
+bool HttpServer::fromOwnPage(const HttpRequest& request) const
+{
+    const QString origin = request.headers.value("origin");
+    if (pageOrigin::isOwnPage(origin, request.headers.value("host")))
+        return true;
+    Logger::get()->warn("HttpServer: {} {} from a page of '{}' refused", request.method, request.path, origin);
+    return false;
 }
 
 void HttpServer::answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request)

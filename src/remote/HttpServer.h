@@ -3,7 +3,9 @@
 #include "remote/ApiContext.h"
 #include "remote/ConnectionSlots.h"
 #include "remote/HttpMessage.h"
+#include "remote/NetworkInputs.h"
 #include "remote/RouteTable.h"
+#include "remote/RouteWorker.h"
 
 #include <QHash>
 #include <QObject>
@@ -18,7 +20,8 @@ class QTimer;
 namespace sorvane {
 
 /// The HTTP control port: one request per connection, answered from the route table and then closed.
-/// It listens on every interface, without a login. GUI thread only.
+/// It listens on every interface, without a login; a web page may drive it only when it is one of the program's own.
+/// GUI thread only.
 ///
 /// Requests are answered from the event loop rather than inside the socket's read, so a route may run a dialog: a
 /// client that leaves meanwhile simply gets no reply.
@@ -38,7 +41,7 @@ public:
     /// Any of them may be null. Call once: this also fills the route table.
     void setEngines(SourceRegistry* registry, AudioEngine* audio, OutputManager* outputs, RecordingEngine* recording,
                     SceneCompositor* compositor);
-    void setDebugCallbacks(std::function<bool(const QString&)> loadMedia, std::function<void()> take,
+    void setDebugCallbacks(decltype(ApiContext::loadMedia) loadMedia, std::function<void()> take,
                            std::function<bool()> startStream, std::function<void()> stopStream);
     void setCallPort(quint16 port) { m_api.callPort = port; }
 
@@ -51,6 +54,9 @@ public:
     /// the guest page loads once: a few browsers on one machine stay far below a peer's share.
     void setConnectionLimits(const ConnectionSlots::Limits& limits) { m_slots.setLimits(limits); }
     int openConnections() const { return int(m_connections.size()); }
+
+    /// Where the routes read the files that a peer names.
+    RouteWorker& routeWorker() { return m_worker; }
 
     /// Port 0 picks a free one, which serverPort() tells.
     bool start(quint16 port);
@@ -82,11 +88,16 @@ private:
         QHostAddress peer;          ///< Whose slot it holds.
         QTimer* deadline = nullptr; ///< A child of the socket.
         QByteArray received;
-        bool read = false; ///< Its one request is in: what follows is dropped.
+        bool read = false;  ///< Its one request is in: what follows is dropped.
+        uint64_t order = 0; ///< When it came, among the others.
     };
 
     void registerDefaultRoutes();
     void refuse(QTcpSocket* socket, ConnectionSlots::Verdict verdict);
+    /// Whether a page of another origin sent @p request, which the log then says.
+    bool fromOwnPage(const HttpRequest& request) const;
+    /// Lets go of a connection without a whole request, so that @p newcomer gets a slot. False when none may go.
+    bool makeRoomFor(const QHostAddress& newcomer);
     void answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request);
     void awaitOutcome(const QPointer<QTcpSocket>& socket, const HttpRequest& request, HttpResponse::Outcome outcome);
     void send(QTcpSocket& socket, const HttpRequest& request, const HttpResponse& response);
@@ -96,11 +107,15 @@ private:
     QTcpServer* m_listener;
     quint16 m_port = 0;
     QHash<QTcpSocket*, Connection> m_connections; ///< Every connection until it closes, answered or not.
+    uint64_t m_connectionsCome = 0;
     ConnectionSlots m_slots;
     RouteTable m_routes;
+    NetworkInputs m_networkInputs;
     ApiContext m_api;
     std::chrono::milliseconds m_requestDeadline = kDefaultRequestDeadline;
     std::chrono::milliseconds m_writeDeadline = kDefaultWriteDeadline;
+    /// Last, so that it is joined first: its jobs hold nothing of the rest.
+    RouteWorker m_worker;
 };
 
 } // namespace sorvane

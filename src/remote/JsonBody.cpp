@@ -1,5 +1,7 @@
 #include "remote/JsonBody.h"
 
+#include "core/OutputTarget.h"
+
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -23,8 +25,6 @@ Integer integerFrom(const Json& value)
     };
 
     switch (value.type()) {
-    case Json::value_t::boolean:
-        return Integer(value.get<bool>());
     case Json::value_t::number_integer:
         return fromSigned(value.get<int64_t>());
     case Json::value_t::number_unsigned: {
@@ -58,12 +58,13 @@ float jsonToFloat(const Json& value)
 
 JsonBody JsonBody::parse(const QByteArray& body)
 {
-    if (body.isEmpty())
+    if (body.trimmed().isEmpty())
         return JsonBody();
     try {
         return JsonBody(Json::parse(body.begin(), body.end()));
-    } catch (...) {
-        return JsonBody();
+    } catch (const Json::exception&) {
+        // Running with the defaults would do what the peer did not ask for, such as recording to another file.
+        throw BodyValueError("The body is not JSON");
     }
 }
 
@@ -92,6 +93,14 @@ std::string JsonBody::text(const char* key, const std::string& fallback) const
     if (!value->is_string())
         throw BodyValueError(std::string("type must be string, but is ") + value->type_name());
     return value->get<std::string>();
+}
+
+std::string JsonBody::target(const char* key, const std::string& fallback) const
+{
+    std::string value = text(key, fallback);
+    if (const std::optional<QString> refusal = outputTarget::controlCharacterRefusal(QString::fromStdString(value)))
+        throw BodyValueError(std::string("'") + key + "': " + refusal->toStdString());
+    return value;
 }
 
 bool JsonBody::flag(const char* key, bool fallback) const

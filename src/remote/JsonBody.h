@@ -19,17 +19,17 @@ public:
 /// A JSON number as a float; one beyond the float's range becomes an infinity. Throws for another type.
 float jsonToFloat(const Json& value);
 
-/// A request body as every route reads it, on any thread. An empty or unparsable body is null, and null is no body at
-/// all: every key takes its default and every required key is missing.
+/// A request body as every route reads it, on any thread. An empty body (or one of spaces) is null, and null is no body
+/// at all: every key takes its default and every required key is missing. A body that is not JSON throws.
 ///
-/// Defaults: an absent key gives the default; a present one must have the default's type (any number, or a boolean, for
-/// an integer; a fraction is cut toward zero). A wrong type, or a body that is JSON but not an object, throws.
+/// Defaults: an absent key gives the default; a present one must have the default's type (any number for an integer,
+/// but not a boolean; a fraction is cut toward zero). A wrong type, or a body that is JSON but not an object, throws.
 /// Required keys: an absent key or a body that is not an object gives no value; a present one converts as above.
 class JsonBody {
 public:
     explicit JsonBody(Json value = nullptr) : m_value(std::move(value)) {}
 
-    /// Strict: one JSON value and nothing but space after it. Anything else is null.
+    /// Strict: one JSON value and nothing but space after it. Anything else throws BodyValueError.
     static JsonBody parse(const QByteArray& body);
 
     const Json& value() const { return m_value; }
@@ -39,6 +39,9 @@ public:
     const Json* find(const char* key) const;
 
     std::string text(const char* key, const std::string& fallback) const;
+    /// text() of a path, an address or a name that the program will open or look up: one that holds a control
+    /// character throws, since it would be read differently from how it was judged.
+    std::string target(const char* key, const std::string& fallback) const;
     bool flag(const char* key, bool fallback) const;
     int integer(const char* key, int fallback) const;
 

@@ -106,8 +106,8 @@ HttpResponse tooManyStreams(const std::string& name)
 HttpResponse startStream(OutputManager& outputs, const JsonBody& body)
 {
     using State = StreamOutput::State;
-    const std::string name = body.text("name", "default");
-    const std::string url = body.text("url", "");
+    const std::string name = body.target("name", "default");
+    const std::string url = body.target("url", "");
     const bool replaces = !url.empty();
     if (replaces) {
         if (std::optional<HttpResponse> refusal = numbersRefusal(body, kStreamNumbers))
@@ -138,7 +138,7 @@ HttpResponse startStream(OutputManager& outputs, const JsonBody& body)
 
 HttpResponse startRecording(RecordingEngine& recording, const JsonBody& body)
 {
-    const std::string path = body.text("path", "output.mkv");
+    const std::string path = body.target("path", "output.mkv");
     const QString target = QString::fromStdString(path);
     if (std::optional<HttpResponse> refusal =
             targetRefusal("recording", path, outputTarget::recordingRefusal(target, ".mkv")))
@@ -182,7 +182,9 @@ std::vector<HttpRoute> outputRoutes(const ApiContext& api)
         {"POST", "/api/stream/stop",
          needing(outputs, kNoOutputs,
                  [outputs](const JsonBody& body) {
-                     const std::string name = body.text("name", "default");
+                     const std::string name = body.target("name", "default");
+                     if (!outputs->hasOutput(name))
+                         return HttpResponse::error(404, "No stream output is called '" + name + "'");
                      outputs->stopOutput(name);
                      return HttpResponse::ok({{"name", name}, {"stopped", true}});
                  })},

@@ -5,12 +5,14 @@
 #include "engine/SceneCompositor.h"
 #include "engine/SourceRegistry.h"
 #include "remote/JsonBody.h"
+#include "remote/NetworkInputs.h"
+#include "remote/RouteWorker.h"
 #include "sources/ImageSource.h"
 
 #include <QFileInfo>
 
 #include <cmath>
-#include <variant>
+#include <functional>
 
 namespace sorvane {
 namespace {
@@ -41,17 +43,37 @@ constexpr TransformKey kTransformKeys[] = {
 /// A small picture in the upper right corner.
 constexpr LayerTransform kLogoPlacement{.x = 0.78f, .y = 0.78f, .scaleX = 0.18f, .scaleY = 0.18f};
 
-/// A new image input registered under a new id, or the error reply. A failed start uses up the id.
-std::variant<SourceId, HttpResponse> addImage(SourceRegistry& registry, const QString& path, std::string name)
+/// What a route does once the picture is in the registry, under @p id.
+using Placing = std::function<HttpResponse(SourceId id)>;
+
+/// Puts the picture at @p path, which a peer names, into the registry for @p channel, then calls @p place. The picture
+/// input that a peer put on the channel before takes the new picture under its own id; otherwise a new input is added,
+/// within the bound on those added over the network. The file is read and the picture fitted off the GUI thread.
+HttpResponse withImage(const ApiContext& api, int channel, const QString& path, std::string name, Placing place)
 {
     if (!QFileInfo(path).isFile())
         return HttpResponse::error(404, "File not found: " + path.toStdString());
-    const SourceId id = registry.nextId();
+    const SourceId current = api.compositor->overlayChannelSource(channel);
+    const bool reuses = api.networkInputs->holds(current) && api.registry->sourceAs<ImageSource>(current);
+    if (!reuses && !api.networkInputs->mayAdd(*api.registry))
+        return HttpResponse::error(429, NetworkInputs::refusal());
+
+    const SourceId id = reuses ? current : api.registry->nextId();
     auto image = std::make_shared<ImageSource>(id, std::move(name), path, kImageFrame.width(), kImageFrame.height());
-    if (!image->start())
-        return HttpResponse::error(500, "Failed to load image: " + path.toStdString());
-    registry.addSource(id, image);
-    return id;
+    std::shared_ptr<NetworkInputs::Addition> addition = reuses ? nullptr : api.networkInputs->begin();
+    return api.worker->answerAfter<bool>(
+        [image] { return image->start(); },
+        [&api, image, path, reuses, addition, place = std::move(place)](bool& started) {
+            if (!started)
+                return HttpResponse::error(500, "Failed to load image: " + path.toStdString());
+            // The operator may have removed it meanwhile: it is not brought back.
+            if (reuses && !api.registry->source(image->id()))
+                return HttpResponse::error(404, "sourceId not found: " + std::to_string(image->id()));
+            api.registry->addSource(image->id(), image);
+            if (addition)
+                addition->done(image->id());
+            return place(image->id());
+        });
 }
 
 HttpResponse channels(const ApiContext& api)
@@ -88,42 +110,43 @@ HttpResponse logo(const ApiContext& api, const JsonBody& body)
     const Json* pathValue = body.find("path");
     if (!pathValue || !pathValue->is_string())
         return HttpResponse::error(400, "Missing 'path'");
-    const QString path = QString::fromStdString(pathValue->get<std::string>());
-    if (!QFileInfo(path).isFile())
-        return HttpResponse::error(404, "File not found: " + path.toStdString());
+    const QString path = QString::fromStdString(body.target("path", ""));
 
+    // A fraction is no channel and leaves the first; what is not a number at all is the peer's mistake.
     int channel = 0;
     if (const Json* value = body.find("channel"); value && value->is_number_integer()) {
         if (value->is_number_unsigned() ? value->get<uint64_t>() > 7
                                         : (value->get<int64_t>() < 0 || value->get<int64_t>() > 7))
             return HttpResponse::error(400, "'channel' must be in [0..7]");
         channel = value->get<int>();
+    } else if (value && !value->is_number()) {
+        return HttpResponse::error(400, "Missing or non-integer 'channel'");
     }
+    if (!QFileInfo(path).isFile())
+        return HttpResponse::error(404, "File not found: " + path.toStdString());
     const std::string name = imageName(body, "Logo: " + QFileInfo(path).fileName().toStdString());
     const bool autoShow = body.flag("autoShow", true);
-
-    const auto added = addImage(*api.registry, path, name);
-    if (const auto* failure = std::get_if<HttpResponse>(&added))
-        return *failure;
-    const SourceId id = std::get<SourceId>(added);
-    api.compositor->setOverlayChannelSource(channel, id);
 
     LayerTransform transform = kLogoPlacement;
     if (const Json* value = body.find("transform"); value && value->is_object())
         transformFromJson(*value, transform);
     transform.clamp();
-    api.compositor->setOverlayChannelTransform(channel, transform);
-    api.compositor->setOverlayChannelVisible(channel, autoShow);
-    if (api.inputAdded)
-        api.inputAdded();
 
-    Logger::get()->info("HttpServer: /api/overlay/logo ch={} sid={} path='{}' visible={}", channel, id, path, autoShow);
-    return HttpResponse::ok({{"channel", channel},
-                             {"name", name},
-                             {"ok", true},
-                             {"sourceId", id},
-                             {"transform", transformToJson(transform)},
-                             {"visible", autoShow}});
+    return withImage(api, channel, path, name, [&api, channel, path, name, autoShow, transform](SourceId id) {
+        api.compositor->setOverlayChannelSource(channel, id);
+        api.compositor->setOverlayChannelTransform(channel, transform);
+        api.compositor->setOverlayChannelVisible(channel, autoShow);
+        if (api.inputAdded)
+            api.inputAdded();
+        Logger::get()->info("HttpServer: /api/overlay/logo ch={} sid={} path='{}' visible={}", channel, id, path,
+                            autoShow);
+        return HttpResponse::ok({{"channel", channel},
+                                 {"name", name},
+                                 {"ok", true},
+                                 {"sourceId", id},
+                                 {"transform", transformToJson(transform)},
+                                 {"visible", autoShow}});
+    });
 }
 
 HttpResponse bind(const ApiContext& api, const JsonBody& body)
@@ -133,33 +156,27 @@ HttpResponse bind(const ApiContext& api, const JsonBody& body)
     if (!parseChannel(body.value(), channel, failure))
         return failure;
 
-    SourceId id = kNoSource;
-    bool added = false;
+    const auto bound = [&api, channel](SourceId id, bool added) {
+        api.compositor->setOverlayChannelSource(channel, id);
+        const auto& changed = added ? api.inputAdded : api.overlaysChanged;
+        if (changed)
+            changed();
+        Logger::get()->info("HttpServer: /api/overlay/bind ch={} sid={}", channel, id);
+        return HttpResponse::ok({{"channel", channel}, {"ok", true}, {"sourceId", id}});
+    };
     if (const Json* value = body.find("sourceId"); value && value->is_number_integer()) {
-        id = *body.requiredUnsigned("sourceId");
+        const SourceId id = *body.requiredUnsigned("sourceId");
         if (id != kNoSource && !api.registry->source(id))
             return HttpResponse::error(404, "sourceId not found: " + std::to_string(id));
-    } else if (const Json* pathValue = body.find("path"); pathValue && pathValue->is_string()) {
-        const QString path = QString::fromStdString(pathValue->get<std::string>());
-        if (!QFileInfo(path).isFile())
-            return HttpResponse::error(404, "File not found: " + path.toStdString());
+        return bound(id, false);
+    }
+    if (const Json* pathValue = body.find("path"); pathValue && pathValue->is_string()) {
+        const QString path = QString::fromStdString(body.target("path", ""));
         const std::string name =
             imageName(body, "Overlay " + std::to_string(channel) + ": " + QFileInfo(path).fileName().toStdString());
-        const auto image = addImage(*api.registry, path, name);
-        if (const auto* error = std::get_if<HttpResponse>(&image))
-            return *error;
-        id = std::get<SourceId>(image);
-        added = true;
-    } else {
-        return HttpResponse::error(400, "Provide either 'sourceId' or 'path'");
+        return withImage(api, channel, path, name, [bound](SourceId id) { return bound(id, true); });
     }
-
-    api.compositor->setOverlayChannelSource(channel, id);
-    const auto& changed = added ? api.inputAdded : api.overlaysChanged;
-    if (changed)
-        changed();
-    Logger::get()->info("HttpServer: /api/overlay/bind ch={} sid={}", channel, id);
-    return HttpResponse::ok({{"channel", channel}, {"ok", true}, {"sourceId", id}});
+    return HttpResponse::error(400, "Provide either 'sourceId' or 'path'");
 }
 
 HttpResponse clear(const ApiContext& api, const JsonBody& body)

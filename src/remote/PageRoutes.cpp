@@ -43,7 +43,7 @@ std::vector<HttpRoute> pageRoutes(const ApiContext& api)
          }},
         {"GET", "/controller",
          [controller](const HttpRequest&) {
-             return html(controller, {{"Access-Control-Allow-Origin", "*"}, {"Connection", "close"}});
+             return html(controller, {{"Connection", "close"}});
          }},
     };
 }

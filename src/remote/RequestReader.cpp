@@ -44,6 +44,9 @@ RequestReader::Result RequestReader::read(const QByteArray& received, HttpReques
         const QString name = QString::fromLatin1(line.left(colon)).trimmed().toLower();
         const QString value = QString::fromLatin1(line.mid(colon + 1)).trimmed();
         parsed.headers[name] = value;
+        // Its body has no length that this server reads, and routes must never run on one cut short or left out.
+        if (name == "transfer-encoding")
+            return Result::Unframed;
         if (name != "content-length")
             continue;
         const std::optional<qsizetype> length = decimalLength(value);

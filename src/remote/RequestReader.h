@@ -15,6 +15,7 @@ struct RequestReader {
         Incomplete, ///< Wait for more bytes.
         Complete,   ///< The request is filled in; later bytes are ignored.
         Malformed,  ///< Its length is not a decimal number, or two lengths disagree: answer 400, run nothing.
+        Unframed,   ///< Its body comes in a transfer coding such as chunks: answer 411, run nothing.
         Refused,    ///< Too large: close the connection.
     };
 

@@ -1,7 +1,9 @@
 #include "remote/WebSocketServer.h"
 
 #include "audio/AudioEngine.h"
+#include "core/LogOnce.h"
 #include "core/Logger.h"
+#include "core/PageOrigin.h"
 #include "remote/LevelsJson.h"
 
 #include <QWebSocket>
@@ -128,6 +130,12 @@ void WebSocketServer::broadcastTally(const std::vector<SourceId>& programIds, co
 void WebSocketServer::onNewConnection()
 {
     while (QWebSocket* client = m_listener->nextPendingConnection()) {
+        if (!pageOrigin::isOwnPage(client->origin(), client->requestUrl().host(), m_pagePort)) {
+            warnOnce("WebSocketServer: a page of '{}' refused", client->origin());
+            connect(client, &QWebSocket::disconnected, client, &QObject::deleteLater);
+            client->close(QWebSocketProtocol::CloseCodePolicyViolated, "Only this program's own pages may connect");
+            continue;
+        }
         client->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
         client->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
         m_clients.append(client);

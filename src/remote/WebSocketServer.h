@@ -18,8 +18,9 @@ namespace sorvane {
 
 class AudioEngine;
 
-/// Pushes JSON events to local tools over WebSocket, on the loopback address. It greets every client and reads nothing
-/// from them. With an audio engine it sends the levels every 100 ms while anyone listens. GUI thread only.
+/// Pushes JSON events to local tools over WebSocket, on the loopback address. It greets every client but those that a
+/// web page of another origin opened, and reads nothing from them. With an audio engine it sends the levels every 100
+/// ms while anyone listens. GUI thread only.
 class WebSocketServer : public QObject {
     Q_OBJECT
 
@@ -31,6 +32,9 @@ public:
     bool start(quint16 port);
     bool isListening() const;
     quint16 serverPort() const;
+
+    /// The HTTP port that serves the program's own pages, the only pages that may connect.
+    void setPagePort(quint16 port) { m_pagePort = port; }
 
     /// Closes every client normally.
     void stop();
@@ -63,6 +67,7 @@ private:
     QList<QWebSocket*> m_clients;
     QTimer m_levelTimer;
     quint16 m_port = 8089;
+    quint16 m_pagePort = 0;
 };
 
 } // namespace sorvane

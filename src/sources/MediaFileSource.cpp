@@ -19,13 +19,21 @@ bool MediaFileSource::start()
 {
     if (isActive() || state() == SourceState::Starting)
         return true;
-    setState(SourceState::Starting);
     if (m_opensInBackground) {
+        setState(SourceState::Starting);
         playWhenOpened([path = m_filePath] { return MediaClip::open(path); },
                        [this, name = name()](bool plays) { finishOpening(plays, name); });
         return true;
     }
-    return finishOpening(play(MediaClip::open(m_filePath)), name());
+    return start(MediaClip::open(m_filePath));
+}
+
+bool MediaFileSource::start(std::unique_ptr<MediaClip> clip)
+{
+    if (isActive())
+        return true;
+    setState(SourceState::Starting);
+    return finishOpening(play(std::move(clip)), name());
 }
 
 bool MediaFileSource::finishOpening(bool plays, const std::string& name)

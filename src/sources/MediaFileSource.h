@@ -15,6 +15,8 @@ public:
     /// Opens the file and decodes its first picture before it returns, unless it opens in the background: then the
     /// source is starting until it has, and true means only that the opening is under way.
     bool start() override;
+    /// Plays @p clip, this file opened already, on another thread for a large one; false for none.
+    bool start(std::unique_ptr<MediaClip> clip);
 
     /// For inputs that the operator adds during a show, whose first picture may take longer than a frame to decode.
     void setOpensInBackground(bool background) { m_opensInBackground = background; }

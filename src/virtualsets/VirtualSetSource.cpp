@@ -5,6 +5,7 @@
 #include "core/RealtimeScheduling.h"
 #include "engine/gl/EarlyUploads.h"
 #include "sources/FrameImage.h"
+#include "sources/RenderTick.h"
 #include "virtualsets/VirtualSetGeometry.h"
 
 #include <algorithm>
@@ -104,6 +105,11 @@ FramePtr VirtualSetSource::acquireFrame()
         return again;
     if (m_state != SourceState::Active)
         return nullptr;
+    const bool byTick = RenderTick::isAsking();
+    if (!byTick) {
+        if (FramePtr newest = frameWhileTheTickAsks())
+            return newest;
+    }
     const bool offersFrames = RenderStack::isEmpty();
     const RenderStack rendering(id());
     // A set shown in a window of this one asks its own inputs, and takes its own locks. The render stack still finds
@@ -124,11 +130,10 @@ FramePtr VirtualSetSource::acquireFrame()
     }
     if (drawing.owns_lock()) {
         // The drawing thread has not begun the frame asked for ahead; waiting for a thread that the system has not
-        // run yet would cost the request more than the drawing.
-        if (posted) {
-            const ParallelRows::Patience patience;
+        // run yet would cost the request more than the drawing. Like any request, it only tries the row workers: when
+        // another picture has them, for a whole job, it does its rows alone.
+        if (posted)
             drawAheadFor(*posted, now);
-        }
         std::optional<Shot> shot;
         {
             const Lock lock(m_mutex);
@@ -139,7 +144,7 @@ FramePtr VirtualSetSource::acquireFrame()
             composeFrame(*shot);
         drawing.unlock();
     }
-    return noteRequest(now, std::move(inputs), offersFrames);
+    return noteRequest(now, std::move(inputs), offersFrames, byTick);
 }
 
 bool VirtualSetSource::mayStillShow(TimePoint at, TimePoint now)
@@ -178,11 +183,20 @@ FramePtr VirtualSetSource::frameOfThisTick() const
     return sameTick ? m_lastRequest.frame : nullptr;
 }
 
-FramePtr VirtualSetSource::noteRequest(TimePoint now, VirtualSetRenderer::Inputs inputs, bool offersFrames)
+FramePtr VirtualSetSource::frameWhileTheTickAsks() const
+{
+    // A preview or a remote asking between two ticks would otherwise take its own moment for the next tick's, and the
+    // frame drawn ahead for it would show the camera where it was long before that tick.
+    const Lock lock(m_mutex);
+    const bool tickAsks = m_lastRequest.byTick && m_clock() - *m_lastRequest.at <= kLongestTick;
+    return tickAsks ? m_lastFrame : nullptr;
+}
+
+FramePtr VirtualSetSource::noteRequest(TimePoint now, VirtualSetRenderer::Inputs inputs, bool offersFrames, bool byTick)
 {
     const Lock lock(m_mutex);
     const std::optional<TimePoint> last = m_lastRequest.at;
-    m_lastRequest = {.at = now, .frame = m_lastFrame, .inputs = inputs, .offersFrames = offersFrames};
+    m_lastRequest = {.at = now, .frame = m_lastFrame, .inputs = inputs, .offersFrames = offersFrames, .byTick = byTick};
     if (!last)
         return m_lastFrame;
     m_lastRequest.pace = now - *last;

@@ -34,7 +34,8 @@ class SourceRegistry;
 /// is asked for frames at a steady pace, each frame is drawn on a thread of its own after the one before is handed
 /// out, for where the camera will be at the next request, with the bound inputs' frames of that request. The next
 /// request draws that frame itself when the system has not yet run the thread, and takes the newest finished frame,
-/// never waiting, when the thread is still drawing it.
+/// never waiting, when the thread is still drawing it. While the render tick asks for the set, its requests alone
+/// set that pace: anyone else asking in between is handed the newest finished frame.
 ///
 /// The bound inputs are asked before any lock of the set is taken, so no set holds its lock while another draws.
 /// Two locks: the drawing lock, held for a whole frame by whoever draws it (a request, the drawing thread or a
@@ -164,9 +165,12 @@ private:
     bool takeFrameDrawnAhead(TimePoint now);
     /// The frame of the last request, to a request within the same tick while frames are drawn ahead.
     FramePtr frameOfThisTick() const;
+    /// The newest finished frame, to a request made outside the render tick while the tick asks for the set: only
+    /// the tick's requests set the pace of the drawing ahead. Null when the tick does not ask.
+    FramePtr frameWhileTheTickAsks() const;
     /// Notes the request at @p now, posts the next frame to draw ahead if the camera moves at the ticks' pace, and
     /// returns the newest finished frame.
-    FramePtr noteRequest(TimePoint now, VirtualSetRenderer::Inputs inputs, bool offersFrames);
+    FramePtr noteRequest(TimePoint now, VirtualSetRenderer::Inputs inputs, bool offersFrames, bool byTick);
     static TimePoint nextRequestAfter(TimePoint request, TimePoint::duration pace);
     /// With the lock held, as a move begins.
     void drawMoveStartAhead();
@@ -228,6 +232,7 @@ private:
         TimePoint::duration pace{};        ///< How long after the request before it came; zero for the first.
         VirtualSetRenderer::Inputs inputs; ///< What the bound inputs handed out to it.
         bool offersFrames = false;
+        bool byTick = false; ///< Whether the render tick asked.
     };
     Request m_lastRequest;
     mutable std::mutex m_mutex;

@@ -97,15 +97,12 @@ TEST_F(RemoteControlled, OnlyAFileThatPlaysBecomesAnInput)
     EXPECT_EQ(http("POST", "/api/debug/take").body, R"({"taken":true})");
     EXPECT_TRUE(tallyBecomes({.program = 1}));
 
-    // Its card shows the file's name on one line, whatever a peer named it.
+    // A file whose name holds a line break is opened as its whole name, so a peer may not name it at all.
     const QString forged = makeClip("two\n[System] A guest disconnected.mp4");
     const QByteArray path = QJsonDocument(QJsonArray{forged}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    EXPECT_TRUE(jsonObject(http("POST", "/api/debug/loadMedia", R"({"path": )" + path + "}").body)["loaded"].toBool());
-    EXPECT_EQ(production().input(2)->info().name, "two [System] A guest disconnected.mp4");
-    const QList<QLabel*> labels = card(2).findChildren<QLabel*>();
-    EXPECT_TRUE(
-        std::ranges::any_of(labels, [](const QLabel* label) { return label->text().startsWith("2 two [Sys"); }));
-    EXPECT_TRUE(std::ranges::none_of(labels, [](const QLabel* label) { return label->text().contains('\n'); }));
+    EXPECT_THAT(http("POST", "/api/debug/loadMedia", R"({"path": )" + path + "}").body.toStdString(),
+                testing::HasSubstr("holds the control character U+000A"));
+    EXPECT_FALSE(production().input(2));
 }
 
 TEST_F(RemoteControlled, AnOverlayAddedOverHttpGetsItsCard)

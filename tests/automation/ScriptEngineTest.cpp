@@ -3,6 +3,7 @@
 #include "engine/SourceRegistry.h"
 #include "output/OutputManager.h"
 #include "output/recording/RecordingEngine.h"
+#include "support/FakeSource.h"
 #include "support/Log.h"
 #include "support/NotFiles.h"
 #include "support/Wait.h"
@@ -24,6 +25,7 @@ class Script : public testing::Test {
 protected:
     Script()
     {
+        registry.addSource(kInput, std::make_shared<FakeSource>(kInput));
         audio.addSource(kInput);
         engine.setEngines(&registry, nullptr, &outputs, &audio, &recording);
         QObject::connect(&engine, &ScriptEngine::outputLine, [this](const QString& line) { lines.append(line); });
@@ -78,6 +80,7 @@ TEST_F(Script, SingleLinesAnswerWithTheirResult)
         {"AUDIO 3 VOLUME loud", "! AUDIO VOLUME: invalid dB 'loud'"},
         {"AUDIO 3 PAN 1", "! AUDIO: unknown sub-command 'PAN'"},
         {"AUDIO 99 MUTE", "AUDIO 99 MUTE"},
+        {"AUDIO 99 VOLUME -6", "! AUDIO VOLUME: sourceId not found: 99"},
         {"RECORD", "! RECORD requires START or STOP"},
         {"RECORD pause", "! RECORD: unknown sub-command 'pause'"},
         {"RECORD START /nonexistent/folder/a.mkv", "! RECORD START failed"},

@@ -108,6 +108,42 @@ TEST(OutputTarget, ALinkIsJudgedByWhatItNames)
     EXPECT_TRUE(recordingRefusal("settings_link.flv", ".mkv"));
 }
 
+TEST(OutputTarget, ATargetIsJudgedOnTheStringThatWillBeOpened)
+{
+    // Each would pass the rules read on the whole string, and then open the file before its NUL.
+    const NotFiles notFiles;
+    QFile settings("settings.conf");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly) && settings.write("[General]\n") > 0);
+    settings.close();
+    const QString nul(QChar(0));
+    const QString cases[] = {
+        "settings.conf" + nul + ".mkv",
+        "file:settings.conf" + nul + ".mkv",
+        "fifo" + nul + ".mkv",
+        "/dev/null" + nul + ".mkv",
+        "take\n.mkv",
+        "take\r.mkv",
+        "take\t.mkv",
+        "take\x1b[2J.mkv",
+        "take\x7f.mkv",
+        QString("take%1.mkv").arg(QChar(0x85)),
+        "rtmp://127.0.0.1/live/key" + nul + ".flv",
+        "srt://127.0.0.1:9000\n",
+    };
+    for (const QString& target : cases) {
+        const QString suffix = target.startsWith("rtmp") || target.startsWith("srt") ? ".flv" : ".mkv";
+        EXPECT_THAT(streamRefusal(target, suffix).value_or("").toStdString(), testing::HasSubstr("control character"))
+            << target.toStdString();
+        EXPECT_TRUE(recordingRefusal(target, ".mkv")) << target.toStdString();
+        EXPECT_TRUE(controlCharacterRefusal(target)) << target.toStdString();
+    }
+    EXPECT_EQ(*recordingRefusal("settings.conf" + nul + ".mkv", ".mkv"),
+              "'settings.conf.mkv' holds the control character U+0000");
+    for (const QString text : {"take.mkv", "Prise de vue é ✓.mkv", "rtmp://127.0.0.1/live/key"})
+        EXPECT_FALSE(controlCharacterRefusal(text)) << text.toStdString();
+    EXPECT_TRUE(notFiles.untouched());
+}
+
 TEST(OutputTarget, FFmpegOpensOnlyTheProtocolsOfTheScheme)
 {
     const std::pair<const char*, const char*> cases[] = {

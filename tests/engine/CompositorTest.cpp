@@ -1,5 +1,6 @@
 #include "Studio.h"
 #include "engine/Coverage.h"
+#include "engine/gl/CopyThreads.h"
 #include "engine/gl/EarlyUploads.h"
 #include "support/Clips.h"
 #include "support/Log.h"
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace sorvane::test {
@@ -153,6 +156,7 @@ TEST_F(Compositor, DoesNoWorkThatTheLastTickHasDone)
     compositor.setOverlayChannelSource(0, input->id());
     tick(300);
     EXPECT_EQ(input->acquisitions, 1);
+    EXPECT_EQ(input->acquisitionsByTick, 1) << "the tick says that it asks";
     EXPECT_EQ(backend.uploads, 1) << "shared by its three uses, and nothing for the hidden layer";
 
     const uint64_t revision = compositor.programRevision();
@@ -453,6 +457,37 @@ TEST_F(Backend, StartsAndStopsAgainAndAgain)
         ASSERT_TRUE(again.initialize());
         again.shutdown();
     }
+}
+
+TEST_F(Backend, CopyThreadsLetGoOfTheirContextsOnlyWhileNoOtherContextIsMadeOrDestroyed)
+{
+    auto threads = std::make_unique<CopyThreads>(4);
+    ASSERT_TRUE(threads->isReady());
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool destroyed = false;
+    bool destroyedWhileHeld = false;
+    std::thread maker([&] {
+        const std::scoped_lock making(contextMakingLock());
+        std::unique_lock lock(mutex);
+        holding = true;
+        changed.notify_all();
+        // Four contexts go in far less time when they need not wait; they must not go at all.
+        destroyedWhileHeld = changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return destroyed; });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return holding; });
+    }
+    threads.reset();
+    {
+        const std::scoped_lock lock(mutex);
+        destroyed = true;
+        changed.notify_all();
+    }
+    maker.join();
+    EXPECT_FALSE(destroyedWhileHeld);
 }
 
 TEST_F(Backend, UploadingContentLeavesTheRestTransparentAndTheTargetAsItWas)

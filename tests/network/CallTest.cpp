@@ -182,9 +182,12 @@ TEST_F(CallServer, GuestPicturesArriveUprightAndBadOnesChangeNothing)
     const qsizetype sof = enormous.indexOf("\xff\xc0");
     ASSERT_GT(sof, 0);
     enormous.replace(sof + 5, 4, QByteArray("\xfd\xe8\xfd\xe8", 4));
-    for (const QByteArray& bad : {enormous, QByteArray("\xff\xd8\xff garbage"), QByteArray("AUD\0", 4)})
+    int failures = 0;
+    for (const QByteArray& bad : {enormous, QByteArray("\xff\xd8\xff garbage"), QByteArray("AUD\0", 4)}) {
         guest.socket.sendBinaryMessage(bad);
-    ASSERT_TRUE(waitFor([] { return logCount("failed to decode JPEG frame") == 3; }));
+        ASSERT_TRUE(waitFor([&] { return logCount("failed to decode JPEG frame") == failures + 1; }));
+        ++failures;
+    }
     EXPECT_TRUE(logged("failed to decode JPEG frame (4 bytes)"));
     EXPECT_EQ(sources[0]->frameCount(), 1u);
     EXPECT_EQ(sources[0]->acquireFrame(), frame);
@@ -248,8 +251,7 @@ TEST_F(CallServer, APictureOfAnyRealSizeArrivesButATextLongerThanAChatLineCloses
     QSignalSpy chat(&server, &CallSessionManager::chatMessageReceived);
     guest.socket.sendBinaryMessage(picture);
     guest.socket.sendTextMessage(QString(CallSessionManager::kMaxTextLength, 'a'));
-    ASSERT_TRUE(waitFor([&] { return chat.count() == 1; }));
-    EXPECT_EQ(sources[0]->frameCount(), 1u);
+    ASSERT_TRUE(waitFor([&] { return chat.count() == 1 && sources[0]->frameCount() == 1; }));
 
     guest.socket.sendTextMessage(QString(CallSessionManager::kMaxTextLength + 1, 'a'));
     ASSERT_TRUE(waitFor([this] { return removed.size() == 1; }));
@@ -289,6 +291,77 @@ TEST_F(CallServer, TurnsAwayAGuestBeyondTheLastSeatWithAReasonUntilASeatIsFree)
         << "a guest turned away takes no number";
 }
 
+TEST_F(CallServer, OnlyTheGuestPageOfThisStudioMayJoin)
+{
+    server.setPagePort(9088);
+    for (const QString origin : {"http://evil.example", "http://127.0.0.1:8000", "null"}) {
+        GuestClient foreign(server.port(), origin);
+        ASSERT_TRUE(waitFor([&] { return foreign.socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(foreign.socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated) << origin.toStdString();
+        EXPECT_TRUE(foreign.texts.isEmpty()) << "no welcome";
+    }
+    EXPECT_TRUE(sources.empty());
+    EXPECT_TRUE(logged("a page of 'http://evil.example' may not join the call"));
+
+    GuestClient page(server.port(), "http://127.0.0.1:9088");
+    EXPECT_TRUE(page.connected());
+    join(); // A program names no page.
+    EXPECT_EQ(sources.size(), 2u);
+}
+
+TEST(CallServerLimits, BoundsEachGuestsMessagesAndSumsUpWhatItWouldLog)
+{
+    TimePoint now = steadyNow();
+    CallSessionManager server(nullptr, [&now] { return now; });
+    ASSERT_TRUE(server.listen(8120));
+    QSignalSpy chat(&server, &CallSessionManager::chatMessageReceived);
+    std::shared_ptr<CallSource> source;
+    QObject::connect(&server, &CallSessionManager::sourceAdded,
+                     [&](const std::shared_ptr<CallSource>& added) { source = added; });
+    GuestClient guest(server.port());
+    ASSERT_TRUE(guest.connected());
+
+    for (int i = 0; i < 20; ++i)
+        guest.socket.sendTextMessage(QString(R"({"type":"identify","name":"n%1"})").arg(i));
+    // Sound is taken whatever the pace: once it is in, every message before it has been read.
+    guest.socket.sendBinaryMessage(QByteArray("AUD\0\0\0\0\0", 8));
+    ASSERT_TRUE(waitFor([&] { return source && !source->pullAudio(nullptr, nullptr).empty(); }));
+    now += std::chrono::seconds(1);
+    guest.socket.sendTextMessage(R"({"type":"identify","name":"late"})");
+    guest.socket.sendTextMessage(QString(R"({"type":"chat","message":"%1"})").arg(QString(1000, 'x')));
+    ASSERT_TRUE(waitFor([&] { return chat.count() == 1; }));
+
+    EXPECT_EQ(guest.texts.size(), 1 + qsizetype(CallSessionManager::kTextBurst) + 1)
+        << "the welcome, ten names and the late one";
+    EXPECT_EQ(logCount("guest identified as"), 6);
+    EXPECT_TRUE(logged("guest identified as 'late' (5 more like it)"));
+    EXPECT_EQ(logCount("sends more than 5 messages a second"), 5);
+    const QString shown = QString(CallSessionManager::kLongestLoggedChat - 1, 'x') + QChar(0x2026);
+    EXPECT_TRUE(logged("chat from 'late': " + shown));
+    EXPECT_FALSE(logged(QString(CallSessionManager::kLongestLoggedChat, 'x')));
+
+    guest.socket.close();
+    ASSERT_TRUE(waitFor([] { return logged("guest 'late' disconnected"); }));
+    EXPECT_TRUE(logged("guest 'n9' sends more than 5 messages a second, the others are dropped (4 more like it)"))
+        << "what was held back is summed up as the guest leaves";
+}
+
+TEST(CallSource, DecodesOnlyTheNewestPicturesWithinTheCameraRate)
+{
+    TimePoint now = steadyNow();
+    CallSource source(7, "Call: room", nullptr, [&now] { return now; });
+    source.start();
+    for (int i = 0; i < 20; ++i)
+        source.onJpegFrame(twoToneJpeg({32, 32}, Qt::red, Qt::red));
+    now += std::chrono::seconds(1);
+    source.onJpegFrame(twoToneJpeg({32, 32}, Qt::blue, Qt::blue));
+    ASSERT_TRUE(waitFor([&] {
+        const FramePtr frame = source.acquireFrame();
+        return frame && pixelAt(*frame, {2, 2}).blue() > 200;
+    }));
+    EXPECT_LE(source.frameCount(), uint64_t(CallSource::kPictureBurst) + 1);
+}
+
 TEST(CallSource, KeepsOnlyTheNewestPictureAndOnlyWhileActive)
 {
     CallSource source(7, "Call: room");
@@ -298,7 +371,9 @@ TEST(CallSource, KeepsOnlyTheNewestPictureAndOnlyWhileActive)
 
     source.start();
     source.onJpegFrame(twoToneJpeg({32, 32}, Qt::red, Qt::red));
+    ASSERT_TRUE(waitFor([&] { return source.frameCount() == 1; }));
     source.onJpegFrame(twoToneJpeg({48, 16}, Qt::green, Qt::green));
+    ASSERT_TRUE(waitFor([&] { return source.frameCount() == 2; }));
     const FramePtr frame = source.acquireFrame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->sequence, 2u);

@@ -1,12 +1,18 @@
 #include "Pictures.h"
 #include "output/OutputManager.h"
 #include "sources/FFmpegMessages.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
 #include "support/Log.h"
 #include "support/Matchers.h"
 #include "support/RtmpServer.h"
+#include "support/SilentNameServer.h"
 #include "support/Wait.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 
 #include <fcntl.h>
@@ -132,6 +138,47 @@ TEST_F(NamedOutput, APeerThatNeverAnswersHoldsNeitherTheStartNorTheStop)
     EXPECT_TRUE(waitFor([&] { return manager.busyOutputs() == 0; }));
 }
 
+TEST_F(NamedOutput, AHostNameWithoutAnAnswerHoldsTheOutputNoLongerThanItsStartAndNothingAfterAStop)
+{
+    // Without a bound, each question would wait half a minute.
+    qputenv("RES_OPTIONS", "timeout:30 attempts:1");
+    const SilentNameServer names;
+    if (!names.isListening())
+        GTEST_SKIP() << "the resolver's name server is not an IPv4 address";
+
+    start({.url = "rtmp://stream.example/live/key", .reconnectAttempts = 0});
+    EXPECT_EQ(manager.busyOutputs(), 1);
+    EXPECT_TRUE(waitFor([&] { return manager.busyOutputs() == 0; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(logged("no answer for the host 'stream.example' within 3000 ms"));
+
+    start({.url = "srt://stream.example:9000", .reconnectAttempts = 0});
+    manager.stopOutput("main");
+    EXPECT_TRUE(waitFor([&] { return manager.busyOutputs() == 0; }, std::chrono::seconds(2)));
+}
+
+TEST(OutputTable, ForgetsTheOldestIdleNamesButNeverOneThatIsBusy)
+{
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost, 1935));
+    OutputManager outputs;
+    const auto name = [](const char* kind, int i) { return std::string(kind) + std::to_string(i); };
+    const StreamConfig waiting{.url = std::string(RtmpServer::kUrl) + "/key", .encoder = smallEncoder()};
+    for (int i = 0; i < OutputManager::kMostKeptOutputs; ++i) {
+        outputs.addOutput(name("busy", i), waiting);
+        ASSERT_TRUE(outputs.startOutput(name("busy", i)));
+    }
+    outputs.addOutput("late", waiting);
+    EXPECT_TRUE(logged("stream 'late' not added: 8 outputs are busy already"));
+    ASSERT_TRUE(waitFor([&] { return outputs.busyOutputs() == 0; }));
+
+    // A thousand names tried once each leave only the last few behind.
+    for (int i = 0; i < 1000; ++i)
+        outputs.addOutput(name("once", i), {.url = "rtmp://127.0.0.1:1/live/key", .encoder = smallEncoder()});
+    EXPECT_FALSE(outputs.startOutput("busy0"));
+    EXPECT_FALSE(outputs.startOutput(name("once", 1000 - OutputManager::kMostKeptOutputs - 1)));
+    EXPECT_TRUE(outputs.startOutput(name("once", 1000 - OutputManager::kMostKeptOutputs)));
+}
+
 TEST_F(NamedOutput, AnAddressOfAnotherProtocolOpensNothing)
 {
     int pipe[2] = {-1, -1};
@@ -154,12 +201,13 @@ TEST_F(NamedOutput, AnAddressOfAnotherProtocolOpensNothing)
 TEST_F(NamedOutput, TheLibrariesOwnMessagesShowNoPassphrase)
 {
     maskFFmpegMessages();
-    testing::internal::CaptureStderr();
+    const auto restore = qScopeGuard([] { av_log_set_callback(av_log_default_callback); });
     start({.protocol = Protocol::MpegTs, .url = "srt://127.0.0.1:9000?connect_timeout=50&passphrase=0123456789"});
     EXPECT_FALSE(connected());
-    const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_THAT(printed, testing::HasSubstr("passphrase=****"));
-    EXPECT_THAT(printed, testing::Not(testing::HasSubstr("0123456789")));
+    const QString printed = logLines().join('\n');
+    EXPECT_TRUE(printed.contains("FFmpeg: ")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("passphrase=****"));
+    EXPECT_FALSE(printed.contains("0123456789"));
 }
 
 TEST_F(NamedOutput, WritesPlayableSegmentedAndPlainFiles)

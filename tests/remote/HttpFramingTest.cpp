@@ -3,6 +3,7 @@
 #include "remote/RequestReader.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -48,6 +49,8 @@ TEST(RequestReader, OddLengthsAreReadSafely)
         {"Content-Length: 2, 2\r\n", RequestReader::Result::Malformed, ""},
         {"Content-Length: 2\r\nContent-Length: 0\r\n", RequestReader::Result::Malformed, ""},
         {"Content-Length: 0\r\nContent-Length: abc\r\n", RequestReader::Result::Malformed, ""},
+        {"Transfer-Encoding: chunked\r\n", RequestReader::Result::Unframed, ""},
+        {"Content-Length: 2\r\ntransfer-encoding: gzip, chunked\r\n", RequestReader::Result::Unframed, ""},
         {"Content-Length: 99999999999999999999999\r\n", RequestReader::Result::Refused, ""},
         {"Content-Length: " + big + "\r\n", RequestReader::Result::Refused, ""},
     };
@@ -63,7 +66,23 @@ TEST(RequestReader, OddLengthsAreReadSafely)
               RequestReader::Result::Refused);
 }
 
-using Framing = ApiRig;
+class Framing : public ApiRig {
+protected:
+    /// The answer to @p request, sent from @p from, once the server has closed the connection.
+    HttpReply requestFrom(const QHostAddress& from, const QByteArray& request)
+    {
+        QTcpSocket socket;
+        EXPECT_TRUE(socket.bind(from));
+        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        socket.write(request);
+        QByteArray answer;
+        EXPECT_TRUE(waitFor([&] {
+            answer += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        }));
+        return parseReply(answer + socket.readAll());
+    }
+};
 
 TEST_F(Framing, ABodyInALaterSegmentIsAwaitedAndASecondRequestIgnored)
 {
@@ -94,6 +113,16 @@ TEST_F(Framing, ALengthThatIsNoNumberOrTwoThatDisagreeAnswer400AndRunNothing)
     EXPECT_TRUE(handled.isEmpty());
     EXPECT_EQ(call("POST", "/api/debug/take", "{}").status, 200);
     EXPECT_EQ(takes, 1);
+}
+
+TEST_F(Framing, AChunkedBodyAnswers411AndRunsNothing)
+{
+    const QByteArray chunked = "POST /api/record/start HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                               "1a\r\n{\"path\":\"asked-chunked.mkv\"}\r\n0\r\n\r\n";
+    const HttpReply reply = parseReply(exchange(server.serverPort(), {chunked}));
+    EXPECT_EQ(reply.statusLine, "HTTP/1.1 411 Length Required");
+    EXPECT_FALSE(recording.isRecording());
+    EXPECT_FALSE(QFile::exists("output.mkv"));
 }
 
 TEST_F(Framing, OversizedAndIdleRequestsAreClosedAndTheServerGoesOn)
@@ -189,6 +218,52 @@ TEST(ConnectionSlots, EachPeerHasAShareAndPeersElsewhereLeaveTheReserveToThisMac
     EXPECT_EQ(share.open(), 6);
 }
 
+TEST(ConnectionSlots, AFullTableLetsGoTheLongestWaitingOfThePeerThatHoldsTheMost)
+{
+    ConnectionSlots share({.total = 6, .perPeer = 3, .loopbackReserve = 1});
+    using Waiting = ConnectionSlots::Waiting;
+    const QHostAddress one("192.0.2.1");
+    const QHostAddress two("192.0.2.2");
+    const QHostAddress fourth("192.0.2.4");
+    const QHostAddress local = QHostAddress::LocalHost;
+    for (const QHostAddress& peer : {one, one, one, two, two, local})
+        ASSERT_EQ(share.take(peer), ConnectionSlots::Verdict::Admitted);
+    ASSERT_EQ(share.take(fourth), ConnectionSlots::Verdict::Full);
+
+    const Waiting waiting[] = {{two, 1}, {one, 5}, {local, 0}, {one, 3}, {one, 4}};
+    EXPECT_EQ(share.makeRoomFor(fourth, waiting), 3u);
+    EXPECT_EQ(share.makeRoomFor(local, waiting), 3u);
+    // Those of this machine are never let go for a peer elsewhere, nor those of a peer that would then hold fewer.
+    const Waiting onlyLocal[] = {{local, 0}};
+    EXPECT_EQ(share.makeRoomFor(fourth, onlyLocal), std::nullopt);
+    EXPECT_EQ(share.makeRoomFor(two, waiting), std::nullopt);
+    EXPECT_EQ(share.makeRoomFor(one, waiting), std::nullopt);
+    EXPECT_EQ(share.makeRoomFor(fourth, {}), std::nullopt);
+
+    share.release(one);
+    EXPECT_EQ(share.take(fourth), ConnectionSlots::Verdict::Admitted);
+}
+
+TEST_F(Framing, AFourthAddressGetsInWhileThreeHoldTheWholeTable)
+{
+    server.setConnectionLimits({.total = 6, .perPeer = 2, .loopbackReserve = 0});
+    std::list<QTcpSocket> held(6);
+    int number = 0;
+    for (QTcpSocket& socket : held) {
+        ASSERT_TRUE(socket.bind(QHostAddress(QString("127.0.0.%1").arg(2 + number++ / 2))));
+        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        socket.write("GET /api/sta");
+    }
+    ASSERT_TRUE(waitFor([&] { return server.openConnections() == 6; }));
+
+    EXPECT_EQ(requestFrom(QHostAddress("127.0.0.5"), "GET /api/scenes HTTP/1.1\r\n\r\n").status, 200);
+
+    // The one let go for it is the one that has waited longest, all three holding as many.
+    EXPECT_TRUE(waitFor([&] { return held.front().state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(std::ranges::count(held, QAbstractSocket::UnconnectedState, &QTcpSocket::state), 1);
+    EXPECT_EQ(server.openConnections(), 5);
+}
+
 TEST_F(Framing, APeerThatHoldsItsShareIsRefusedWhileOthersAreAnswered)
 {
     server.setConnectionLimits({.perPeer = 3});
@@ -199,16 +274,8 @@ TEST_F(Framing, APeerThatHoldsItsShareIsRefusedWhileOthersAreAnswered)
     }
     ASSERT_TRUE(waitFor([&] { return server.openConnections() == 3; }));
 
-    QTcpSocket more;
-    ASSERT_TRUE(more.bind(QHostAddress("127.0.0.2")));
-    more.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    more.write("GET /api/scenes HTTP/1.1\r\n\r\n");
-    QByteArray refused;
-    ASSERT_TRUE(waitFor([&] {
-        refused += more.readAll();
-        return more.state() == QAbstractSocket::UnconnectedState;
-    }));
-    EXPECT_EQ(parseReply(refused + more.readAll()).body, R"({"error":"Too many connections from this address"})");
+    EXPECT_EQ(requestFrom(QHostAddress("127.0.0.2"), "GET /api/scenes HTTP/1.1\r\n\r\n").body,
+              R"({"error":"Too many connections from this address"})");
 
     EXPECT_EQ(call("GET", "/api/scenes").status, 200); // From 127.0.0.1.
     held.front().abort();

@@ -1,6 +1,11 @@
 #include "core/Files.h"
 #include "remote/ApiRig.h"
+#include "remote/NetworkInputs.h"
 #include "remote/OutputRoutes.h"
+#include "remote/RouteWorker.h"
+#include "sources/ImageSource.h"
+#include "sources/media/MediaClip.h"
+#include "support/Clips.h"
 #include "support/JsonText.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
@@ -16,6 +21,8 @@
 #include <QTcpSocket>
 
 #include <fcntl.h>
+#include <future>
+#include <list>
 #include <unistd.h>
 
 namespace sorvane::test {
@@ -51,13 +58,14 @@ constexpr RouteCase kRoutes[] = {
     {"GET", "/api/inputs", "", 200, R"({"inputs":[]})"},
 
     {"POST", "/api/scene/switch", R"({"sceneId": 2.7})", 200, R"({"sceneId":2,"switched":true})"},
-    {"POST", "/api/scene/switch", R"({"sceneId": true})", 200, R"({"sceneId":1,"switched":true})"},
+    {"POST", "/api/scene/switch", R"({"sceneId": true})", 400, "type must be number, but is boolean"},
     {"POST", "/api/scene/switch", R"({"sceneId": "2"})", 400, "type must be number, but is string"},
     {"POST", "/api/scene/switch", R"({"sceneId": 1e300})", 400, "out of range"},
     {"POST", "/api/scene/switch", "", 400, R"({"error":"Missing 'sceneId'"})"},
     {"POST", "/api/scene/switch", "[1]", 400, R"({"error":"Missing 'sceneId'"})"},
     {"POST", "/api/transition", "", 400, R"({"error":"Missing JSON body"})"},
-    {"POST", "/api/transition", "{broken", 400, R"({"error":"Missing JSON body"})"},
+    {"POST", "/api/transition", "{broken", 400, R"({"error":"The body is not JSON"})"},
+    {"POST", "/api/transition", " \r\n", 400, R"({"error":"Missing JSON body"})"},
     {"POST", "/api/transition", "{}", 200, R"({"durationMs":500,"triggered":true,"type":"cut"})"},
     {"POST", "/api/transition", R"({"type": 5})", 400, "type must be string"},
     {"POST", "/api/transition", "[]", 400, "cannot read 'type' from array"},
@@ -78,7 +86,17 @@ constexpr RouteCase kRoutes[] = {
      R"({"error":"'height' must be an even number from 16 to 4096"})"},
     {"POST", "/api/stream/start", R"({"url": "new.sh"})", 400,
      R"({"error":"'new.sh' would be a new file, and a new file must end in .flv"})"},
-    {"POST", "/api/stream/stop", R"({"name": "backup"})", 200, R"({"name":"backup","stopped":true})"},
+    {"POST", "/api/stream/stop", R"({"name": "backup"})", 404, R"({"error":"No stream output is called 'backup'"})"},
+    {"POST", "/api/stream/stop", R"({"name": "backup",})", 400, R"({"error":"The body is not JSON"})"},
+    {"POST", "/api/stream/start", R"({"url": "new.flv", "fps": true})", 400, "type must be number, but is boolean"},
+    {"POST", "/api/stream/start", R"({"url": "settings.conf\u0000.flv"})", 400,
+     R"({"error":"'url': 'settings.conf.flv' holds the control character U+0000"})"},
+    {"POST", "/api/stream/start", R"({"name": "a\u0000b", "url": "new.flv"})", 400, "holds the control character"},
+    {"POST", "/api/stream/stop", R"({"name": "a\nb"})", 400, "holds the control character U+000A"},
+    {"POST", "/api/record/start", R"({"path":"asked.mkv",})", 400, R"({"error":"The body is not JSON"})"},
+    {"POST", "/api/record/start", R"({"path": "fifo\u0000.mkv"})", 400, "holds the control character U+0000"},
+    {"POST", "/api/record/start", R"({"path": "take\u001b[2J.mkv"})", 400, "holds the control character U+001B"},
+    {"POST", "/api/record/stop", "stop", 400, R"({"error":"The body is not JSON"})"},
     {"POST", "/api/record/stop", "", 200, R"({"stopped":true})"},
     {"POST", "/api/record/start", R"({"path": "/no/such/folder/take.mkv"})", 200,
      R"({"path":"/no/such/folder/take.mkv","started":false})"},
@@ -118,6 +136,14 @@ constexpr RouteCase kRoutes[] = {
     {"POST", "/api/overlay/logo", "", 400, R"({"error":"Body must be JSON"})"},
     {"POST", "/api/overlay/logo", R"({"path": 3})", 400, R"({"error":"Missing 'path'"})"},
     {"POST", "/api/overlay/logo", R"({"path": "/"})", 404, R"({"error":"File not found: /"})"},
+    {"POST", "/api/overlay/logo", R"({"path": "/", "channel": "x"})", 400,
+     R"({"error":"Missing or non-integer 'channel'"})"},
+    {"POST", "/api/overlay/logo", R"({"path": "/", "channel": false})", 400,
+     R"({"error":"Missing or non-integer 'channel'"})"},
+    {"POST", "/api/overlay/logo", R"({"path": "logo.png\u0001"})", 400, "holds the control character U+0001"},
+    {"POST", "/api/overlay/bind", R"({"channel": 1, "path": "logo.png\u0000.x"})", 400, "holds the control character"},
+    {"POST", "/api/overlay/show", R"({"channel": true, "visible": true})", 400,
+     R"({"error":"Missing or non-integer 'channel'"})"},
 
     {"POST", "/api/debug/loadMedia", R"({"path": "a.mp4"})", 503,
      R"({"error":"debug loadMedia callback not installed"})"},
@@ -150,8 +176,7 @@ TEST_F(Api, RepliesCarryTheirLengthAndHeadersInNameOrder)
     EXPECT_EQ(reply.statusLine, "HTTP/1.1 503 Unknown");
     EXPECT_THAT(reply.headerLines,
                 testing::ElementsAre("Content-Length: 19", "Access-Control-Allow-Headers: Content-Type",
-                                     "Access-Control-Allow-Methods: GET, POST, OPTIONS",
-                                     "Access-Control-Allow-Origin: *", "Connection: close",
+                                     "Access-Control-Allow-Methods: GET, POST, OPTIONS", "Connection: close",
                                      "Content-Type: application/json"));
     EXPECT_EQ(reply.body, R"({"error":"später"})");
 }
@@ -164,18 +189,46 @@ TEST_F(Api, OptionsIsAnsweredForAnyPathAndNotReported)
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.body, "null");
         EXPECT_EQ(reply.header("Content-Length"), "4");
-        EXPECT_EQ(reply.header("Access-Control-Allow-Origin"), "*");
     }
     call("GET", "/api/scenes");
     ASSERT_EQ(handled.size(), 1);
     EXPECT_EQ(handled[0], (QVariantList{"GET", "/api/scenes", 200}));
 }
 
+TEST_F(Api, APageOfAnotherOriginIsRefusedBeforeItRunsAndNoReplyGrantsOne)
+{
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(server.serverPort()) + "\r\n";
+    const auto send = [&](const QByteArray& method, const QByteArray& origin) {
+        const QByteArray body = R"({"channel": 0, "visible": false})";
+        return parseReply(exchange(server.serverPort(), {method + " /api/overlay/show HTTP/1.1\r\n" + host + origin +
+                                                         "Content-Type: text/plain\r\nContent-Length: " +
+                                                         QByteArray::number(body.size()) + "\r\n\r\n" + body}));
+    };
+    compositor.setOverlayChannelVisible(0, true);
+    const QByteArray port = QByteArray::number(server.serverPort());
+    for (const QByteArray& origin : QByteArrayList{"http://evil.example", "null", "http://127.0.0.1:1",
+                                                   "https://127.0.0.1:" + port, "http://evil.example:" + port}) {
+        for (const QByteArray method : {"POST", "OPTIONS"}) {
+            const HttpReply reply = send(method, "Origin: " + origin + "\r\n");
+            EXPECT_EQ(reply.status, 403) << method.toStdString() << ' ' << origin.toStdString();
+            EXPECT_EQ(reply.header("Access-Control-Allow-Origin"), "");
+        }
+    }
+    EXPECT_TRUE(compositor.isOverlayChannelVisible(0));
+    EXPECT_TRUE(logged("HttpServer: POST /api/overlay/show from a page of 'http://evil.example' refused"));
+
+    const HttpReply own = send("POST", "Origin: http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "\r\n");
+    EXPECT_EQ(own.status, 200);
+    EXPECT_EQ(own.header("Access-Control-Allow-Origin"), "");
+    EXPECT_FALSE(compositor.isOverlayChannelVisible(0));
+    EXPECT_EQ(send("OPTIONS", "").status, 200);
+}
+
 TEST_F(Api, ThePagesAreServedAndTheGuestPageNamesTheCallPort)
 {
     const HttpReply controller = call("GET", "/controller");
     EXPECT_EQ(controller.status, 200);
-    EXPECT_THAT(controller.headerLines, testing::Contains("Access-Control-Allow-Origin: *"));
+    EXPECT_EQ(controller.header("Connection"), "close");
     EXPECT_EQ(controller.header("Content-Type"), "text/html; charset=utf-8");
     EXPECT_THAT(controller.body.toStdString(), HasSubstr("<title>Sorvane Web Controller</title>"));
 
@@ -311,11 +364,110 @@ TEST_F(Api, AnOverlayLogoBecomesAListedInputInTheCorner)
     EXPECT_EQ(added.size(), 3);
 }
 
+TEST_F(Api, ALogoOrBoundPictureTakesThePlaceOfThePeersEarlierOneOnItsChannel)
+{
+    QImage(64, 64, QImage::Format_ARGB32).save("first.png");
+    twoToneImage(Qt::red, Qt::red).save("second.png");
+    const auto sourceOf = [&](const QByteArray& route, const QByteArray& body) {
+        const HttpReply reply = call("POST", route, body);
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        return SourceId(jsonObject(reply.body)["sourceId"].toInteger());
+    };
+
+    const SourceId logo = sourceOf("/api/overlay/logo", R"({"path": "first.png", "channel": 1})");
+    EXPECT_EQ(sourceOf("/api/overlay/logo", R"({"path": "second.png", "channel": 1})"), logo);
+    EXPECT_EQ(sourceOf("/api/overlay/bind", R"({"path": "first.png", "channel": 1})"), logo);
+    EXPECT_EQ(registry.size(), 1);
+    EXPECT_EQ(registry.source(logo)->info().name, "Overlay 1: first.png");
+
+    // The operator's own input on a channel is never replaced: the peer's picture comes as a new one.
+    const auto own = add("Camera");
+    call("POST", "/api/overlay/bind", R"({"channel": 2, "sourceId": )" + QByteArray::number(own->id()) + "}");
+    const SourceId bound = sourceOf("/api/overlay/bind", R"({"path": "second.png", "channel": 2})");
+    EXPECT_NE(bound, own->id());
+    EXPECT_EQ(registry.source(own->id()), own);
+    EXPECT_EQ(registry.size(), 3);
+}
+
+TEST_F(Api, PeersAddAtMost32InputsAliveAtOnce)
+{
+    server.setDebugCallbacks(
+        [&](const QString&, std::unique_ptr<MediaClip> clip) { return clip ? add("Media")->id() : kNoSource; }, {}, {},
+        {});
+    makeClip("clip.mp4", {.seconds = 0.2});
+    QImage(16, 16, QImage::Format_ARGB32).save("logo.png");
+    for (int input = 0; input < NetworkInputs::kMostAlive - 2; ++input)
+        ASSERT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").status, 200);
+    // Cleared between, a channel takes a new input each time.
+    for (int input = 0; input < 2; ++input) {
+        ASSERT_EQ(call("POST", "/api/overlay/bind", R"({"channel": 4, "sourceId": 0})").status, 200);
+        ASSERT_EQ(call("POST", "/api/overlay/bind", R"({"channel": 4, "path": "logo.png"})").status, 200);
+    }
+    ASSERT_EQ(registry.size(), size_t(NetworkInputs::kMostAlive));
+
+    call("POST", "/api/overlay/bind", R"({"channel": 4, "sourceId": 0})");
+    for (const auto& [route, body] : {std::pair{"/api/debug/loadMedia", R"({"path": "clip.mp4"})"},
+                                      {"/api/overlay/bind", R"({"channel": 4, "path": "logo.png"})"},
+                                      {"/api/overlay/logo", R"({"channel": 5, "path": "logo.png"})"}}) {
+        const HttpReply refused = call("POST", route, body);
+        EXPECT_EQ(refused.status, 429) << route;
+        EXPECT_EQ(refused.body, R"({"error":"32 inputs added over the network are there already, the most at )"
+                                R"(once: remove one first"})");
+    }
+    EXPECT_EQ(registry.size(), size_t(NetworkInputs::kMostAlive));
+
+    // One that the operator removes makes room, and the operator's own inputs are not counted.
+    add("Camera");
+    registry.removeSource(registry.begin()->first);
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").status, 200);
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").status, 429);
+}
+
+TEST_F(Api, PicturesAndMediaThatAPeerNamesAreReadWhileOtherRequestsAreAnswered)
+{
+    server.setDebugCallbacks(
+        [&](const QString&, std::unique_ptr<MediaClip> clip) { return clip ? add("Media")->id() : kNoSource; }, {}, {},
+        {});
+    makeClip("clip.mp4", {.seconds = 0.2});
+    QImage(16, 16, QImage::Format_ARGB32).save("logo.png");
+    // The reading thread is held up, as by a large file, until the end.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    server.routeWorker().answerAfter<bool>(
+        [released] {
+            released.wait();
+            return true;
+        },
+        [](bool&) { return HttpResponse::ok(nullptr); });
+
+    const QSignalSpy handled(&server, &HttpServer::requestHandled);
+    std::list<QTcpSocket> peers(2);
+    const std::pair<QByteArray, QByteArray> requests[] = {
+        {"/api/overlay/bind", R"({"channel": 3, "path": "logo.png"})"},
+        {"/api/debug/loadMedia", R"({"path": "clip.mp4"})"},
+    };
+    auto peer = peers.begin();
+    for (const auto& [route, body] : requests) {
+        peer->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        (peer++)->write("POST " + route + " HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) +
+                        "\r\n\r\n" + body);
+    }
+    EXPECT_TRUE(waitFor([&] { return server.routeWorker().waiting() == 3 || !handled.isEmpty(); }));
+    EXPECT_EQ(call("GET", "/api/status").status, 200);
+    ASSERT_EQ(handled.size(), 1) << "a route read its file on the GUI thread";
+    EXPECT_EQ(handled[0][1], "/api/status");
+
+    release.set_value();
+    EXPECT_TRUE(waitFor([&] { return handled.size() == 3; }));
+    for (const QVariantList& request : handled)
+        EXPECT_EQ(request[2], 200) << request[1].toString().toStdString();
+    EXPECT_TRUE(registry.sourceAs<ImageSource>(compositor.overlayChannelSource(3)));
+    EXPECT_EQ(registry.size(), 2);
+}
+
 TEST_F(Api, AnImageNamedByAPeerGoesByANameOnOneLine)
 {
-    const QString folder = QDir::current().absoluteFilePath("two\nlines");
-    QDir().mkpath(folder);
-    const QString image = folder + "/logo\n[System] disk full.png";
+    const QString image = QDir::current().absoluteFilePath("logo [System] disk full.png");
     QImage(8, 8, QImage::Format_ARGB32).save(image, "PNG");
     const QByteArray path = QJsonDocument(QJsonArray{image}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
 
@@ -331,6 +483,17 @@ TEST_F(Api, AnImageNamedByAPeerGoesByANameOnOneLine)
               "Overlay 3: logo [System] disk full.png");
     const QJsonArray channels = jsonObject(call("GET", "/api/overlay/channels").body)["channels"].toArray();
     EXPECT_EQ(channels[0]["sourceName"], named);
+
+    // A path is opened as it is judged, so one that holds a line break is no path a peer may give.
+    const QString folder = QDir::current().absoluteFilePath("two\nlines");
+    QDir().mkpath(folder);
+    const QString broken = folder + "/logo.png";
+    QImage(8, 8, QImage::Format_ARGB32).save(broken, "PNG");
+    const QByteArray brokenPath = QJsonDocument(QJsonArray{broken}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    const size_t inputs = registry.size();
+    EXPECT_EQ(call("POST", "/api/overlay/logo", R"({"path": )" + brokenPath + "}").status, 400);
+    EXPECT_EQ(call("POST", "/api/overlay/bind", R"({"channel": 4, "path": )" + brokenPath + "}").status, 400);
+    EXPECT_EQ(registry.size(), inputs);
 }
 
 TEST_F(Api, PeersCannotNameDescriptorsDevicesOrOtherProtocols)
@@ -405,7 +568,7 @@ TEST_F(Api, APeerThatNeverAnswersHoldsUpNoOtherRequest)
     ASSERT_TRUE(waitFor([&] { return outputs.busyOutputs() == 1; }));
 
     EXPECT_EQ(call("GET", "/api/status").status, 200);
-    EXPECT_EQ(call("POST", "/api/stream/stop", R"({"name": "other"})").status, 200);
+    EXPECT_EQ(call("POST", "/api/stream/stop", R"({"name": "other"})").status, 404);
     EXPECT_EQ(start.bytesAvailable(), 0) << "another request waited for the handshake";
     EXPECT_EQ(outputs.outputState("mute"), StreamOutput::State::Connecting);
 
@@ -496,20 +659,24 @@ TEST_F(Api, TheDebugRoutesReachTheirHooks)
     QStringList loaded;
     int takes = 0;
     server.setDebugCallbacks(
-        [&](const QString& path) {
+        [&](const QString& path, std::unique_ptr<MediaClip> clip) {
             loaded << path;
-            return path == "clip.mp4";
+            return clip ? add("Media")->id() : kNoSource;
         },
         [&] { ++takes; }, [] { return false; }, [] {});
+    makeClip("clip.mp4");
+    QFile("broken.mp4").open(QIODevice::WriteOnly);
 
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").body,
               R"({"loaded":true,"path":"clip.mp4"})");
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "gone.mp4"})").body,
               R"({"loaded":false,"path":"gone.mp4"})");
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "broken.mp4"})").body,
+              R"({"loaded":false,"path":"broken.mp4"})");
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": ""})").status, 400);
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": 5})").status, 400);
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"file": "x"})").body, R"({"error":"Missing 'path'"})");
-    EXPECT_EQ(loaded, QStringList({"clip.mp4", "gone.mp4"}));
+    EXPECT_EQ(loaded, QStringList({"clip.mp4"}));
 
     EXPECT_EQ(call("POST", "/api/debug/take").body, R"({"taken":true})");
     EXPECT_EQ(takes, 1);

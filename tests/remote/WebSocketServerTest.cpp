@@ -14,7 +14,7 @@ namespace {
 
 /// A client that keeps what it is sent.
 struct Listener {
-    explicit Listener(quint16 port)
+    explicit Listener(quint16 port, const QString& origin = {}) : socket(origin)
     {
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) { messages << text; });
         QObject::connect(&socket, &QWebSocket::disconnected, [this] { closeCode = socket.closeCode(); });
@@ -47,6 +47,17 @@ TEST_F(WebSocketEvents, GreetsEachClientOnceAndSendsNothingMoreWithoutAnAudioEng
     server.broadcastSourceState(7, SourceState(7));
     ASSERT_TRUE(waitFor([&] { return first.messages.size() == 2; }));
     EXPECT_EQ(first.messages.back(), R"({"event":"sourceState","sourceId":7,"state":"unknown"})");
+}
+
+TEST_F(WebSocketEvents, APageOfAnotherOriginIsClosedUngreeted)
+{
+    server.setPagePort(9088);
+    Listener foreign(server.serverPort(), "http://evil.example");
+    Listener own(server.serverPort(), "http://127.0.0.1:9088");
+    ASSERT_TRUE(waitFor([&] { return foreign.closeCode != -1 && own.messages.size() == 1; }));
+    EXPECT_EQ(foreign.closeCode, QWebSocketProtocol::CloseCodePolicyViolated);
+    EXPECT_TRUE(foreign.messages.isEmpty());
+    EXPECT_TRUE(logged("WebSocketServer: a page of 'http://evil.example' refused"));
 }
 
 TEST_F(WebSocketEvents, LevelsGoOutOnlyWhileSomeoneListens)

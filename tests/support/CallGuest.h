@@ -28,7 +28,8 @@ inline QByteArray twoToneJpeg(QSize size, const QColor& top, const QColor& botto
 
 /// A guest's end of a call, recording what the server says.
 struct GuestClient {
-    explicit GuestClient(quint16 port)
+    /// @p origin is the page that a browser would name; none for a program.
+    explicit GuestClient(quint16 port, const QString& origin = {}) : socket(origin)
     {
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) { texts << text; });
         socket.open(QUrl(QString("ws://127.0.0.1:%1").arg(port)));

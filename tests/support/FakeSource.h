@@ -2,6 +2,7 @@
 
 #include "sources/FrameImage.h"
 #include "sources/ISource.h"
+#include "sources/RenderTick.h"
 
 #include <QJsonObject>
 
@@ -35,6 +36,7 @@ public:
     FramePtr acquireFrame() override
     {
         ++acquisitions;
+        acquisitionsByTick += RenderTick::isAsking() ? 1 : 0;
         return frame;
     }
 
@@ -47,6 +49,7 @@ public:
     std::atomic<SourceState> currentState = SourceState::Active;
     FramePtr frame;
     int acquisitions = 0;
+    int acquisitionsByTick = 0;
     QJsonObject schema;
     QJsonObject properties;
 

@@ -1,7 +1,9 @@
 #include "SetFixture.h"
 #include "core/Files.h"
+#include "core/ParallelRows.h"
 #include "engine/Coverage.h"
 #include "sources/FrameImage.h"
+#include "sources/RenderTick.h"
 #include "support/Matchers.h"
 #include "virtualsets/VirtualSetMoveStyles.h"
 #include "virtualsets/VirtualSetPixels.h"
@@ -45,6 +47,20 @@ QImage identityMap(QSize size)
 }
 
 struct Rendering : testing::Test, test::SetFixture {};
+
+/// What a set like @p set shows at @p moment of a move to preset 2 over @p durationMs begun at @p start, when it is
+/// asked for once, there and then.
+QImage moveDrawnAt(const VirtualSetSource& set, const SourceRegistry& registry, int durationMs, TimePoint start,
+                   TimePoint moment)
+{
+    TimePoint now = start;
+    VirtualSetSource reference(20, "Reference", set.config(), &registry);
+    reference.setClock([&now] { return now; });
+    reference.start();
+    reference.selectZoom(2, durationMs);
+    now = moment;
+    return imageFromFrame(*reference.acquireFrame());
+}
 
 /// A clock that, once told to, holds the first other thread that reads it until the test lets it go: the set's drawing
 /// thread reads it as it begins a frame.
@@ -258,16 +274,7 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
     set->selectZoom(2, 400);
     const TimePoint start = time.now();
     // The same move asked for once, at the moment of a request, is drawn there and then.
-    const auto drawnAt = [&](TimePoint moment) {
-        TimePoint now = start;
-        VirtualSetSource reference(20, "Reference", set->config(), &registry);
-        reference.setClock([&now] { return now; });
-        reference.start();
-        reference.acquireFrame();
-        reference.selectZoom(2, 400);
-        now = moment;
-        return imageFromFrame(*reference.acquireFrame());
-    };
+    const auto drawnAt = [&](TimePoint moment) { return moveDrawnAt(*set, registry, 400, start, moment); };
     const auto drawnAtOnce = [&] { return drawnAt(time.now()); };
     const auto step = [&] {
         time.advance(16667us);
@@ -336,6 +343,46 @@ TEST_F(Rendering, AMoveAskedForAtTheTicksPaceIsDrawnAheadAsSeenAtEachRequestWith
     set->selectZoomNow(1);
     const QImage jumped = step();
     EXPECT_EQ(jumped, uncached(*set)) << "a jump shows at once";
+}
+
+TEST_F(Rendering, OnlyTheTickSetsTheSetsPaceWhileOthersAskInBetween)
+{
+    config.zoomPresets[1].camera = {0.3f, 0.1f, 1.6f, 1.6f, 1.6f, 0, 0.2f, 0};
+    auto set = makeSet();
+    const auto tick = [&] {
+        const RenderTick asking;
+        return set->acquireFrame();
+    };
+    tick();
+    set->selectZoom(2, 2000);
+    const TimePoint start = time.now();
+    // A properties preview or the remote's input list asks 10 ms after every other tick.
+    constexpr int kTicks = 60;
+    int behind = 0;
+    int drawnForOthers = 0;
+    for (int i = 0; i < kTicks; ++i) {
+        time.advance(16667us);
+        const TimePoint moment = time.now();
+        const QImage shown = imageFromFrame(*tick());
+        test::settle(*set);
+        if (shown != moveDrawnAt(*set, registry, 2000, start, moment))
+            ++behind;
+        if (i % 2 == 0) {
+            time.advance(10ms);
+            const uint64_t drawn = set->frameCount();
+            EXPECT_TRUE(set->acquireFrame());
+            test::settle(*set);
+            drawnForOthers += int(set->frameCount() - drawn);
+            time.advance(-10ms); // the next tick comes a tick after this one
+        }
+    }
+    EXPECT_EQ(behind, 0) << "of " << kTicks << " ticks showed the camera where it was at another moment";
+    EXPECT_EQ(drawnForOthers, 0) << "the others are handed the newest frame";
+
+    // Nobody else asks while the tick does not: then a preview of the set still moves its camera.
+    time.advance(200ms);
+    const TimePoint moment = time.now();
+    EXPECT_EQ(imageFromFrame(*set->acquireFrame()), moveDrawnAt(*set, registry, 2000, start, moment));
 }
 
 TEST_F(Rendering, AMoveBegunBetweenTicksHasItsFirstFrameDrawnAheadForTheNextTickWithWhatTheWindowShows)
@@ -428,6 +475,75 @@ TEST_F(Rendering, WhileTheDrawingThreadDrawsARequestTakesTheNewestFinishedFrameA
     const FramePtr after = tick();
     EXPECT_NE(after, before);
     EXPECT_EQ(after->sequence, drawn) << "back in step: the frame drawn ahead for this very tick";
+}
+
+TEST_F(Rendering, ARequestThatTakesOverTheFrameDrawnAheadNeverWaitsForAnotherPicturesRows)
+{
+    config.zoomPresets[1].camera = {0.3f, 0.1f, 1.6f, 1.6f, 1.6f, 0, 0.2f, 0};
+    // Another picture shares the row workers, and one of them is held in its rows until the test lets it go.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    const std::thread::id other = std::this_thread::get_id();
+    const auto holdWorkers = [&](int, int) {
+        if (std::this_thread::get_id() == other)
+            return;
+        std::unique_lock lock(mutex);
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    };
+    std::thread sharing([&] {
+        for (;;) {
+            ParallelRows::shared().run(0, 100 * ParallelRows::kRowsPerRun, holdWorkers);
+            const std::scoped_lock lock(mutex);
+            if (released)
+                return;
+        }
+    });
+    // ... and released whatever happens, so that nothing is left waiting.
+    const auto release = [&] {
+        const std::scoped_lock lock(mutex);
+        released = true;
+        changed.notify_all();
+    };
+    {
+        std::unique_lock lock(mutex);
+        if (!changed.wait_for(lock, 60s, [&] { return held; })) {
+            lock.unlock();
+            release();
+            sharing.join();
+            FAIL() << "no worker took a run of the other picture";
+        }
+    }
+
+    // A set's first frame drawn ahead is posted as its drawing thread starts, so the request right after it mostly
+    // finds that frame not yet begun, and draws it itself. Where the drawing thread comes first, it waits for the rows
+    // in its stead, and the request is handed the frame before.
+    constexpr int kSets = 3;
+    std::vector<std::shared_ptr<VirtualSetSource>> sets;
+    std::atomic<int> requested{0};
+    std::thread ticker([&] {
+        for (int i = 0; i < kSets; ++i) {
+            auto set = makeSet(SourceId(100 + i));
+            sets.push_back(set);
+            set->acquireFrame();
+            set->selectZoom(2, 1000);
+            time.advance(16667us);
+            set->acquireFrame();
+            time.advance(16667us);
+            EXPECT_TRUE(set->acquireFrame());
+            ++requested;
+        }
+    });
+    const bool answered = test::waitFor([&] { return requested == kSets; });
+    const int answeredWhileHeld = requested;
+    release();
+    ticker.join();
+    sharing.join();
+    EXPECT_TRUE(answered) << answeredWhileHeld << " of " << kSets
+                          << " sets answered while another picture's rows were held";
 }
 
 TEST_F(Rendering, ABarelyTurnedLayerLooksTheSameInPerspectiveAsFlat)

@@ -25,11 +25,12 @@ CallSessionManager* RemoteInputs::callServer() const
     return m_callServer;
 }
 
-std::optional<quint16> RemoteInputs::startCallServer()
+std::optional<quint16> RemoteInputs::startCallServer(quint16 pagePort)
 {
     if (m_callServer)
         return std::nullopt;
     m_callServer = new CallSessionManager(&m_window);
+    m_callServer->setPagePort(pagePort);
     const bool listening = m_callServer->listen(CallSessionManager::kDefaultPort);
     if (listening)
         Logger::get()->info("CallSessionManager started on ws://0.0.0.0:{}", m_callServer->port());

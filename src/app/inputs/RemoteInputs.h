@@ -27,8 +27,9 @@ public:
     RemoteInputs(Production& production, QWidget& window);
     ~RemoteInputs() override;
 
-    /// Starts the call server on the first free port from 8090, once. The bound port, or nothing.
-    std::optional<quint16> startCallServer();
+    /// Starts the call server on the first free port from 8090, once, for the guest page that @p pagePort serves. The
+    /// bound port, or nothing.
+    std::optional<quint16> startCallServer(quint16 pagePort);
     CallSessionManager* callServer() const;
 
     /// Asks for the web-page settings and adds as many inputs as asked for.

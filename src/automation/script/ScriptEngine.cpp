@@ -5,6 +5,7 @@
 #include "core/Logger.h"
 #include "core/OutputTarget.h"
 #include "engine/SceneCompositor.h"
+#include "engine/SourceRegistry.h"
 #include "engine/transitions/Transitions.h"
 #include "output/OutputManager.h"
 #include "output/recording/RecordingEngine.h"
@@ -364,6 +365,8 @@ ScriptEngine::Result ScriptEngine::cmdAudio(const QStringList& args)
         const std::optional<float> db = readDb(args[2]);
         if (!db || std::isnan(*db))
             return failure(QString("AUDIO VOLUME: invalid dB '%1'").arg(args[2]));
+        if (!m_registry || !m_registry->source(id))
+            return failure(QString("AUDIO VOLUME: sourceId not found: %1").arg(id));
         if (!isOutsideLevel(*db) || !m_audio->setVolumeDb(id, *db))
             return failure(
                 QString("AUDIO VOLUME: '%1' is louder than +%2 dB").arg(args[2], QString::number(kLoudestOutsideDb)));

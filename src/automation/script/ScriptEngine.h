@@ -89,7 +89,7 @@ private:
     Result cmdStream(const QStringList& args);
     Result cmdAudio(const QStringList& args);
 
-    SourceRegistry* m_registry = nullptr; ///< Held for the owner; no command reads it.
+    SourceRegistry* m_registry = nullptr; ///< AUDIO VOLUME asks it whether the input exists.
     SceneCompositor* m_compositor = nullptr;
     OutputManager* m_outputs = nullptr;
     AudioEngine* m_audio = nullptr;

@@ -31,17 +31,31 @@ void attach(QOpenGLExtraFunctions& gl, GLenum binding, GLuint framebuffer, GLuin
 
 } // namespace
 
+std::mutex& contextMakingLock()
+{
+    static std::mutex making;
+    return making;
+}
+
 std::unique_ptr<QOpenGLContext> makeContextHere(QOpenGLContext* shared, const QSurfaceFormat& format,
                                                 QOffscreenSurface* surface)
 {
-    static std::mutex making;
-    const std::lock_guard lock(making);
+    const std::lock_guard lock(contextMakingLock());
     auto context = std::make_unique<QOpenGLContext>();
     context->setFormat(format);
     context->setShareContext(shared);
     if (!context->create() || !context->makeCurrent(surface))
         return nullptr;
     return context;
+}
+
+void destroyContextHere(std::unique_ptr<QOpenGLContext> context)
+{
+    if (!context)
+        return;
+    const std::lock_guard lock(contextMakingLock());
+    context->doneCurrent();
+    context.reset();
 }
 
 CopyThreads::CopyThreads(int threads)
@@ -77,7 +91,7 @@ CopyThreads::CopyThreads(int threads)
                 return;
             const GLuint framebuffers[] = {t_worker.reading, t_worker.drawing};
             QOpenGLContext::currentContext()->functions()->glDeleteFramebuffers(2, framebuffers);
-            t_worker.context->doneCurrent();
+            destroyContextHere(std::move(t_worker.context));
             t_worker = {};
         });
     start->begun.wait();

@@ -9,15 +9,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace sorvane {
 
+/// Held while a context of a thread other than the GUI thread is made or destroyed. Contexts made or destroyed on
+/// several threads at once corrupt the heap now and then, so they come and go one after another.
+std::mutex& contextMakingLock();
+
 /// Makes a context of @p format that shares the textures of @p shared, current on @p surface, on a thread other than
-/// the GUI thread; null when that fails. Contexts made on several threads at once corrupt the heap now and then, so
-/// they are made one after another.
+/// the GUI thread; null when that fails.
 std::unique_ptr<QOpenGLContext> makeContextHere(QOpenGLContext* shared, const QSurfaceFormat& format,
                                                 QOffscreenSurface* surface);
+
+/// Destroys a context that makeContextHere() made on this thread, once nobody else makes or destroys one.
+void destroyContextHere(std::unique_ptr<QOpenGLContext> context);
 
 /// Threads that copy pictures out of textures a few rows each, in OpenGL contexts of their own that share the
 /// textures of the context current when they were made. A renderer that draws on the processor makes a copy on the

@@ -129,7 +129,7 @@ void EarlyUploads::run(QOpenGLContext* shared, const QSurfaceFormat& format)
 {
     // The tick waits for a frame on its way here.
     followTickScheduling();
-    const std::unique_ptr<QOpenGLContext> context = makeContextHere(shared, format, m_surface.get());
+    std::unique_ptr<QOpenGLContext> context = makeContextHere(shared, format, m_surface.get());
     if (!context) {
         Logger::get()->warn("[EarlyUploads] No context: frames drawn ahead are uploaded by the tick");
         return;
@@ -191,7 +191,7 @@ void EarlyUploads::run(QOpenGLContext* shared, const QSurfaceFormat& format)
         gl.glDeleteTextures(1, &slot.texture);
     }
     lock.unlock();
-    context->doneCurrent();
+    destroyContextHere(std::move(context));
 }
 
 } // namespace sorvane

@@ -4,6 +4,7 @@
 #include "core/Logger.h"
 #include "core/OutputTarget.h"
 #include "core/Secrets.h"
+#include "output/streaming/HostLookup.h"
 
 #include <algorithm>
 
@@ -157,6 +158,8 @@ bool StreamOutput::openOutput()
         if (!earlier->isEmpty())
             Logger::get()->info("StreamOutput: the earlier file is now '{}'", *earlier);
     }
+    if (!lookUpHost())
+        return false;
     if (m_writer.open(m_target)) {
         const AVRational base = m_writer.container().timeBase(0);
         Logger::get()->info("StreamOutput: header written, stream time_base={}/{}", base.num, base.den);
@@ -168,6 +171,28 @@ bool StreamOutput::openOutput()
                              failure.code);
     } else if (failure.step == ContainerWriter::Step::Header) {
         Logger::get()->error("StreamOutput: avformat_write_header failed: {} ({})", failure.text(), failure.code);
+    }
+    return false;
+}
+
+bool StreamOutput::lookUpHost()
+{
+    // The libraries ask the system's resolver for the host without a time limit and without a way to stop them: a
+    // name server that does not answer is found out here first.
+    const std::string host = hostToLookUp(m_config.url);
+    if (host.empty())
+        return true;
+    const std::chrono::milliseconds timeout =
+        std::min<std::chrono::milliseconds>(m_writer.container().timeout(), kRunningTimeout);
+    switch (sorvane::lookUpHost(host, steadyNow() + timeout, m_stop)) {
+    case HostLookup::Found:
+    case HostLookup::NotFound:
+        return true;
+    case HostLookup::TimedOut:
+        Logger::get()->error("StreamOutput: no answer for the host '{}' within {} ms", host, timeout.count());
+        break;
+    case HostLookup::Stopped:
+        break;
     }
     return false;
 }

@@ -58,6 +58,7 @@ private:
     bool handle(const Step& step);
     bool connect();
     bool openOutput();
+    bool lookUpHost();
     bool run(const Step& picture);
     void countBytes(int64_t bytes, TimePoint now);
     bool reconnect();
