@@ -21,6 +21,7 @@ int runStudio(int& argc, char* argv[])
     // Unlike quit(), exit() asks no other window for its consent.
     QObject::connect(&window, &sorvane::MainWindow::exitRequested, &QApplication::exit);
     window.showMaximized();
+    window.prepareWindows();
     return QApplication::exec();
 }
 

@@ -173,12 +173,12 @@ void MainWindow::showTitleEditor(TitleSource* title)
 
 void MainWindow::onAddDesignerTemplate()
 {
-    addDesignerInput(m_production, this);
+    addDesignerInput(m_production, m_designerDesk);
 }
 
 void MainWindow::showDesignerEditor(SourceId sid)
 {
-    editDesignerInput(m_production, sid, this);
+    editDesignerInput(m_production, sid, m_designerDesk);
 }
 
 void MainWindow::onShowDataSources()

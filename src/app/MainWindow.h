@@ -9,6 +9,7 @@
 #include "app/RenderLoop.h"
 #include "app/ToolBarMenus.h"
 #include "app/automation/AutomationTools.h"
+#include "app/inputs/DesignerInputs.h"
 #include "app/inputs/InputActions.h"
 #include "app/inputs/InputDialogs.h"
 #include "app/inputs/InputEditors.h"
@@ -49,6 +50,10 @@ public:
     void shutdownEngine();
 
     bool engineInitialised() const { return m_engine.isRunning(); }
+
+    /// Makes the windows that take longer than a frame to make, so that they open at once when asked for during the
+    /// show. For the program's start.
+    void prepareWindows() { m_designerDesk.prepare(); }
 
     Engine& engine() { return m_engine; }
     Production& production() { return m_production; }
@@ -161,6 +166,7 @@ private:
     HotkeyActions m_hotkeyActions;
     ProjectFiles m_projectFiles{m_production, m_engine, m_hotkeys, *this};
     AutomationTools m_automation{m_engine, m_production, *this, [this] { initEngine(); }};
+    DesignerDesk m_designerDesk{*this};
 
     QTimer m_renderTimer;
     TimePoint m_nextTick; ///< When the render timer is due.

@@ -4,6 +4,7 @@
 #include "core/OpenGLFormat.h"
 #include "sources/FFmpegMessages.h"
 #include "widgets/Theme.h"
+#include "widgets/WheelGuard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ void configureApplication()
     QApplication::addLibraryPath(QApplication::applicationDirPath());
     QApplication::addLibraryPath(QApplication::applicationDirPath() + "/plugins");
     theme::applyToApplication();
+    guardWheelUntilFocused();
 }
 
 } // namespace sorvane

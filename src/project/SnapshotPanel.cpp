@@ -38,8 +38,9 @@ QGridLayout* grid(int spacing)
 
 } // namespace
 
-SnapshotPanel::SnapshotPanel(SnapshotManager* manager, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_manager(manager)
+// As a tool window of the main window it stays above that one. Kept above every window, it would also hide the
+// questions and dialogs that the main window opens, and the show would seem frozen.
+SnapshotPanel::SnapshotPanel(SnapshotManager* manager, QWidget* parent) : QWidget(parent, Qt::Tool), m_manager(manager)
 {
     setWindowTitle("Snapshots");
     setFixedWidth(kWidth);

@@ -17,7 +17,15 @@ MediaFileSource::~MediaFileSource()
 
 bool MediaFileSource::start()
 {
-    return isActive() || start(MediaClip::open(m_filePath));
+    if (isActive() || state() == SourceState::Starting)
+        return true;
+    if (m_opensInBackground) {
+        setState(SourceState::Starting);
+        playWhenOpened([path = m_filePath] { return MediaClip::open(path); },
+                       [this, name = name()](bool plays) { finishOpening(plays, name); });
+        return true;
+    }
+    return start(MediaClip::open(m_filePath));
 }
 
 bool MediaFileSource::start(std::unique_ptr<MediaClip> clip)
@@ -25,12 +33,16 @@ bool MediaFileSource::start(std::unique_ptr<MediaClip> clip)
     if (isActive())
         return true;
     setState(SourceState::Starting);
-    if (!play(std::move(clip)))
-        return finishStart(false);
+    return finishOpening(play(std::move(clip)), name());
+}
 
-    const SourceInfo playing = info();
-    Logger::get()->info("MediaFileSource: started '{}' (id={}, size={}x{}, fps={:.2f}, durationMs={})", name(), id(),
-                        playing.width, playing.height, playing.fps, durationMs());
+bool MediaFileSource::finishOpening(bool plays, const std::string& name)
+{
+    if (!plays)
+        return finishStart(false);
+    const QSize size = pictureSize();
+    Logger::get()->info("MediaFileSource: started '{}' (id={}, size={}x{}, fps={:.2f}, durationMs={})", name, id(),
+                        size.width(), size.height(), pictureRate(), durationMs());
     return finishStart(true);
 }
 

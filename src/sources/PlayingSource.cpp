@@ -14,6 +14,8 @@ PlayingSource::~PlayingSource() = default;
 
 void PlayingSource::stop()
 {
+    if (m_opener.joinable())
+        m_opener.join();
     m_player->stop();
     setState(SourceState::Idle);
 }
@@ -23,6 +25,13 @@ bool PlayingSource::play(std::unique_ptr<MediaClip> clip)
     const bool plays = clip != nullptr;
     m_player->play(std::move(clip));
     return plays;
+}
+
+void PlayingSource::playWhenOpened(std::function<std::unique_ptr<MediaClip>()> open, std::function<void(bool)> played)
+{
+    if (m_opener.joinable())
+        m_opener.join();
+    m_opener = std::jthread([this, open = std::move(open), played = std::move(played)] { played(play(open())); });
 }
 
 FramePtr PlayingSource::acquireFrame()
@@ -37,8 +46,17 @@ uint64_t PlayingSource::frameCount() const
 
 SourceInfo PlayingSource::info() const
 {
-    const ClipRun run = m_player->timeline().currentRun();
-    return makeInfo(run.size, run.fps);
+    return makeInfo(pictureSize(), pictureRate());
+}
+
+QSize PlayingSource::pictureSize() const
+{
+    return m_player->timeline().currentRun().size;
+}
+
+double PlayingSource::pictureRate() const
+{
+    return m_player->timeline().currentRun().fps;
 }
 
 bool PlayingSource::isPaused() const

@@ -4,7 +4,9 @@
 #include "sources/BasicSource.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace sorvane {
 
@@ -43,15 +45,25 @@ protected:
 
     /// Handles "loop" and "paused".
     void applyProperty(const QString& name, const QJsonValue& value) override;
+    /// Size and rate of what plays, for any thread.
+    QSize pictureSize() const;
+    double pictureRate() const;
+
     PropertyDescription loopProperty() const;
     PropertyDescription pausedProperty() const;
 
     /// Plays @p clip in place of whatever plays, or nothing for an empty one. Returns whether something plays.
     bool play(std::unique_ptr<MediaClip> clip);
 
+    /// Runs @p open on a thread of its own and plays what it gives; @p played then hears on that thread whether
+    /// something plays. stop() waits for it first. Opening a large file decodes its first picture, which would
+    /// hold the caller for as long.
+    void playWhenOpened(std::function<std::unique_ptr<MediaClip>()> open, std::function<void(bool)> played);
+
 private:
     std::atomic<bool> m_loop{false};
     const std::unique_ptr<MediaPlayer> m_player;
+    std::jthread m_opener;
 };
 
 } // namespace sorvane

@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -200,6 +201,40 @@ TEST_F(DesignerInputTest, TheGearReopensTheTemplateAndAcceptingChangesTheInput)
     });
     window.onInputGearClicked(1);
     EXPECT_EQ(input->cloneTemplate()->allObjects().size(), 2u);
+}
+
+TEST_F(DesignerInputTest, TheWindowMadeAtStartOpensAgainAsNewAfterEachUse)
+{
+    window.prepareWindows();
+    const QPointer<DesignerWindow> made = window.findChild<DesignerWindow*>();
+    ASSERT_TRUE(made) << "the program makes the designer before it is first asked for";
+
+    const auto add = test::whenOpened<DesignerWindow>([](DesignerWindow& designer) {
+        designer.onAddRectangle();
+        designer.onAddEllipse();
+        designer.state()->setFilePath(QDir::home().filePath("kept.svtmpl"));
+        designer.onCopy();
+        test::click(designer, "✓ Valider");
+    });
+    test::trigger(window, "Add &Designer Template...");
+    ASSERT_EQ(names().size(), 1);
+
+    bool fresh = false;
+    const auto cancel = test::whenOpened<DesignerWindow>([&](DesignerWindow& designer) {
+        EXPECT_EQ(&designer, made.data());
+        const designer::DesignerState& state = *designer.state();
+        EXPECT_TRUE(state.currentTemplate()->allObjects().empty());
+        EXPECT_FALSE(state.isModified());
+        EXPECT_FALSE(state.undoStack().canUndo());
+        EXPECT_TRUE(state.filePath().isEmpty());
+        designer.onPaste();
+        EXPECT_TRUE(state.currentTemplate()->allObjects().empty()) << "the last use's clipboard is gone";
+        fresh = true;
+        designer.onUserRequestClose();
+    });
+    test::trigger(window, "Add &Designer Template...");
+    EXPECT_TRUE(fresh);
+    EXPECT_EQ(names().size(), 1) << "a closed designer adds nothing";
 }
 
 } // namespace

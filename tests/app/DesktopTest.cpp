@@ -1,10 +1,12 @@
 #include "app/WindowFixture.h"
 
 #include "output/OutputPanel.h"
+#include "project/SnapshotPanel.h"
 #include "support/Desktop.h"
 #include "ui/strip/InputStripPanel.h"
 
 #include <QDialog>
+#include <QDockWidget>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
@@ -168,6 +170,50 @@ TEST_P(Desktop, EveryWindowOpensWholeOnTheScreenAndOverTheMainWindow)
             EXPECT_TRUE(liesOver(shown, window, over)) << name << ", " << shown.windowTitle().toStdString();
         });
     }
+}
+
+TEST_P(Desktop, TheSnapshotPanelStaysOverTheMainWindowOnlyAndNoToolWindowHidesAQuestion)
+{
+    ASSERT_TRUE(placeMainWindow());
+    addColor(Qt::red);
+    prompt::setResponder(nullptr);
+    const auto restore = qScopeGuard([] { prompt::setResponder(&prompts()); });
+
+    trigger(window, "&Snapshots");
+    trigger(window, "&Scopes");
+    auto* snapshots = window.findChild<SnapshotPanel*>();
+    QDockWidget* scopes = nullptr;
+    for (auto* dock : window.findChildren<QDockWidget*>()) {
+        if (dock->isFloating() && dock->isVisible())
+            scopes = dock;
+    }
+    ASSERT_TRUE(snapshots && scopes);
+    for (const QWidget* tool : {static_cast<QWidget*>(snapshots), static_cast<QWidget*>(scopes)})
+        ASSERT_TRUE(waitFor([&] { return stacksAbove(tool->winId(), window.winId()); }));
+
+    const std::pair<const char*, std::function<void()>> askers[] = {
+        {"Supprimer l'entrée", [&] { click(card(1), "×"); }},
+        {"LiveLAN", [&] { trigger(window, "&LiveLAN..."); }},
+        {"Settings", [&] { trigger(window, "Settin&gs..."); }},
+    };
+    for (const auto& [name, open] : askers) {
+        whenPlaced(open, [&, name = name](QWidget& shown) {
+            for (const QWidget* under : {static_cast<QWidget*>(snapshots), static_cast<QWidget*>(scopes)}) {
+                EXPECT_TRUE(
+                    waitFor([&] { return stacksAbove(shown.winId(), under->winId()); }, std::chrono::seconds(5)))
+                    << name << " opens under " << under->windowTitle().toStdString();
+            }
+        });
+    }
+    EXPECT_EQ(names().size(), 1);
+
+    // Another program's window, brought forward, covers the panel as it covers the main window.
+    QWidget other(nullptr, Qt::Window);
+    other.setWindowTitle("Another program");
+    other.resize(640, 480);
+    other.show();
+    other.activateWindow();
+    EXPECT_TRUE(waitFor([&] { return stacksAbove(other.winId(), snapshots->winId()); }, std::chrono::seconds(5)));
 }
 
 TEST_P(Desktop, TheDesignerAndItsGalleryOpenWholeOverTheMainWindow)

@@ -7,13 +7,18 @@
 #include "sources/PlaylistSource.h"
 #include "sources/TickerSource.h"
 #include "support/Clips.h"
+#include "support/Fifo.h"
 #include "support/SoundCard.h"
 #include "ui/inputs/InputSelectDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+
+#include <thread>
 
 namespace sorvane::test {
 namespace {
@@ -71,6 +76,32 @@ TEST_F(Inputs, TheDialogCreatesEachKindWithItsNameAndSettings)
     click(card(5), "▶");
     EXPECT_FALSE(input<MediaFileSource>(5)->loop());
     EXPECT_TRUE(input<MediaFileSource>(5)->isPaused());
+}
+
+TEST_F(Inputs, AVideoSlowToOpenIsListedAtOnceAndPlaysOnceItHasOpened)
+{
+    const QByteArray clip = [] {
+        QFile file(makeClip("clip.ts"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(clip.isEmpty());
+    // Nothing comes through the pipe until the test writes it, as from a disk that is slow to answer.
+    const Fifo slow(QDir::current().filePath("slow.ts"));
+    ASSERT_TRUE(slow.made());
+
+    addFile(InputType::Video, "slow.ts");
+    ASSERT_THAT(names(), ElementsAre("slow.ts"));
+    const auto media = input<MediaFileSource>(1);
+    EXPECT_EQ(media->state(), SourceState::Starting) << "adding it waited for the file";
+
+    std::thread writer([&] {
+        QFile pipe("slow.ts");
+        if (pipe.open(QIODevice::WriteOnly))
+            pipe.write(clip);
+    });
+    EXPECT_TRUE(waitFor([&] { return media->state() == SourceState::Active; }));
+    writer.join();
+    EXPECT_EQ(media->info().width, 320);
 }
 
 TEST_F(Inputs, AnEmptyPageOrATypeWithoutAnInputAddsNothing)

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include <xcb/xcb.h>
 
@@ -126,6 +128,25 @@ void askToClose(WId window)
     xcb_send_event(display, false, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&close));
     xcb_flush(display);
+}
+
+bool stacksAbove(WId upper, WId lower)
+{
+    xcb_connection_t* display = connection();
+    if (!display)
+        return false;
+    // Bottom first.
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        display, false, root(display), atom(display, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 4096);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(display, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    const std::span stack(windows, size_t(xcb_get_property_value_length(reply.get())) / sizeof(xcb_window_t));
+    const auto upperAt = std::ranges::find(stack, xcb_window_t(upper));
+    const auto lowerAt = std::ranges::find(stack, xcb_window_t(lower));
+    return upperAt != stack.end() && lowerAt != stack.end() && upperAt > lowerAt;
 }
 
 } // namespace sorvane::test

@@ -42,4 +42,7 @@ private:
 /// Asks the top-level window @p window, of this or another program, to close, as a window manager's close button does.
 void askToClose(WId window);
 
+/// Whether the window manager stacks the top-level window @p upper above @p lower, as it tells other programs.
+bool stacksAbove(WId upper, WId lower);
+
 } // namespace sorvane::test

@@ -3,6 +3,7 @@
 #include "core/OpenGLFormat.h"
 #include "core/RealtimeScheduling.h"
 #include "widgets/Theme.h"
+#include "widgets/WheelGuard.h"
 
 namespace sorvane::test {
 
@@ -17,6 +18,7 @@ TestApplication::TestApplication(int& argc, char** argv, Start start)
     QApplication::setApplicationName("Sorvane");
     QApplication::setQuitOnLastWindowClosed(false);
     theme::applyToApplication();
+    guardWheelUntilFocused();
 }
 
 } // namespace sorvane::test

@@ -6,6 +6,7 @@
 #include "designer/model/DesignerState.h"
 #include "designer/runtime/DesignerSource.h"
 #include "engine/SourceRegistry.h"
+#include "widgets/Layout.h"
 #include "widgets/Prompts.h"
 
 #include <QEventLoop>
@@ -42,11 +43,31 @@ bool runUntilClosed(DesignerWindow& window)
 
 } // namespace
 
-void addDesignerInput(Production& production, QWidget* parent)
+void DesignerDesk::prepare()
+{
+    if (!m_window)
+        m_window = new DesignerWindow(&m_owner);
+}
+
+DesignerWindow& DesignerDesk::fresh(std::unique_ptr<DesignerTemplate> document)
+{
+    if (!m_window) {
+        m_window = new DesignerWindow(&m_owner);
+        if (document)
+            m_window->state()->replaceTemplate(std::move(document));
+    } else {
+        m_window->startOver(std::move(document));
+        centreOver(*m_window, m_owner);
+    }
+    return *m_window;
+}
+
+void addDesignerInput(Production& production, DesignerDesk& desk)
 {
     if (!production.isRunning())
         return;
-    DesignerWindow window(parent);
+    QWidget* parent = &desk.owner();
+    DesignerWindow& window = desk.fresh(nullptr);
     if (!runUntilClosed(window))
         return;
     std::unique_ptr<DesignerTemplate> document = copyOf(*window.state()->currentTemplate());
@@ -65,18 +86,18 @@ void addDesignerInput(Production& production, QWidget* parent)
     Logger::get()->info("DesignerSource added (id={}, name={})", id, name);
 }
 
-void editDesignerInput(Production& production, SourceId id, QWidget* parent)
+void editDesignerInput(Production& production, SourceId id, DesignerDesk& desk)
 {
     const auto source = std::dynamic_pointer_cast<designer::DesignerSource>(production.registry().source(id));
     if (!source)
         return;
+    QWidget* parent = &desk.owner();
     std::unique_ptr<DesignerTemplate> original = source->cloneTemplate();
     if (!original) {
         prompt::warning(parent, "Designer", "Impossible de cloner le template pour édition.");
         return;
     }
-    DesignerWindow window(parent);
-    window.state()->replaceTemplate(std::move(original));
+    DesignerWindow& window = desk.fresh(std::move(original));
     if (!runUntilClosed(window))
         return;
     std::unique_ptr<DesignerTemplate> edited = copyOf(*window.state()->currentTemplate());

@@ -117,12 +117,19 @@ InputFactory::Next InputFactory::add(const std::shared_ptr<ISource>& source)
 
 InputFactory::Next InputFactory::createVideo(const InputSelectDialog& dialog)
 {
-    return dialog.filePath().isEmpty() ? Next::Stop : add(makeMediaFile(dialog.filePath(), true));
+    return dialog.filePath().isEmpty() ? Next::Stop : addOpening(makeMediaFile(dialog.filePath(), true));
 }
 
 InputFactory::Next InputFactory::createImage(const InputSelectDialog& dialog)
 {
-    return dialog.filePath().isEmpty() ? Next::Stop : add(makeMediaFile(dialog.filePath(), false));
+    return dialog.filePath().isEmpty() ? Next::Stop : addOpening(makeMediaFile(dialog.filePath(), false));
+}
+
+/// The show goes on while the file opens; until its first picture is there, the input is starting.
+InputFactory::Next InputFactory::addOpening(const std::shared_ptr<MediaFileSource>& media)
+{
+    media->setOpensInBackground(true);
+    return add(media);
 }
 
 InputFactory::Next InputFactory::createCamera(const InputSelectDialog&)

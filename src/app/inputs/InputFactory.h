@@ -49,6 +49,7 @@ private:
     void offerMediaInputs(InputSelectDialog& dialog) const;
     SourceId nextId() const;
     Next add(const std::shared_ptr<ISource>& source);
+    Next addOpening(const std::shared_ptr<MediaFileSource>& media);
 
     Next createVideo(const InputSelectDialog& dialog);
     Next createImage(const InputSelectDialog& dialog);

@@ -100,6 +100,19 @@ DesignerWindow::~DesignerWindow()
     delete m_state;
 }
 
+void DesignerWindow::startOver(std::unique_ptr<DesignerTemplate> document)
+{
+    if (m_canvas->designerScene())
+        m_canvas->designerScene()->stopPreview();
+    m_clipboard = {};
+    m_accepted = false;
+    m_closeNotified = false;
+    m_state->newDocument();
+    if (document)
+        m_state->replaceTemplate(std::move(document));
+    m_canvas->zoomToFit();
+}
+
 void DesignerWindow::buildUi()
 {
     setObjectName("designerRoot");

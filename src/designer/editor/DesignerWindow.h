@@ -4,12 +4,15 @@
 #include <QJsonArray>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 
 namespace sorvane::designer {
 
 class DesignerCanvas;
 class DesignerState;
+class DesignerTemplate;
 class InspectorPanel;
 class LayersPanel;
 
@@ -24,6 +27,10 @@ public:
     ~DesignerWindow() override;
 
     DesignerState* state() const { return m_state; }
+
+    /// Leaves a window that was used and closed as a new one would be, on @p document or else a new template, so that
+    /// it can be shown again rather than made anew.
+    void startOver(std::unique_ptr<DesignerTemplate> document);
     DesignerCanvas* canvas() const { return m_canvas; }
     LayersPanel* layersPanel() const { return m_layersPanel; }
     InspectorPanel* inspector() const { return m_inspector; }
