@@ -124,9 +124,10 @@ void encodeWithFfmpeg(benchmark::State& state)
 {
     movingFrames();
     const QString arguments =
-        QString("-y -stream_loop %1 -f rawvideo -pixel_format rgba -video_size 1920x1080 -framerate 60 -i %2 "
-                "-vf vflip,scale=out_color_matrix=bt709:flags=bilinear -pix_fmt nv12 -c:v libx264 -preset fast "
-                "-tune zerolatency -profile:v high -b:v 6000k -maxrate 6000k -bufsize 12000k -g 120 -bf 0 encoded.mkv")
+        QString(
+            "-y -stream_loop %1 -f rawvideo -pixel_format rgba -video_size 1920x1080 -framerate 60 -i %2 "
+            "-vf vflip,scale=out_color_matrix=bt709:flags=bilinear -pix_fmt nv12 -c:v libx264 -preset veryfast "
+            "-tune zerolatency -x264-params sliced-threads=0 -threads 8 -profile:v high -b:v 6000k -maxrate 6000k -bufsize 12000k -g 120 -bf 0 encoded.mkv")
             .arg(QString::number(kPasses - 1), kRawFile);
     for (auto _ : state)
         test::run("ffmpeg", arguments.split(' '));

@@ -404,6 +404,7 @@ void scriptedShow(benchmark::State& state)
         const uint64_t ticks = window.renderLoop().tickCount() - firstTick;
         window.engine().recording()->stopRecording();
         window.stopAllStreams();
+        window.engine().recording()->finishStoppedTakes();
         QCoreApplication::instance()->removeEventFilter(&tickStart);
 
         const PacketTimes recording = packetTimes("show.mkv");

@@ -87,11 +87,11 @@ void Engine::startAudio()
 void Engine::stopOutputs()
 {
     m_audio.callback().clearOutputTap();
-    // The recordings finish while the streams wind down.
-    m_recording->stopRecording(RecordingEngine::Finish::InBackground);
-    m_recording->stopSecondRecording(RecordingEngine::Finish::InBackground);
+    // The recordings finish while the streams wind down, and are whole before the program ends.
+    m_recording->stopRecording();
+    m_recording->stopSecondRecording();
     m_outputs->stopAllOutputs();
-    m_recording->stopRecording(RecordingEngine::Finish::Now);
+    m_recording->finishStoppedTakes();
 }
 
 } // namespace sorvane

@@ -26,6 +26,7 @@ struct ContainerTarget {
     }
 
     bool needsGlobalHeader() const;
+    bool isFile() const { return url.starts_with("file:"); }
 };
 
 /// Writes encoded packets into a file or to a network peer. After one failure it refuses everything until it is

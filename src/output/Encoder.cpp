@@ -24,6 +24,7 @@ using RateControl = EncoderConfig::RateControl;
 constexpr int kFrameAlignment = 32;
 /// Enough to keep the conversion of a 1080p picture well below the encoding itself.
 constexpr int kScalerThreads = 8;
+constexpr int kPictureThreads = 8;
 
 struct HardwareEncoder {
     HwAccel kind;
@@ -107,7 +108,8 @@ void setHardwareOptions(AVCodecContext& codec, HwAccel kind, const EncoderConfig
     }
 }
 
-void setSoftwareOptions(AVCodecContext& codec, std::string_view name, const EncoderConfig& config)
+void setSoftwareOptions(AVCodecContext& codec, std::string_view name, const EncoderConfig& config,
+                        Encoder::Latency latency)
 {
     const bool hasConstantQuality = config.codec == Codec::H264 || config.codec == Codec::Hevc;
     if (config.rateControl == RateControl::ConstantQuality && hasConstantQuality) {
@@ -117,9 +119,19 @@ void setSoftwareOptions(AVCodecContext& codec, std::string_view name, const Enco
         codec.rc_max_rate = bitsPerSecond(config);
         codec.rc_buffer_size = clampToInt(2 * bitsPerSecond(config));
     }
-    if (name == "libx264" || name == "libx265") {
+    // Measured on a show at 1080p60: with the fast preset its recording lost one frame in six, with the very fast one
+    // about one in a hundred.
+    if (name == "libx264")
+        setOption(codec, "preset", "veryfast");
+    else if (name == "libx265")
         setOption(codec, "preset", "fast");
+    if (name == "libx264" || name == "libx265")
         setOption(codec, "tune", "zerolatency");
+    if (name == "libx264" && latency == Encoder::Latency::Any) {
+        // Each thread takes a whole picture, so one that is held up does not hold up the rest. It also holds a
+        // picture of its own: more threads would cost memory and keep up no better on a busy machine.
+        setOption(codec, "x264-params", "sliced-threads=0");
+        codec.thread_count = kPictureThreads;
     }
     if (name == "libx264")
         setOption(codec, "profile", config.profile);
@@ -127,11 +139,12 @@ void setSoftwareOptions(AVCodecContext& codec, std::string_view name, const Enco
 
 } // namespace
 
-bool Encoder::init(const EncoderConfig& config, Headers headers)
+bool Encoder::init(const EncoderConfig& config, Headers headers, Latency latency)
 {
     close();
     m_config = config;
     m_headers = headers;
+    m_latency = latency;
     Logger::get()->info("Encoder::init — codec={}, {}x{} @{}fps, {}kbps", int(config.codec), config.width,
                         config.height, config.fps, config.bitrateKbps);
     if (!fitsPixelBudget(config.width, config.height) || config.fps <= 0) {
@@ -250,7 +263,7 @@ bool Encoder::trySoftwareCodec(const AVCodec& codec, AVPixelFormat format)
     ffmpeg::CodecContext context = makeContext(codec, format);
     if (!context)
         return false;
-    setSoftwareOptions(*context, codec.name, m_config);
+    setSoftwareOptions(*context, codec.name, m_config, m_latency);
     if (const int code = avcodec_open2(context.get(), &codec, nullptr); code < 0) {
         log->warn("Encoder: '{}' pix_fmt={} failed: {}", codec.name, formatName, ffmpeg::errorText(code));
         return false;

@@ -23,8 +23,13 @@ public:
     /// Times are in frames. The data lasts only for the call.
     std::function<void(const uint8_t* data, int size, int64_t pts, int64_t dts, bool keyframe)> onPacket;
 
+    /// How soon a packet must follow its picture. A file can wait for it, which lets the software encoder work on
+    /// several pictures at once instead of cutting each one into slices that all have to be done before the next: on a
+    /// busy machine that keeps up at twice the rate.
+    enum class Latency { Low, Any };
+
     /// Closes whatever is open first, so the next picture is a key frame with time 0.
-    bool init(const EncoderConfig& config, Headers headers = Headers::InStream);
+    bool init(const EncoderConfig& config, Headers headers = Headers::InStream, Latency latency = Latency::Low);
 
     /// A picture of the configured size, top row first.
     bool encodeFrame(const uint8_t* rgba, int stride);
@@ -55,6 +60,7 @@ private:
 
     EncoderConfig m_config;
     Headers m_headers = Headers::InStream;
+    Latency m_latency = Latency::Low;
     ffmpeg::CodecContext m_codec;
     ffmpeg::Frame m_frame;
     /// The caller's picture, lent for one conversion.

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 
 namespace sorvane {
@@ -67,6 +68,23 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent)
 void OutputPanel::setRecording(bool recording)
 {
     theme::setStyleState(m_record, kRunning, recording);
+    m_recordLoss->setVisible(recording);
+    if (!recording) {
+        m_recordLoss->clear();
+        m_record->setToolTip({});
+    }
+}
+
+void OutputPanel::setRecordingLoss(int64_t dropped, int64_t frames)
+{
+    const QString text = QString("%1 dropped").arg(dropped);
+    // As a channel's status line, the count of frames moves on once a second.
+    if (m_recordLoss->text() == text && frames % 60 != 0)
+        return;
+    m_recordLoss->setText(text);
+    theme::setStyleState(m_recordLoss, "losing", dropped > 0);
+    m_record->setToolTip(QString("Enregistrement — %1 frames, %2 dropped").arg(frames).arg(dropped));
+    m_recordLoss->setToolTip(m_record->toolTip());
 }
 
 void OutputPanel::setSecondRecording(bool recording)
@@ -108,6 +126,9 @@ void OutputPanel::buildUi()
 
     m_record = switchButton("Enregistrer", "record", &OutputPanel::startRecordingRequested,
                             &OutputPanel::stopRecordingRequested);
+    m_recordLoss = plainLabel();
+    m_recordLoss->setObjectName("recordLoss");
+    m_recordLoss->hide();
     m_secondRecord = switchButton("Enreg.2", "secondRecord", &OutputPanel::startSecondRecordingRequested,
                                   &OutputPanel::stopSecondRecordingRequested);
     m_secondRecord->setToolTip("Second Recorder — independent encoder/container");
@@ -125,7 +146,7 @@ void OutputPanel::buildUi()
     // clang-format off
     setLayout(row({
         outputButton("+ Ajouter une entrée", "addInput", &OutputPanel::addInputRequested), gearButton(), separator(),
-        m_record, gearButton(), m_secondRecord, gearButton(), separator(),
+        m_record, m_recordLoss, gearButton(), m_secondRecord, gearButton(), separator(),
         gearButton(&OutputPanel::externalOutputSettingsRequested), m_external, separator(),
         m_virtualCamera, separator(),
         gearButton(&OutputPanel::streamSettingsRequested), m_stream, separator(),

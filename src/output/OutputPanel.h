@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
+#include <QWidget>
+#include <cstdint>
+
+class QLabel;
 class QPushButton;
 
 namespace sorvane {
@@ -16,6 +19,9 @@ public:
     explicit OutputPanel(QWidget* parent = nullptr);
 
     void setRecording(bool recording);
+
+    /// What the running main take has lost, beside its button: @p dropped of the @p frames it was given.
+    void setRecordingLoss(int64_t dropped, int64_t frames);
     void setSecondRecording(bool recording);
     void setVirtualCamera(bool running);
 
@@ -54,6 +60,7 @@ private:
     void onStreamClicked();
 
     QPushButton* m_record = nullptr;
+    QLabel* m_recordLoss = nullptr;
     QPushButton* m_secondRecord = nullptr;
     QPushButton* m_external = nullptr;
     QPushButton* m_virtualCamera = nullptr;

@@ -26,7 +26,8 @@ VideoWriter::VideoWriter() : m_packet(av_packet_alloc())
 bool VideoWriter::prepare(const ContainerTarget& target, const EncoderConfig& config)
 {
     return m_encoder.context() ||
-           m_encoder.init(config, target.needsGlobalHeader() ? Encoder::Headers::Global : Encoder::Headers::InStream);
+           m_encoder.init(config, target.needsGlobalHeader() ? Encoder::Headers::Global : Encoder::Headers::InStream,
+                          target.isFile() ? Encoder::Latency::Any : Encoder::Latency::Low);
 }
 
 bool VideoWriter::open(const ContainerTarget& target, std::vector<const AVCodecContext*> soundEncoders)

@@ -12,8 +12,12 @@ namespace {
 
 HttpResponse status(const ApiContext& api)
 {
+    const RecordingEngine::TakeCount take = api.recording ? api.recording->mainTake() : RecordingEngine::TakeCount{};
     Json reply = {
         {"recording", api.recording && api.recording->isRecording()},
+        {"recordingDroppedFrames", take.dropped},
+        {"recordingFinishing", api.recording && api.recording->isFinishing()},
+        {"recordingFrames", take.frames},
         {"sourceCount", api.registry ? int32_t(api.registry->size()) : 0},
         {"streaming", api.outputs && api.outputs->hasActiveOutputs()},
         {"virtualCamera", api.outputs && api.outputs->isVirtualCameraRunning()},

@@ -80,6 +80,7 @@ TEST_F(AutomationWithSound, AScriptCutsRecordsWaitsAndSetsAVolumeWithTheTallyFol
     EXPECT_TRUE(programShows(Qt::blue));
     EXPECT_TRUE(recordShown);
     EXPECT_FALSE(window.engine().recording()->isRecording());
+    ASSERT_TRUE(waitFor([&] { return !window.engine().recording()->isFinishing(); }));
     EXPECT_GT(probe("take.mkv").frames, 0);
     EXPECT_EQ(window.engine().audio().preMixer().findChannel(blue)->volumeDb, -6.0f);
     const QString output = editor->findChild<QTextEdit*>()->toPlainText();

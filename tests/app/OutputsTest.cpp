@@ -14,6 +14,7 @@
 #include "support/SoundSource.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -161,8 +162,14 @@ TEST_F(Outputs, RecordersWriteTheProgramAndAreFinishedByTheShutdown)
     EXPECT_TRUE(isLit("Enregistrer") && isLit("Enreg.2"));
     EXPECT_EQ(prompts().messages.size(), 1u) << "the main recorder is taken";
     runTicks(10);
+    const auto* loss = window.findChild<QLabel*>("recordLoss");
+    ASSERT_TRUE(loss);
+    EXPECT_TRUE(loss->isVisible());
+    EXPECT_EQ(loss->text(), "0 dropped");
+    EXPECT_THAT(barButton("Enregistrer").toolTip().toStdString(),
+                testing::MatchesRegex("Enregistrement — [0-9]+ frames, 0 dropped"));
     click(window, "Enregistrer");
-    EXPECT_FALSE(isLit("Enregistrer"));
+    EXPECT_FALSE(isLit("Enregistrer") || loss->isVisible());
     click(window, "MultiCorder");
     runTicks(10);
     window.shutdownEngine();

@@ -4,6 +4,7 @@
 #include "output/OutputManager.h"
 #include "output/recording/RecordingEngine.h"
 #include "support/FakeSource.h"
+#include "support/HeldTake.h"
 #include "support/Log.h"
 #include "support/NotFiles.h"
 #include "support/Wait.h"
@@ -52,7 +53,8 @@ protected:
     SourceRegistry registry;
     AudioEngine audio{&registry};
     OutputManager outputs;
-    RecordingEngine recording;
+    ManualTime time;
+    RecordingEngine recording{time.source()};
     ScriptEngine engine;
     QStringList lines;
     QList<bool> finished;
@@ -183,6 +185,19 @@ TEST_F(Script, RecordStartsOnceAndStops)
     EXPECT_EQ(result("record stop"), "RECORD STOP");
     EXPECT_FALSE(recording.isRecording());
     EXPECT_TRUE(QFile::exists("recording.mkv"));
+}
+
+TEST_F(Script, RecordStopGoesOnWhileTheTakeIsWritten)
+{
+    HeldPipe pipe("take.ts", "played.ts");
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(startHeldTake(recording, time, "take.ts"));
+
+    EXPECT_EQ(result("RECORD STOP"), "RECORD STOP");
+    EXPECT_FALSE(pipe.rescued()) << "the stop waited for the recorder";
+    EXPECT_TRUE(recording.isFinishing());
+    pipe.waitUntilCopied();
+    EXPECT_TRUE(waitFor([this] { return !recording.isFinishing(); }));
 }
 
 TEST_F(Script, RecordRefusesFifosDevicesFoldersAndFilesOfOtherKinds)

@@ -5,6 +5,7 @@
 #include "support/JsonText.h"
 #include "support/Matchers.h"
 #include "support/MediaProbe.h"
+#include "support/Wait.h"
 
 #include <QFileInfo>
 
@@ -63,6 +64,8 @@ TEST(RemoteControl, TheWebRemoteShowsTheInputsAndRecords)
         EXPECT_TRUE(browser.becomes("document.getElementById('status').textContent !== 'Connecting...'"));
         EXPECT_TRUE(browser.scriptErrors().isEmpty()) << browser.scriptErrors().join('\n').toStdString();
     }
+    EXPECT_TRUE(waitFor(
+        [] { return !jsonObject(httpRequest(kHttpPort, "GET", "/api/status").body)["recordingFinishing"].toBool(); }));
     EXPECT_GT(probe("output.mkv").frames, 0);
     EXPECT_EQ(program.quit(), 0);
 }

@@ -187,8 +187,10 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
 
     EXPECT_TRUE(httpPost("/api/record/stop")["stopped"].toBool());
     EXPECT_TRUE(httpPost("/api/debug/stopStream")["stopped"].toBool());
-    EXPECT_TRUE(
-        waitFor([] { return !jsonObject(httpRequest(kHttpPort, "GET", "/api/status").body)["streaming"].toBool(); }));
+    EXPECT_TRUE(waitFor([] {
+        const QJsonObject status = jsonObject(httpRequest(kHttpPort, "GET", "/api/status").body);
+        return !status["streaming"].toBool() && !status["recordingFinishing"].toBool();
+    }));
 
     const QString streamed = server.recording(kStreamKey);
     const MediaInfo stream = probe(streamed);

@@ -1,9 +1,11 @@
 #include "Pictures.h"
 #include "core/FileDescriptor.h"
+#include "core/Files.h"
 #include "output/Encoder.h"
 #include "output/recording/Recorder.h"
 #include "output/recording/RecordingEngine.h"
 #include "output/recording/RecordingFile.h"
+#include "support/HeldPipe.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
 #include "support/Process.h"
@@ -40,6 +42,13 @@ protected:
     RecordingConfig config(const QString& name, const std::string& container = "mkv") const
     {
         return {.outputPath = path(name).toStdString(), .container = container, .encoder = smallEncoder()};
+    }
+
+    /// Stops the main recording and waits until its file is whole.
+    void stopAndFinish()
+    {
+        engine.stopRecording();
+        engine.finishStoppedTakes();
     }
 
     void feed(
@@ -82,6 +91,34 @@ TEST(Encoder, NumbersFramesFromZeroAndRefusesThemWhenClosedOrFlushed)
         EXPECT_FALSE(encoder.init(unusable));
 }
 
+/// The settings that the software H.264 encoder writes into the stream it makes.
+std::string x264Options(const QByteArray& stream)
+{
+    const qsizetype start = stream.indexOf("options: ");
+    return start < 0 ? "" : stream.mid(start, stream.indexOf('\0', start) - start).toStdString();
+}
+
+TEST(Encoder, ALiveEncoderCutsEachPictureIntoSlicesAndAFileWorksOnSeveralAtOnceBothVeryFast)
+{
+    using enum Encoder::Latency;
+    const QImage picture = twoToneImage(kTop, kBottom, {640, 360});
+    for (const auto& [latency, threading] : {std::pair{Low, "sliced_threads=1"}, {Any, "sliced_threads=0"}}) {
+        Encoder encoder;
+        QByteArray stream;
+        encoder.onPacket = [&](const uint8_t* data, int size, int64_t, int64_t, bool) {
+            stream.append(reinterpret_cast<const char*>(data), size);
+        };
+        ASSERT_TRUE(encoder.init({.width = 640, .height = 360, .hwAccel = EncoderConfig::HwAccel::Software},
+                                 Encoder::Headers::InStream, latency));
+        EXPECT_TRUE(encoder.encodeFrame(picture.constBits(), int(picture.bytesPerLine())) && encoder.flush());
+        const std::string options = x264Options(stream);
+        EXPECT_THAT(options, testing::HasSubstr(threading));
+        // What the very fast preset gives: one reference picture and the second level of sub-pixel refinement.
+        EXPECT_THAT(options, testing::HasSubstr(" ref=1 "));
+        EXPECT_THAT(options, testing::HasSubstr(" subme=2 "));
+    }
+}
+
 TEST(Encoder, ConvertsThePictureWhereItLiesInsteadOfCopyingIt)
 {
     // Enough for everything the encoder makes per picture, not for a copy of a full HD picture.
@@ -118,7 +155,7 @@ TEST_F(Recording, EveryContainerAndCodecPlaysWithAllItsFrames)
         settings.encoder.codec = codec;
         ASSERT_TRUE(engine.startRecording(settings));
         feed(30, kFrameTime, [] { return programFrame({64, 48}); });
-        engine.stopRecording();
+        stopAndFinish();
 
         const MediaInfo info = probe(path(name));
         EXPECT_TRUE(info.format.startsWith(format));
@@ -128,6 +165,10 @@ TEST_F(Recording, EveryContainerAndCodecPlaysWithAllItsFrames)
         EXPECT_EQ(info.colorSpace, "bt709");
         EXPECT_EQ(info.audioCodec, "");
         EXPECT_TRUE(showsProgram(path(name), 29));
+        // MPEG-TS cuts the encoder's settings into its packets.
+        if (codec == H264 && std::string_view(container) != "ts") {
+            EXPECT_THAT(x264Options(readFile(path(name)).value_or("")), testing::HasSubstr("sliced_threads=0"));
+        }
     }
 }
 
@@ -136,7 +177,7 @@ TEST_F(Recording, LastsAsLongAsItTookAtAnyTickRate)
     for (const std::chrono::microseconds tick : {16ms, 5ms, 45ms}) {
         ASSERT_TRUE(engine.startRecording(config("take.mkv")));
         feed(int(4500ms / tick), tick);
-        engine.stopRecording();
+        stopAndFinish();
         EXPECT_NEAR(probe(path("take.mkv")).seconds, 4.5, 0.05) << tick.count();
     }
 }
@@ -146,9 +187,9 @@ TEST_F(Recording, EarlierTakesAreKept)
     for (const int frames : {3, 4, 5}) {
         ASSERT_TRUE(engine.startRecording(config("take.mkv")));
         feed(frames);
-        engine.stopRecording(RecordingEngine::Finish::InBackground);
+        engine.stopRecording();
     }
-    engine.stopRecording();
+    engine.finishStoppedTakes();
     std::vector<int> lengths;
     for (const QString& name : files()) {
         EXPECT_THAT(name.toStdString(), testing::MatchesRegex(R"(take(-[0-9]{8}-[0-9]{6}(-2)?)?\.mkv)"));
@@ -195,7 +236,7 @@ TEST_F(Recording, AFloodIsThinnedOutButKeepsItsLength)
             ASSERT_TRUE(waitFor([&] { return engine.lastFrameNumber() == 1; }));
         }
     }
-    engine.stopRecording();
+    stopAndFinish();
     const MediaInfo info = probe(path("take.mkv"));
     EXPECT_LT(info.frames, pushed);
     EXPECT_NEAR(info.seconds, pushed / 60.0, 0.04);
@@ -232,12 +273,11 @@ private:
     size_t m_peak = 0;
 };
 
-TEST_F(Recording, AStalledEncoderCostsNoMoreThanItsQueueAndTheTakePlaysToItsEnd)
+TEST_F(Recording, AStalledTakeCostsNoMoreThanItsQueueStopsAtOnceAndPlaysToItsEnd)
 {
-    // The recorder's thread stalls on its output, a pipe that nobody reads until the flood is over.
-    const QByteArray pipePath = QFile::encodeName(path("take.ts"));
-    ASSERT_EQ(::mkfifo(pipePath.constData(), 0600), 0);
-    const FileDescriptor pipe(::open(pipePath.constData(), O_RDONLY | O_NONBLOCK));
+    // The recorder's thread stalls on its output, a pipe that nobody reads until the take is stopped.
+    HeldPipe pipe(path("take.ts"), path("played.ts"));
+    ASSERT_TRUE(pipe.made());
     RecordingConfig settings = config("take.ts", "ts");
     settings.encoder = {.hwAccel = EncoderConfig::HwAccel::Software};
     ASSERT_TRUE(engine.startRecording(settings));
@@ -251,23 +291,29 @@ TEST_F(Recording, AStalledEncoderCostsNoMoreThanItsQueueAndTheTakePlaysToItsEnd)
     // The frames in the queue, the one in the encoder's hands and the one being pushed.
     EXPECT_LE(pictures.peak(), Recorder::kQueueBytes + 2 * kFullHdPictureBytes);
     EXPECT_EQ(logCount("cannot keep up"), 1);
+    const RecordingEngine::TakeCount take = engine.mainTake();
+    EXPECT_EQ(take.frames, kPushed);
+    EXPECT_GT(take.dropped, kPushed / 2);
 
-    ::fcntl(pipe.get(), F_SETFL, 0);
-    QFile played(path("played.ts"));
-    ASSERT_TRUE(played.open(QIODevice::WriteOnly));
-    std::thread reader([&] {
-        char buffer[65536];
-        for (ssize_t got; (got = ::read(pipe.get(), buffer, sizeof buffer)) > 0;)
-            played.write(buffer, got);
-    });
     engine.stopRecording();
-    reader.join();
-    played.close();
+    EXPECT_FALSE(pipe.rescued()) << "the stop waited for the stalled writer";
+    EXPECT_FALSE(engine.isRecording());
+    EXPECT_TRUE(engine.isFinishing());
+    EXPECT_EQ(engine.mainTake().dropped, take.dropped);
+    EXPECT_EQ(logCount(QString("stopped: the take lacks %1 of %2 frames").arg(take.dropped).arg(kPushed)), 1);
+    // The next take need not wait for the last one's file either.
+    ASSERT_TRUE(engine.startRecording(config("next.mkv")));
+    feed(3);
+    engine.stopRecording();
+    EXPECT_TRUE(engine.isFinishing());
 
+    pipe.waitUntilCopied();
+    ASSERT_TRUE(waitFor([&] { return !engine.isFinishing(); }));
+    EXPECT_EQ(logCount("' is whole"), 2);
     const MediaInfo info = probe(path("played.ts"));
-    EXPECT_LT(info.frames, kPushed / 2);
+    EXPECT_EQ(info.frames, kPushed - take.dropped);
     EXPECT_NEAR(info.seconds, kPushed / 60.0, 0.05);
-    EXPECT_EQ(logCount(QString("lacks %1 frame(s)").arg(kPushed - info.frames)), 1);
+    EXPECT_EQ(probe(path("next.mkv")).frames, 3);
 }
 
 TEST_F(Recording, PartsSplitByTimeOrSizeWithoutLosingAFrame)
@@ -278,14 +324,14 @@ TEST_F(Recording, PartsSplitByTimeOrSizeWithoutLosingAFrame)
     byTime.segmentMinutes = 1;
     ASSERT_TRUE(engine.startRecording(byTime));
     feed(10, 10s);
-    engine.stopRecording();
+    stopAndFinish();
 
     RecordingConfig bySize = config("size.mkv");
     bySize.segmentEnabled = true;
     bySize.segmentSizeMb = 1;
     ASSERT_TRUE(engine.startRecording(bySize));
     feed(120, kFrameTime, noiseFrame);
-    engine.stopRecording();
+    stopAndFinish();
 
     ASSERT_THAT(files(), ElementsAre("size_000.mkv", "size_001.mkv", "time_000.mkv", "time_001.mkv"));
     EXPECT_EQ(probe(path("time_000.mkv")).frames, 6);
@@ -339,7 +385,7 @@ TEST_F(Recording, CarriesSoundChaptersAndPerInputFiles)
             engine.pushSourceVideoFrame(12, programFrame({63 + 20 * i, 36}), 0);
         feed(1);
     }
-    engine.stopRecording();
+    stopAndFinish();
 
     const MediaInfo info = probe(path("take.mkv"));
     EXPECT_EQ(info.frames, 120);

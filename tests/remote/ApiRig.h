@@ -10,6 +10,7 @@
 #include "remote/HttpServer.h"
 #include "support/FakeSource.h"
 #include "support/HttpClient.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ protected:
     SceneCompositor compositor{backend, memory, registry};
     AudioEngine audio{&registry};
     OutputManager outputs;
-    RecordingEngine recording;
+    ManualTime time;
+    RecordingEngine recording{time.source()};
     HttpServer server;
 };
 

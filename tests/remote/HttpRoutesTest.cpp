@@ -6,6 +6,7 @@
 #include "sources/ImageSource.h"
 #include "sources/media/MediaClip.h"
 #include "support/Clips.h"
+#include "support/HeldTake.h"
 #include "support/JsonText.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
@@ -46,9 +47,9 @@ std::ostream& operator<<(std::ostream& out, const RouteCase& route)
 // Replies are compared as text: the keys come in ascending order and floats as their exact doubles.
 constexpr RouteCase kRoutes[] = {
     {"GET", "/api/status", "", 200,
-     R"({"activeStreams":[],"recording":false,"sourceCount":0,"streaming":false,"virtualCamera":false})"},
+     R"({"activeStreams":[],"recording":false,"recordingDroppedFrames":0,"recordingFinishing":false,"recordingFrames":0,"sourceCount":0,"streaming":false,"virtualCamera":false})"},
     {"get", "/api/status?verbose=1", "", 200,
-     R"({"activeStreams":[],"recording":false,"sourceCount":0,"streaming":false,"virtualCamera":false})"},
+     R"({"activeStreams":[],"recording":false,"recordingDroppedFrames":0,"recordingFinishing":false,"recordingFrames":0,"sourceCount":0,"streaming":false,"virtualCamera":false})"},
     {"GET", "/API/STATUS", "", 404, R"({"error":"Not Found: /API/STATUS"})"},
     {"POST", "/api/status", "", 404, R"({"error":"Not Found: /api/status"})"},
     {"POST", "/controller", "", 404, R"({"error":"Not Found: /controller"})"},
@@ -652,6 +653,26 @@ TEST_F(Api, ASecondRecordingIsRefusedWhileTheFirstGoesOn)
     EXPECT_FALSE(recording.isRecording());
     EXPECT_TRUE(QFile::exists("output.mkv"));
     EXPECT_FALSE(QFile::exists("other.mkv"));
+}
+
+TEST_F(Api, AStopAnswersAtOnceAndTheStatusSaysWhenTheFileIsWhole)
+{
+    // The recorder is held on its output, a pipe that nobody reads until the stop has been answered.
+    HeldPipe pipe("take.ts", "played.ts");
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(startHeldTake(recording, time, "take.ts"));
+
+    EXPECT_EQ(call("POST", "/api/record/stop").body, R"({"stopped":true})");
+    EXPECT_FALSE(pipe.rescued()) << "the stop waited for the recorder";
+    QJsonObject status = jsonObject(call("GET", "/api/status").body);
+    EXPECT_FALSE(status["recording"].toBool());
+    EXPECT_TRUE(status["recordingFinishing"].toBool());
+    EXPECT_EQ(status["recordingFrames"].toInt(), 60);
+    EXPECT_EQ(status["recordingDroppedFrames"].toInt(), 0);
+
+    pipe.waitUntilCopied();
+    ASSERT_TRUE(waitFor([&] { return !jsonObject(call("GET", "/api/status").body)["recordingFinishing"].toBool(); }));
+    EXPECT_TRUE(logged("stopped: the take lacks 0 of 60 frames"));
 }
 
 TEST_F(Api, TheDebugRoutesReachTheirHooks)

@@ -46,7 +46,7 @@ void RecordingController::stopRecording()
 {
     if (!m_engine.isRunning() || !m_engine.recording()->isRecording())
         return;
-    m_engine.recording()->stopRecording(RecordingEngine::Finish::InBackground);
+    m_engine.recording()->stopRecording();
     Logger::get()->info("Recording stopped");
     showState();
 }
@@ -64,7 +64,7 @@ void RecordingController::stopSecondRecording()
 {
     if (!m_engine.isRunning() || !m_engine.recording()->isSecondRecording())
         return;
-    m_engine.recording()->stopSecondRecording(RecordingEngine::Finish::InBackground);
+    m_engine.recording()->stopSecondRecording();
     Logger::get()->info("Second recording stopped");
     showState();
 }
@@ -131,6 +131,10 @@ void RecordingController::showState()
     const RecordingEngine& recording = *m_engine.recording();
     m_multiRecording &= recording.isRecording();
     m_panel.setRecording(recording.isRecording());
+    if (recording.isRecording()) {
+        const RecordingEngine::TakeCount take = recording.mainTake();
+        m_panel.setRecordingLoss(take.dropped, take.frames);
+    }
     m_panel.setSecondRecording(recording.isSecondRecording());
     m_panel.setVirtualCamera(m_engine.outputs()->isVirtualCameraRunning());
 }

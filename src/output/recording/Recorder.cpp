@@ -17,20 +17,25 @@ bool Recorder::start(TimePoint now)
         return false;
     m_queue.start([this](const Job& job) {
         std::visit([this](const auto& content) { run(content); }, job);
-        return true;
+        return !std::holds_alternative<Ending>(job);
     });
     return true;
 }
 
-void Recorder::stop(TimePoint now)
+void Recorder::finish(TimePoint now)
 {
-    m_queue.finish();
-    m_program.writeChapters(m_markers, now);
+    // Costs nothing, so it pushes no picture out: the queue is worked off to its end first.
+    m_queue.push(Ending{now}, 0);
+}
+
+void Recorder::run(const Ending& ending)
+{
+    m_program.writeChapters(m_markers, ending.time);
     m_program.close();
     for (const auto& [source, file] : m_inputs)
         file->close();
-    if (m_droppedFrames > 0)
-        Logger::get()->warn("RecordingEngine: '{}' lacks {} frame(s)", m_config.outputPath, m_droppedFrames);
+    Logger::get()->info("RecordingEngine: '{}' is whole", m_config.outputPath);
+    m_whole = true;
 }
 
 void Recorder::push(Picture picture)
@@ -38,6 +43,7 @@ void Recorder::push(Picture picture)
     if (!picture.frame || !picture.frame->hasPicture())
         return;
     const size_t bytes = picture.frame->pictureBytes();
+    ++m_frames;
     enqueue(std::move(picture), bytes);
 }
 

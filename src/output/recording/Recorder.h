@@ -13,8 +13,8 @@
 
 namespace sorvane {
 
-/// One running recording: the queue, the thread that encodes it, and the files that it fills.
-/// One thread at a time.
+/// One running recording: the queue, the thread that encodes it, and the files that it fills. The owner's thread
+/// pushes and finishes; the recorder's own thread encodes and closes the files.
 class Recorder {
 public:
     /// Half a second of 1080p at 60 frames a second: enough to ride out a busy moment. An encoder that stays behind
@@ -32,8 +32,13 @@ public:
 
     bool start(TimePoint now);
 
-    /// Encodes what is still queued, then finishes every file.
-    void stop(TimePoint now);
+    /// Takes nothing more. The recorder's thread encodes what is still queued, then finishes every file, and
+    /// isWhole() turns true. Returns at once.
+    void finish(TimePoint now);
+    bool isWhole() const { return m_whole; }
+
+    /// Waits until the files are whole.
+    void waitUntilWhole() { m_queue.finish(); }
 
     void push(Picture picture);
     void push(AudioBlock block);
@@ -42,12 +47,20 @@ public:
     const RecordingConfig& config() const { return m_config; }
     uint64_t lastFrameNumber() const { return m_lastFrameNumber; }
 
+    /// Pictures given to the take, and those of them it lost because the encoder was behind. Owner's thread.
+    int64_t frames() const { return m_frames; }
+    int64_t droppedFrames() const { return m_droppedFrames; }
+
 private:
-    using Job = std::variant<Picture, AudioBlock>;
+    struct Ending {
+        TimePoint time;
+    };
+    using Job = std::variant<Picture, AudioBlock, Ending>;
 
     void enqueue(Job job, size_t bytes);
     void run(const Picture& picture);
     void run(const AudioBlock& block) { m_program.write(block); }
+    void run(const Ending& ending);
     std::unique_ptr<RecordingFile> makeISORecorder(SourceId source, int width, int height) const;
 
     const RecordingConfig m_config;
@@ -55,6 +68,8 @@ private:
     std::map<SourceId, std::unique_ptr<RecordingFile>> m_inputs;
     std::vector<ChapterMarker> m_markers;
     std::atomic<uint64_t> m_lastFrameNumber = 0;
+    std::atomic<bool> m_whole = false;
+    int64_t m_frames = 0;
     int64_t m_droppedFrames = 0;
     WorkQueue<Job> m_queue;
 };

@@ -1,7 +1,9 @@
 #include "output/recording/RecordingEngine.h"
 
+#include "core/Logger.h"
 #include "output/recording/Recorder.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace sorvane {
@@ -12,6 +14,7 @@ RecordingEngine::~RecordingEngine()
 {
     stopRecording();
     stopSecondRecording();
+    finishStoppedTakes();
 }
 
 bool RecordingEngine::startRecording(const RecordingConfig& config, std::vector<AudioTrackConfig> audioTracks)
@@ -21,13 +24,33 @@ bool RecordingEngine::startRecording(const RecordingConfig& config, std::vector<
     return start(m_main, config, std::move(audioTracks));
 }
 
-void RecordingEngine::stopRecording(Finish finish)
+void RecordingEngine::stopRecording()
 {
-    stop(m_main, finish);
+    if (m_main)
+        m_lastMainTake = mainTake();
+    stop(m_main);
+}
+
+RecordingEngine::TakeCount RecordingEngine::mainTake() const
+{
+    return m_main ? TakeCount{m_main->frames(), m_main->droppedFrames()} : m_lastMainTake;
+}
+
+bool RecordingEngine::isFinishing() const
+{
+    return std::ranges::any_of(m_finishing, [](const auto& recorder) { return !recorder->isWhole(); });
+}
+
+void RecordingEngine::finishStoppedTakes()
+{
+    for (const std::unique_ptr<Recorder>& recorder : m_finishing)
+        recorder->waitUntilWhole();
+    m_finishing.clear();
 }
 
 void RecordingEngine::pushVideoFrame(FramePtr frame, uint64_t frameNumber)
 {
+    forgetWholeTakes();
     if (m_main)
         m_main->push(Recorder::Picture{std::move(frame), m_now(), frameNumber});
 }
@@ -61,9 +84,9 @@ bool RecordingEngine::startSecondRecording(const RecordingConfig& config)
     return start(m_second, {config.outputPath, config.container, config.encoder}, {});
 }
 
-void RecordingEngine::stopSecondRecording(Finish finish)
+void RecordingEngine::stopSecondRecording()
 {
-    stop(m_second, finish);
+    stop(m_second);
 }
 
 void RecordingEngine::pushSecondVideoFrame(FramePtr frame, uint64_t frameNumber)
@@ -77,24 +100,33 @@ bool RecordingEngine::start(std::unique_ptr<Recorder>& slot, const RecordingConf
 {
     if (slot)
         return false;
+    forgetWholeTakes();
     auto recorder = std::make_unique<Recorder>(config, std::move(tracks));
     if (!recorder->start(m_now()))
         return false;
     slot = std::move(recorder);
+    if (&slot == &m_main)
+        m_lastMainTake = {};
     return true;
 }
 
-void RecordingEngine::stop(std::unique_ptr<Recorder>& slot, Finish finish)
+void RecordingEngine::stop(std::unique_ptr<Recorder>& slot)
 {
-    if (slot) {
-        m_finishing.push_back(std::async(std::launch::async, [recorder = std::move(slot), now = m_now()]() mutable {
-            std::exchange(recorder, nullptr)->stop(now);
-        }));
-    }
-    // Dropping a future waits for it.
-    std::erase_if(m_finishing, [finish](const std::future<void>& stopped) {
-        return finish == Finish::Now || stopped.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
+    if (!slot)
+        return;
+    const auto [frames, dropped] = TakeCount{slot->frames(), slot->droppedFrames()};
+    const auto log = Logger::get();
+    log->log(dropped > 0 ? spdlog::level::warn : spdlog::level::info,
+             "RecordingEngine: '{}' stopped: the take lacks {} of {} frames", slot->config().outputPath, dropped,
+             frames);
+    slot->finish(m_now());
+    m_finishing.push_back(std::move(slot));
+}
+
+void RecordingEngine::forgetWholeTakes()
+{
+    // A whole take's thread has nothing left to do but return.
+    std::erase_if(m_finishing, [](const auto& recorder) { return recorder->isWhole(); });
 }
 
 } // namespace sorvane

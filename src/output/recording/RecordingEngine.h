@@ -6,7 +6,6 @@
 #include "sources/SourceId.h"
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,21 +16,35 @@ class Recorder;
 
 /// The two recorders of the program picture. The main one can split its file into parts and also carries per-input
 /// files, sound tracks and chapters; the second writes one plain file. Each encodes on a thread of its own, and a push
-/// only queues a reference, stamped with the time of the call. GUI thread only.
+/// only queues a reference, stamped with the time of the call. A stop returns at once: the recorder's thread encodes
+/// what is queued and closes the files, which takes seconds after a slow encoder fell behind. GUI thread only.
 class RecordingEngine {
 public:
-    /// When the queued frames are encoded and the files closed. That takes seconds after a slow encoder fell behind.
-    enum class Finish { Now, InBackground };
+    /// Pictures given to a take, and those of them it lost because its encoder was behind.
+    struct TakeCount {
+        int64_t frames = 0;
+        int64_t dropped = 0;
+    };
 
     explicit RecordingEngine(TimeSource now = steadyNow);
+
+    /// Waits until every take is whole.
     ~RecordingEngine();
 
     /// False while it records already, or when the encoder or the file does not open. Creates no folder.
     bool startRecording(const RecordingConfig& config, std::vector<AudioTrackConfig> audioTracks = {});
 
-    /// With Finish::Now every stopped recording is complete on return.
-    void stopRecording(Finish finish = Finish::Now);
+    void stopRecording();
     bool isRecording() const { return m_main != nullptr; }
+
+    /// Of the running main take, or else of the last one.
+    TakeCount mainTake() const;
+
+    /// True while a stopped take is still being written: its file is whole once this is false.
+    bool isFinishing() const;
+
+    /// Waits until every stopped take is whole, as quitting must.
+    void finishStoppedTakes();
     void pushVideoFrame(FramePtr frame, uint64_t frameNumber);
 
     /// Of the last frame that the main recorder took from its queue; 0 while it is idle.
@@ -45,18 +58,20 @@ public:
     void addChapterMarker(std::string title);
 
     bool startSecondRecording(const RecordingConfig& config);
-    void stopSecondRecording(Finish finish = Finish::Now);
+    void stopSecondRecording();
     bool isSecondRecording() const { return m_second != nullptr; }
     void pushSecondVideoFrame(FramePtr frame, uint64_t frameNumber);
 
 private:
     bool start(std::unique_ptr<Recorder>& slot, const RecordingConfig& config, std::vector<AudioTrackConfig> tracks);
-    void stop(std::unique_ptr<Recorder>& slot, Finish finish);
+    void stop(std::unique_ptr<Recorder>& slot);
+    void forgetWholeTakes();
 
     TimeSource m_now;
     std::unique_ptr<Recorder> m_main;
     std::unique_ptr<Recorder> m_second;
-    std::vector<std::future<void>> m_finishing;
+    std::vector<std::unique_ptr<Recorder>> m_finishing;
+    TakeCount m_lastMainTake;
 };
 
 } // namespace sorvane
