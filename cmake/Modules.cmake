@@ -65,7 +65,8 @@ add_custom_target(threaded_tests)
 
 # sorvane_add_tests(<name> [THREADED] [FOLDERS <sub-folder>...] [LINKS <library>...])
 # Builds the current folder as <name>_tests; CTest runs each case in a process of its own, as <name>.Suite.Case.
-# A folder whose code starts threads is THREADED: its tests also run under the thread sanitizer, and in scripts/stress.
+# A folder whose code starts threads, or whose code other threads read, is THREADED: its tests also run under the thread
+# sanitizer, and in scripts/stress.
 function(sorvane_add_tests name)
     cmake_parse_arguments(ARG "THREADED" "" "FOLDERS;LINKS" ${ARGN})
     sorvane_collect_sources(sources ${ARG_FOLDERS})

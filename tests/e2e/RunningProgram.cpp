@@ -14,10 +14,15 @@
 #include <QScreen>
 #include <QTcpSocket>
 
+#include <cstdio>
+
 namespace sorvane::test {
 namespace {
 
 constexpr char kLogFile[] = "logs/sorvane.log";
+constexpr char kErrorFile[] = "sorvane-errors.txt"; ///< A file, so that the program never waits for the test to read.
+constexpr char kRaceReport[] = "WARNING: ThreadSanitizer:";
+constexpr int kRaceExitCode = 66; ///< The race checker's exit code for a program that it reported on.
 constexpr int kColorTolerance = 8;
 constexpr double kMonitorPatch = 0.1; ///< The side of the patch watched on a monitor, in fractions of the window.
 
@@ -41,10 +46,36 @@ QString awaitWindow(const QString& title)
 RunningProgram::RunningProgram()
 {
     QFile::remove(kLogFile);
-    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    m_process.setStandardErrorFile(kErrorFile);
     m_process.start(executable(), {});
     m_processId = m_process.processId();
     EXPECT_TRUE(logs("Engine initialised successfully"));
+}
+
+RunningProgram::~RunningProgram()
+{
+    m_process.stop();
+    const QByteArray errors = readFile(kErrorFile).value_or(QByteArray());
+    std::fwrite(errors.constData(), 1, size_t(errors.size()), stderr);
+    const bool reported = errors.contains(kRaceReport);
+#ifdef __SANITIZE_THREAD__
+    const bool racy =
+        reported || (m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == kRaceExitCode);
+#else
+    const bool racy = reported;
+#endif
+    if (racy) {
+        QByteArrayList summaries;
+        for (const QByteArray& line : errors.split('\n'))
+            if (line.startsWith("SUMMARY: ThreadSanitizer:"))
+                summaries.append(line);
+        const testing::TestInfo* const test = testing::UnitTest::GetInstance()->current_test_info();
+        ADD_FAILURE() << "The race checker reported in the program started by "
+                      << (test ? std::string(test->test_suite_name()) + '.' + test->name() : "the test")
+                      << " (its standard error is above):\n"
+                      << summaries.join('\n').toStdString();
+    }
 }
 
 QString RunningProgram::executable()

@@ -15,10 +15,16 @@
 namespace sorvane::test {
 
 /// The real executable, started on the test's own display and network and in its working folder, and worked from
-/// outside as an operator would. The constructor returns once its engine runs.
+/// outside as an operator would. The constructor returns once its engine runs. What the program wrote to its standard
+/// error is shown among the test's output once it is gone; a report of the race checker there, or the exit code by
+/// which the checker ends a program that it reported on, fails the test.
 class RunningProgram {
 public:
     RunningProgram();
+    ~RunningProgram();
+
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
 
     static QString executable();
 

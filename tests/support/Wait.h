@@ -10,9 +10,16 @@
 
 namespace sorvane::test {
 
-/// Runs the event loop until @p condition holds. The limit is generous because only a failing test reaches it.
-[[nodiscard]] inline bool waitFor(const std::function<bool()>& condition,
-                                  std::chrono::milliseconds limit = std::chrono::seconds(60))
+/// How long a test waits for a condition unless it says otherwise: generous, because only a failing test waits so long,
+/// and more so for a program built for the race checker, which runs several times slower.
+#ifdef __SANITIZE_THREAD__
+inline constexpr std::chrono::milliseconds kPatience = std::chrono::minutes(3);
+#else
+inline constexpr std::chrono::milliseconds kPatience = std::chrono::seconds(60);
+#endif
+
+/// Runs the event loop until @p condition holds.
+[[nodiscard]] inline bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience)
 {
     const TimePoint deadline = steadyNow() + limit;
     while (!condition()) {

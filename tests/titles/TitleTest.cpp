@@ -1,5 +1,6 @@
 #include "core/Files.h"
 #include "sources/FrameImage.h"
+#include "support/FrameReader.h"
 #include "support/FullDisk.h"
 #include "support/Matchers.h"
 #include "support/ScriptedPrompts.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <thread>
 
 namespace sorvane {
 namespace {
@@ -121,6 +123,23 @@ TEST_F(TitleSourceTest, EachStepHoldsOnlyItsOwnPictureForAsLongAsItIsHeld)
     }
     for (const auto& [frame, picture] : held)
         EXPECT_EQ(imageFromFrame(*frame), picture) << "a later step drew into a frame still held";
+}
+
+TEST_F(TitleSourceTest, AStepIsDrawnIntoAgainOnlyOnceAReaderOnAnotherThreadHasLetGoOfIt)
+{
+    title.setProperty("durationMs", 1000);
+    title.setProperty("inAnim", 2);
+    title.show();
+    FramePtr first = title.acquireFrame();
+    title.acquireFrame(); // the title lets go of its first step as it hands out the next
+    const uint8_t* const pixels = first->data.get();
+    const uint64_t drawn = test::pixelSum(*first);
+    test::FrameReader reader(std::move(first));
+    while (!reader.hasLetGo())
+        std::this_thread::yield();
+
+    EXPECT_EQ(title.acquireFrame()->data.get(), pixels) << "the step let go of is the one drawn into next";
+    EXPECT_EQ(reader.sum(), drawn);
 }
 
 TEST_F(TitleSourceTest, HugeDurationIsSlowRatherThanInstant)

@@ -4,6 +4,7 @@
 #include "engine/Coverage.h"
 #include "sources/FrameImage.h"
 #include "sources/RenderTick.h"
+#include "support/FrameReader.h"
 #include "support/Matchers.h"
 #include "virtualsets/VirtualSetMoveStyles.h"
 #include "virtualsets/VirtualSetPixels.h"
@@ -219,6 +220,27 @@ TEST_F(Rendering, AFrameNobodyHoldsComesBackUpToDateAndAHeldOneNever)
     EXPECT_NE(buffers[5], buffers[2]);
     EXPECT_THAT(at(held, 576, 330), test::ColorNear(Qt::magenta, 8));
     EXPECT_THAT(at(held, 576, 750), test::ColorNear(QColor(255, 128, 255), 8));
+}
+
+TEST_F(Rendering, AKeptFrameIsDrawnIntoAgainOnlyOnceAReaderOnAnotherThreadHasLetGoOfIt)
+{
+    config.layers[1].boundSourceId = camera->id();
+    auto set = makeSet();
+    FramePtr first = set->acquireFrame();
+    // The set lets go of its first frame two frames later, once it no longer remembers the request that took it.
+    for (const Qt::GlobalColor colour : {Qt::green, Qt::magenta}) {
+        camera->show(test::solid({64, 36}, colour));
+        set->acquireFrame();
+    }
+    const uint8_t* const pixels = first->data.get();
+    const uint64_t drawn = test::pixelSum(*first);
+    test::FrameReader reader(std::move(first));
+    while (!reader.hasLetGo())
+        std::this_thread::yield();
+
+    camera->show(test::solid({64, 36}, Qt::cyan));
+    EXPECT_EQ(set->acquireFrame()->data.get(), pixels) << "the oldest kept frame, let go of, is drawn into again";
+    EXPECT_EQ(reader.sum(), drawn);
 }
 
 TEST_F(Rendering, EachFrameSaysWhetherItIsOpaqueAsAMoveUncoversTheSurroundingsAndCoversThemAgain)
