@@ -63,12 +63,12 @@ endfunction()
 
 add_custom_target(threaded_tests)
 
-# sorvane_add_tests(<name> [THREADED] [FOLDERS <sub-folder>...] [LINKS <library>...])
+# sorvane_add_tests(<name> [THREADED] [RESOURCE_LOCK <lock>] [FOLDERS <sub-folder>...] [LINKS <library>...])
 # Builds the current folder as <name>_tests; CTest runs each case in a process of its own, as <name>.Suite.Case.
 # A folder whose code starts threads, or whose code other threads read, is THREADED: its tests also run under the thread
-# sanitizer, and in scripts/stress.
+# sanitizer, and in scripts/stress. Tests that hold the same RESOURCE_LOCK never run at once.
 function(sorvane_add_tests name)
-    cmake_parse_arguments(ARG "THREADED" "" "FOLDERS;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "THREADED" "RESOURCE_LOCK" "FOLDERS;LINKS" ${ARGN})
     sorvane_collect_sources(sources ${ARG_FOLDERS})
     set(target ${name}_tests)
     add_executable(${target} ${sources})
@@ -82,6 +82,10 @@ function(sorvane_add_tests name)
         set(label threaded)
         add_dependencies(threaded_tests ${target})
     endif()
+    set(properties LABELS ${label})
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
     gtest_discover_tests(${target} TEST_PREFIX ${name}. NO_PRETTY_VALUES
-        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label})
+        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
