@@ -97,7 +97,9 @@ void CallSource::onJpegFrame(const QByteArray& data)
         return;
     if (!std::exchange(m_decoding, true))
         m_decoder.start([this](const QByteArray& picture) { return decode(picture); });
-    m_decoder.push(data);
+    // The decoder gets bytes of its own: the socket lets go of its buffer inside the WebSocket library, whose count of
+    // the buffer's holders the race checker cannot see.
+    m_decoder.push(QByteArray(data.constData(), data.size()));
 }
 
 bool CallSource::decode(const QByteArray& data)
