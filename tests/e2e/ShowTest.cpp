@@ -183,7 +183,9 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     EXPECT_EQ(tcpCommand("FUNCTION PreviewInput Input=2"), "FUNCTION OK");
     program.click(kCutButton);
     EXPECT_TRUE(programShows(program, Qt::yellow, Qt::blue));
-    EXPECT_TRUE(server.waitForBytes(kStreamKey, 200'000));
+    // The stream runs behind the screen by its encoder's queue; what it brings after the take shows the other clip.
+    const qint64 streamedAtTheTake = QFileInfo(server.recording(kStreamKey)).size();
+    EXPECT_TRUE(server.waitForBytes(kStreamKey, streamedAtTheTake + 200'000));
 
     EXPECT_TRUE(httpPost("/api/record/stop")["stopped"].toBool());
     EXPECT_TRUE(httpPost("/api/debug/stopStream")["stopped"].toBool());
