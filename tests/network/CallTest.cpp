@@ -329,7 +329,11 @@ TEST(CallServerLimits, BoundsEachGuestsMessagesAndSumsUpWhatItWouldLog)
     now += std::chrono::seconds(1);
     guest.socket.sendTextMessage(R"({"type":"identify","name":"late"})");
     guest.socket.sendTextMessage(QString(R"({"type":"chat","message":"%1"})").arg(QString(1000, 'x')));
-    ASSERT_TRUE(waitFor([&] { return chat.count() == 1; }));
+    // The answers come in order: once the late name's is in, every earlier one is.
+    ASSERT_TRUE(waitFor([&] {
+        return chat.count() == 1 && !guest.texts.isEmpty() &&
+               guest.texts.back() == R"({"name":"late","type":"identified"})";
+    }));
 
     EXPECT_EQ(guest.texts.size(), 1 + qsizetype(CallSessionManager::kTextBurst) + 1)
         << "the welcome, ten names and the late one";
