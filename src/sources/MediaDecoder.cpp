@@ -20,12 +20,20 @@ constexpr int64_t kSkipNothing = std::numeric_limits<int64_t>::min();
 constexpr int64_t kRewindMarginUs = 1'000'000;
 constexpr int64_t kPeerTimeoutUs = 5'000'000;
 
-int openInput(const std::string& url, ffmpeg::InputContext& file)
+int isStopRequested(void* stop)
+{
+    return static_cast<const std::stop_token*>(stop)->stop_requested() ? 1 : 0;
+}
+
+int openInput(const std::string& url, const std::stop_token& stop, ffmpeg::InputContext& file)
 {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "pattern_type", "none", 0); // "50%d.png" is one picture, not a sequence.
     av_dict_set_int(&options, "rw_timeout", kPeerTimeoutUs, 0);
-    AVFormatContext* opened = nullptr;
+    AVFormatContext* opened = avformat_alloc_context();
+    if (!opened)
+        return AVERROR(ENOMEM);
+    opened->interrupt_callback = {&isStopRequested, const_cast<std::stop_token*>(&stop)};
     const int result = avformat_open_input(&opened, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     file.reset(opened);
@@ -102,6 +110,7 @@ struct MediaDecoder::Input {
         return audio && audio->isDrained() ? soundConverter.finish() : DecodedAudioFrame{};
     }
 
+    std::stop_token stop; ///< FFmpeg's interrupt callback reads it for as long as the file is open.
     ffmpeg::InputContext file;
     AVStream* videoStream = nullptr;
     AVStream* audioStream = nullptr;
@@ -120,11 +129,12 @@ struct MediaDecoder::Input {
 MediaDecoder::MediaDecoder() = default;
 MediaDecoder::~MediaDecoder() = default;
 
-bool MediaDecoder::open(const std::string& url, Streams streams)
+bool MediaDecoder::open(const std::string& url, Streams streams, std::stop_token stop)
 {
     close();
     auto input = std::make_unique<Input>();
-    if (const int result = openInput(url, input->file); result < 0)
+    input->stop = std::move(stop);
+    if (const int result = openInput(url, input->stop, input->file); result < 0)
         return fail(ffmpeg::errorText(result));
 
     input->videoStream = bestStream(*input->file, AVMEDIA_TYPE_VIDEO);

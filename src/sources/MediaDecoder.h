@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <string>
 
 namespace sorvane {
@@ -45,7 +46,9 @@ public:
     ~MediaDecoder();
 
     /// False when @p url has none of @p streams in a form that can be decoded; errorText() then says why.
-    bool open(const std::string& url, Streams streams = Streams::Both);
+    /// Once @p stop is requested, FFmpeg gives up wherever it waits in a loop of its own: for a peer, or between
+    /// reads. A system call that blocks (opening a FIFO, reading a mount that hangs) still holds the caller.
+    bool open(const std::string& url, Streams streams = Streams::Both, std::stop_token stop = {});
     void close();
     bool isOpen() const { return m_input != nullptr; }
     const std::string& errorText() const { return m_error; }

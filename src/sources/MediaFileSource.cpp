@@ -21,7 +21,7 @@ bool MediaFileSource::start()
         return true;
     if (m_opensInBackground) {
         setState(SourceState::Starting);
-        playWhenOpened([path = m_filePath] { return MediaClip::open(path); },
+        playWhenOpened([path = m_filePath](std::stop_token stop) { return MediaClip::open(path, std::move(stop)); },
                        [this, name = name()](bool plays) { finishOpening(plays, name); });
         return true;
     }

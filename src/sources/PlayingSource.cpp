@@ -2,7 +2,18 @@
 
 #include "sources/media/MediaPlayer.h"
 
+#include <mutex>
+#include <thread>
+#include <utility>
+
 namespace sorvane {
+
+/// What an opening thread shares with its source, which may let go of it before the file has opened.
+struct PlayingSource::Opening {
+    std::mutex mutex;
+    std::stop_source stop;
+    bool delivered = false; ///< What was opened has gone to the player, or the source has let go of it.
+};
 
 PlayingSource::PlayingSource(SourceId id, std::string name, TimeSource now)
     : BasicSource(id, std::move(name)),
@@ -14,8 +25,7 @@ PlayingSource::~PlayingSource() = default;
 
 void PlayingSource::stop()
 {
-    if (m_opener.joinable())
-        m_opener.join();
+    abandonOpening();
     m_player->stop();
     setState(SourceState::Idle);
 }
@@ -27,11 +37,29 @@ bool PlayingSource::play(std::unique_ptr<MediaClip> clip)
     return plays;
 }
 
-void PlayingSource::playWhenOpened(std::function<std::unique_ptr<MediaClip>()> open, std::function<void(bool)> played)
+void PlayingSource::playWhenOpened(std::function<std::unique_ptr<MediaClip>(std::stop_token)> open,
+                                   std::function<void(bool)> played)
 {
-    if (m_opener.joinable())
-        m_opener.join();
-    m_opener = std::jthread([this, open = std::move(open), played = std::move(played)] { played(play(open())); });
+    abandonOpening();
+    m_opening = std::make_shared<Opening>();
+    // Not joined: a file may never open (a FIFO, a mount that hangs), and nobody who removes the input may wait on
+    // it. Once abandoned, the thread touches nothing but what it holds, and ends as soon as the opening gives up.
+    std::thread([this, opening = m_opening, open = std::move(open), played = std::move(played)] {
+        auto clip = open(opening->stop.get_token());
+        const std::scoped_lock lock(opening->mutex);
+        if (!std::exchange(opening->delivered, true))
+            played(play(std::move(clip)));
+    }).detach();
+}
+
+void PlayingSource::abandonOpening()
+{
+    const std::shared_ptr<Opening> opening = std::exchange(m_opening, nullptr);
+    if (!opening)
+        return;
+    const std::scoped_lock lock(opening->mutex);
+    if (!std::exchange(opening->delivered, true))
+        opening->stop.request_stop();
 }
 
 FramePtr PlayingSource::acquireFrame()

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <stop_token>
 
 namespace sorvane {
 
@@ -56,14 +56,19 @@ protected:
     bool play(std::unique_ptr<MediaClip> clip);
 
     /// Runs @p open on a thread of its own and plays what it gives; @p played then hears on that thread whether
-    /// something plays. stop() waits for it first. Opening a large file decodes its first picture, which would
-    /// hold the caller for as long.
-    void playWhenOpened(std::function<std::unique_ptr<MediaClip>()> open, std::function<void(bool)> played);
+    /// something plays. Opening a large file decodes its first picture, which would hold the caller for as long.
+    /// stop() waits for neither: it asks @p open to give up and lets go of what it still brings.
+    void playWhenOpened(std::function<std::unique_ptr<MediaClip>(std::stop_token)> open,
+                        std::function<void(bool)> played);
 
 private:
+    struct Opening;
+
+    void abandonOpening();
+
     std::atomic<bool> m_loop{false};
     const std::unique_ptr<MediaPlayer> m_player;
-    std::jthread m_opener;
+    std::shared_ptr<Opening> m_opening;
 };
 
 } // namespace sorvane

@@ -2,6 +2,7 @@
 #include "core/Files.h"
 #include "sources/MediaDecoder.h"
 #include "sources/MediaFileSource.h"
+#include "sources/media/MediaClip.h"
 #include "sources/media/Soundtrack.h"
 #include "sources/media/Timeline.h"
 #include "support/Log.h"
@@ -9,6 +10,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <future>
+#include <stop_token>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvane {
 namespace {
@@ -79,6 +86,18 @@ TEST(MediaDecoder, CountsOnAcrossASpliceInATransportStream)
     const auto times = pictureTimes(decoder);
     ASSERT_EQ(times.size(), 60u);
     EXPECT_NEAR(times.back(), 59e6 / 30, 1000);
+}
+
+TEST(MediaDecoder, GivesUpOnceAskedToWithoutCallingItAnError)
+{
+    const std::string clip = makeClip("a.mp4").toStdString();
+    std::stop_source stop;
+    stop.request_stop();
+    MediaDecoder decoder;
+    EXPECT_FALSE(decoder.open(clip, MediaDecoder::Streams::Both, stop.get_token()));
+    EXPECT_EQ(MediaClip::open(clip, stop.get_token()), nullptr);
+    EXPECT_EQ(logCount("MediaClip: cannot play"), 0);
+    EXPECT_TRUE(decoder.open(clip, MediaDecoder::Streams::Both, std::stop_source().get_token()));
 }
 
 class MediaFile : public testing::Test {
@@ -231,6 +250,23 @@ TEST_F(MediaFile, FailsOnAMissingEmptyOrDamagedFile)
         EXPECT_EQ(source.state(), SourceState::Error);
         EXPECT_EQ(logCount("error MediaClip: cannot play '" + path), 1);
     }
+}
+
+TEST_F(MediaFile, IsRemovedWhileItsFileNeverOpens)
+{
+    // Without a writer, opening a FIFO waits for one, and nothing can cut that wait short.
+    ASSERT_EQ(mkfifo("never.mp4", 0600), 0);
+    MediaFileSource source(1, "never", "never.mp4");
+    source.setOpensInBackground(true);
+    ASSERT_TRUE(source.start());
+    EXPECT_EQ(source.state(), SourceState::Starting);
+
+    auto stopped = std::async(std::launch::async, [&] { source.stop(); });
+    EXPECT_EQ(stopped.wait_for(10s), std::future_status::ready) << "removing the input waits for its file";
+    // Either way the opening thread is let go: it reads the end of the file at once.
+    ::close(::open("never.mp4", O_WRONLY));
+    stopped.get();
+    EXPECT_EQ(source.state(), SourceState::Idle);
 }
 
 TEST(Soundtrack, KeepsTheTimelineWithASoundCardThatRunsFastOrSlow)

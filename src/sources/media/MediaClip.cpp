@@ -22,9 +22,9 @@ bool MediaClip::Track::advance()
     return !ended;
 }
 
-bool MediaClip::Track::open(const std::string& path)
+bool MediaClip::Track::open(const std::string& path, std::stop_token stop)
 {
-    ended = !decoder.open(path, streams);
+    ended = !decoder.open(path, streams, std::move(stop));
     if (advance())
         firstPtsUs = lastPtsUs;
     return !ended;
@@ -51,14 +51,16 @@ MediaClip::MediaClip(std::string path) : m_path(std::move(path))
     });
 }
 
-std::unique_ptr<MediaClip> MediaClip::open(const std::string& path)
+std::unique_ptr<MediaClip> MediaClip::open(const std::string& path, std::stop_token stop)
 {
     auto clip = std::make_unique<MediaClip>(path);
     const MediaDecoder& video = clip->m_video.decoder;
     const MediaDecoder& audio = clip->m_audio.decoder;
-    const bool hasPictures = clip->m_video.open(path);
-    const bool hasSound = (!video.isOpen() || video.hasAudio()) && clip->m_audio.open(path);
+    const bool hasPictures = clip->m_video.open(path, stop);
+    const bool hasSound = (!video.isOpen() || video.hasAudio()) && clip->m_audio.open(path, stop);
 
+    if (stop.stop_requested())
+        return nullptr;
     if (!hasPictures && !hasSound) {
         Logger::get()->error("MediaClip: cannot play '{}': {}", printable(path),
                              video.isOpen() || audio.isOpen() ? "no frame can be decoded" : video.errorText());

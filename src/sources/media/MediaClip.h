@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 namespace sorvane {
@@ -15,7 +16,8 @@ namespace sorvane {
 class MediaClip {
 public:
     /// Decodes as far as the first picture and the first sound. Empty, with a log line, when there is neither.
-    static std::unique_ptr<MediaClip> open(const std::string& path);
+    /// @p stop gives up as far as MediaDecoder::open() can, and then nothing is logged.
+    static std::unique_ptr<MediaClip> open(const std::string& path, std::stop_token stop = {});
 
     explicit MediaClip(std::string path);
 
@@ -48,7 +50,7 @@ private:
         bool ended = true;
 
         bool advance();
-        bool open(const std::string& path);
+        bool open(const std::string& path, std::stop_token stop = {});
         bool rewind(const std::string& path);
     };
 
