@@ -214,9 +214,27 @@ bool OpenGLBackend::initialize()
     if (!device->composite || !device->compositeResampled)
         return false;
     m_device = std::move(device);
+    prepareFirstDraws();
     Logger::get()->info("[OpenGLBackend] Initialised: renderer={} version={} readBack={}", renderer.constData(),
                         reinterpret_cast<const char*>(gl->glGetString(GL_VERSION)), atOnce ? "at once" : "one late");
     return true;
+}
+
+void OpenGLBackend::prepareFirstDraws()
+{
+    // Called by name, so that what a derived back end counts is only what the engine asks of it.
+    const Texture picture = OpenGLBackend::createTexture(6, 6);
+    const Texture smaller = OpenGLBackend::createTexture(4, 4);
+    const Texture same = OpenGLBackend::createTexture(6, 6);
+    OpenGLBackend::bindFramebuffer(smaller);
+    OpenGLBackend::drawTexturedQuad(picture, {}, {.opaque = true}); // scaled, opaque
+    OpenGLBackend::drawTexturedQuad(picture, {});                   // scaled, with transparency
+    OpenGLBackend::bindFramebuffer(same);
+    OpenGLBackend::drawTexturedQuad(picture, {}); // in place, with transparency
+    OpenGLBackend::unbindFramebuffer();
+    m_device->gl.glFinish();
+    for (const Texture& texture : {picture, smaller, same})
+        OpenGLBackend::destroyTexture(texture);
 }
 
 void OpenGLBackend::shutdown()

@@ -54,6 +54,12 @@ public:
 
 private:
     struct Device;
+
+    /// Draws once in each way that an input placed on a picture is drawn: a renderer compiles what each way needs as
+    /// it is first drawn, which takes a software renderer up to 30 ms, and would otherwise hold up the tick on which a
+    /// large or scaled input first shows.
+    void prepareFirstDraws();
+
     const ReadBack m_readBack;
     std::unique_ptr<Device> m_device;
 };
