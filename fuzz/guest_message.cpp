@@ -1,8 +1,8 @@
 // Messages from a guest of a call, sent over a real WebSocket to the call server, and shown in the call manager: the
 // first byte chooses a text or a binary message (pictures and sound), the rest is the message.
 
-#include "network/CallManagerDialog.h"
 #include "network/CallSessionManager.h"
+#include "network/panels/CallManagerDialog.h"
 
 #include <QCoreApplication>
 #include <QTextEdit>

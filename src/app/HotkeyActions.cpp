@@ -1,7 +1,7 @@
 #include "app/HotkeyActions.h"
 
-#include "app/Production.h"
 #include "audio/AudioEngine.h"
+#include "studio/Production.h"
 
 namespace sorvane {
 

@@ -1,10 +1,10 @@
 #include "app/MainView.h"
 
-#include "app/Production.h"
 #include "app/monitors/MonitorPanel.h"
 #include "audio/mixer/AudioMixerPanel.h"
-#include "output/OutputPanel.h"
+#include "output/panels/OutputPanel.h"
 #include "sources/MediaFileSource.h"
+#include "studio/Production.h"
 #include "ui/strip/InputStripPanel.h"
 #include "ui/transitions/TransitionBar.h"
 #include "widgets/Layout.h"

@@ -8,7 +8,6 @@
 #include "app/inputs/DesignerInputs.h"
 #include "app/inputs/TickerAndClockEditors.h"
 #include "app/inputs/TitleInputs.h"
-#include "app/inputs/VirtualSetBrowser.h"
 #include "app/monitors/MonitorPanel.h"
 #include "app/monitors/TextureGrabber.h"
 #include "app/monitors/TextureView.h"
@@ -17,7 +16,7 @@
 #include "core/Logger.h"
 #include "designer/runtime/DesignerSource.h"
 #include "engine/SceneCompositor.h"
-#include "output/OutputPanel.h"
+#include "output/panels/OutputPanel.h"
 #include "remote/HttpServer.h"
 #include "sources/ClockSource.h"
 #include "sources/TickerSource.h"
@@ -25,8 +24,9 @@
 #include "titles/data/DataSourceDialog.h"
 #include "ui/strip/InputStripPanel.h"
 #include "ui/transitions/TransitionBar.h"
-#include "virtualsets/VirtualSetPanel.h"
 #include "virtualsets/VirtualSetSource.h"
+#include "virtualsets/panels/VirtualSetBrowser.h"
+#include "virtualsets/panels/VirtualSetPanel.h"
 #include "widgets/Prompts.h"
 
 #include <QApplication>

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "app/Engine.h"
 #include "app/HotkeyActions.h"
-#include "app/Production.h"
-#include "app/ProgramFeed.h"
 #include "app/ProjectFiles.h"
 #include "app/RemoteControl.h"
-#include "app/RenderLoop.h"
 #include "app/ToolBarMenus.h"
 #include "app/automation/AutomationTools.h"
 #include "app/inputs/DesignerInputs.h"
@@ -21,6 +17,10 @@
 #include "app/outputs/ReplayController.h"
 #include "app/outputs/StreamingController.h"
 #include "core/Time.h"
+#include "studio/Engine.h"
+#include "studio/Production.h"
+#include "studio/ProgramFeed.h"
+#include "studio/RenderLoop.h"
 #include "titles/data/DataSourceManager.h"
 
 #include <QMainWindow>

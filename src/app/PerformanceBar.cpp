@@ -1,6 +1,6 @@
 #include "app/PerformanceBar.h"
 
-#include "app/RenderLoop.h"
+#include "studio/RenderLoop.h"
 #include "widgets/Controls.h"
 #include "widgets/Theme.h"
 

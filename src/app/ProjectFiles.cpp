@@ -1,10 +1,10 @@
 #include "app/ProjectFiles.h"
 
-#include "app/Engine.h"
-#include "app/Production.h"
 #include "core/Logger.h"
 #include "engine/SceneCompositor.h"
 #include "project/SnapshotPanel.h"
+#include "studio/Engine.h"
+#include "studio/Production.h"
 #include "widgets/Layout.h"
 #include "widgets/Prompts.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/inputs/InputRecords.h"
 #include "project/Project.h"
 #include "project/SnapshotManager.h"
+#include "studio/InputRecords.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,6 @@
 #include "app/RemoteControl.h"
 
-#include "app/Engine.h"
 #include "app/MainWindow.h"
-#include "app/Production.h"
 #include "app/inputs/InputFactory.h"
 #include "core/Logger.h"
 #include "remote/HttpServer.h"
@@ -10,6 +8,8 @@
 #include "remote/WebSocketServer.h"
 #include "sources/MediaFileSource.h"
 #include "sources/media/MediaClip.h"
+#include "studio/Engine.h"
+#include "studio/Production.h"
 #include "ui/transitions/TransitionBar.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "app/WindowFixture.h"
 
 #include "audio/mixer/AudioMixerPanel.h"
-#include "output/OutputPanel.h"
+#include "output/panels/OutputPanel.h"
 #include "support/Desktop.h"
 #include "support/SoundCard.h"
 #include "support/SoundSource.h"

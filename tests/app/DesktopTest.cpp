@@ -1,6 +1,6 @@
 #include "app/WindowFixture.h"
 
-#include "output/OutputPanel.h"
+#include "output/panels/OutputPanel.h"
 #include "project/SnapshotPanel.h"
 #include "support/Desktop.h"
 #include "ui/strip/InputStripPanel.h"

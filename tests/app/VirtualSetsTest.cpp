@@ -1,11 +1,11 @@
 #include "app/WindowFixture.h"
 
-#include "app/inputs/VirtualSetBrowser.h"
 #include "core/Files.h"
 #include "ui/inputs/InputSelectDialog.h"
 #include "virtualsets/VirtualSetFolders.h"
-#include "virtualsets/VirtualSetPanel.h"
 #include "virtualsets/VirtualSetSource.h"
+#include "virtualsets/panels/VirtualSetBrowser.h"
+#include "virtualsets/panels/VirtualSetPanel.h"
 
 #include <QDir>
 #include <QLineEdit>

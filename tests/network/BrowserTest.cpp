@@ -1,6 +1,6 @@
 #include "NetworkTesting.h"
-#include "network/BrowserConfigDialog.h"
 #include "network/BrowserSource.h"
+#include "network/panels/BrowserConfigDialog.h"
 #include "support/Log.h"
 #include "support/WebServer.h"
 #include "support/Widgets.h"

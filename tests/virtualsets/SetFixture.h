@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SourceRegistry.h"
+#include "sources/FrameImage.h"
 #include "support/FakeSource.h"
 #include "support/Wait.h"
 #include "virtualsets/VirtualSetSource.h"
@@ -29,6 +30,12 @@ inline QImage halves(QSize size, const QColor& top, const QColor& bottom)
         for (int x = 0; x < size.width(); ++x)
             picture.setPixelColor(x, y, top);
     return picture;
+}
+
+/// What the set shows from its resting preset when everything is drawn afresh.
+inline QImage uncached(VirtualSetSource& set)
+{
+    return imageFromFrame(*frameFromImage(set.renderPreview(set.currentPreset() + 1, {})));
 }
 
 /// Gives the set's drawing thread the rest of a tick, as the render loop does: until then a request is handed the frame

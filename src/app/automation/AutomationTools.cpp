@@ -1,17 +1,17 @@
 #include "app/automation/AutomationTools.h"
 
 #include "app/Docks.h"
-#include "app/Engine.h"
-#include "app/Production.h"
-#include "automation/playlist/PlaylistDialog.h"
-#include "automation/ptz/PTZPanel.h"
-#include "automation/schedule/ProgramGridDialog.h"
+#include "automation/panels/PTZPanel.h"
+#include "automation/panels/PlaylistDialog.h"
+#include "automation/panels/ProgramGridDialog.h"
+#include "automation/panels/ScriptEditor.h"
 #include "automation/schedule/ProgramGridScheduler.h"
-#include "automation/script/ScriptEditor.h"
 #include "automation/script/ScriptEngine.h"
 #include "core/Logger.h"
 #include "sources/MediaFileSource.h"
 #include "sources/PlaylistSource.h"
+#include "studio/Engine.h"
+#include "studio/Production.h"
 
 #include <QDockWidget>
 #include <QFileInfo>

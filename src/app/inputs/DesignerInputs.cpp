@@ -1,11 +1,11 @@
 #include "app/inputs/DesignerInputs.h"
 
-#include "app/Production.h"
 #include "core/Logger.h"
 #include "designer/editor/DesignerWindow.h"
 #include "designer/model/DesignerState.h"
 #include "designer/runtime/DesignerSource.h"
 #include "engine/SourceRegistry.h"
+#include "studio/Production.h"
 #include "widgets/Layout.h"
 #include "widgets/Prompts.h"
 

@@ -1,10 +1,10 @@
 #include "app/inputs/InputActions.h"
 
-#include "app/Production.h"
 #include "audio/AudioEngine.h"
 #include "core/Logger.h"
 #include "engine/SourceRegistry.h"
 #include "sources/MediaFileSource.h"
+#include "studio/Production.h"
 #include "widgets/Prompts.h"
 
 namespace sorvane {

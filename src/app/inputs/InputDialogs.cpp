@@ -1,10 +1,10 @@
 #include "app/inputs/InputDialogs.h"
 
-#include "app/Engine.h"
-#include "app/Production.h"
 #include "core/Logger.h"
 #include "engine/SceneCompositor.h"
 #include "engine/SourceRegistry.h"
+#include "studio/Engine.h"
+#include "studio/Production.h"
 #include "ui/properties/InputPropertiesDialog.h"
 #include "ui/properties/OverlayTransformDialog.h"
 #include "widgets/Prompts.h"

@@ -1,6 +1,5 @@
 #include "app/inputs/InputFactory.h"
 
-#include "app/Production.h"
 #include "core/Logger.h"
 #include "core/OutsideText.h"
 #include "designer/catalogue/TitlePresets.h"
@@ -15,6 +14,7 @@
 #include "sources/PlaylistSource.h"
 #include "sources/ScreenCaptureSource.h"
 #include "sources/TickerSource.h"
+#include "studio/Production.h"
 #include "ui/inputs/InputSelectDialog.h"
 #include "virtualsets/VirtualSetSource.h"
 #include "widgets/Prompts.h"

@@ -1,16 +1,16 @@
 #include "app/inputs/RemoteInputs.h"
 
-#include "app/Production.h"
 #include "app/inputs/BrowserPreviewInput.h"
-#include "app/inputs/LanDialog.h"
 #include "core/Logger.h"
 #include "core/OutsideText.h"
 #include "engine/SourceRegistry.h"
-#include "network/BrowserConfigDialog.h"
 #include "network/BrowserSource.h"
-#include "network/CallManagerDialog.h"
 #include "network/CallSessionManager.h"
 #include "network/LiveLAN.h"
+#include "network/panels/BrowserConfigDialog.h"
+#include "network/panels/CallManagerDialog.h"
+#include "network/panels/LanDialog.h"
+#include "studio/Production.h"
 
 #include <QWidget>
 

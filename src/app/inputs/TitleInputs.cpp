@@ -1,8 +1,8 @@
 #include "app/inputs/TitleInputs.h"
 
-#include "app/Production.h"
 #include "core/Logger.h"
 #include "engine/SourceRegistry.h"
+#include "studio/Production.h"
 #include "titles/TitleSource.h"
 #include "titles/editor/TitleDesigner.h"
 

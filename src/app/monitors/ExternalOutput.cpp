@@ -1,8 +1,8 @@
 #include "app/monitors/ExternalOutput.h"
 
-#include "app/Engine.h"
 #include "app/monitors/TextureView.h"
 #include "core/Logger.h"
+#include "studio/Engine.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,14 +1,14 @@
 #include "app/monitors/MonitoringTools.h"
 
 #include "app/Docks.h"
-#include "app/Engine.h"
-#include "app/ProgramFeed.h"
-#include "app/RenderLoop.h"
 #include "app/monitors/MultiviewWidget.h"
 #include "app/monitors/ProductionClocksPanel.h"
 #include "app/monitors/ScopePanel.h"
 #include "app/monitors/TelestratorTools.h"
 #include "app/monitors/TelestratorWidget.h"
+#include "studio/Engine.h"
+#include "studio/ProgramFeed.h"
+#include "studio/RenderLoop.h"
 #include "widgets/Layout.h"
 
 #include <QDockWidget>

@@ -1,7 +1,7 @@
 #include "app/monitors/TextureGrabber.h"
 
-#include "app/Engine.h"
 #include "engine/gl/OpenGLBackend.h"
+#include "studio/Engine.h"
 
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>

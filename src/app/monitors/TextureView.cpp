@@ -1,8 +1,8 @@
 #include "app/monitors/TextureView.h"
 
-#include "app/Engine.h"
 #include "app/monitors/TextureGrabber.h"
 #include "app/monitors/TextureSurface.h"
+#include "studio/Engine.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
 #include "app/outputs/RecordingController.h"
 
-#include "app/Engine.h"
-#include "app/ProgramFeed.h"
 #include "core/Logger.h"
 #include "engine/SceneCompositor.h"
 #include "output/OutputManager.h"
-#include "output/OutputPanel.h"
+#include "output/panels/OutputPanel.h"
 #include "output/recording/RecordingEngine.h"
+#include "studio/Engine.h"
+#include "studio/ProgramFeed.h"
 #include "widgets/Prompts.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "app/outputs/ReplayController.h"
 
 #include "app/Docks.h"
-#include "app/Engine.h"
-#include "app/ProgramFeed.h"
+#include "output/panels/ReplayPanel.h"
 #include "output/replay/InstantReplay.h"
-#include "output/replay/ReplayPanel.h"
+#include "studio/Engine.h"
+#include "studio/ProgramFeed.h"
 
 #include <QDockWidget>
 

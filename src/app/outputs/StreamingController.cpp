@@ -1,12 +1,12 @@
 #include "app/outputs/StreamingController.h"
 
-#include "app/Engine.h"
-#include "app/ProgramFeed.h"
-#include "app/RenderLoop.h"
 #include "core/Logger.h"
 #include "output/OutputManager.h"
-#include "output/OutputPanel.h"
-#include "output/streaming/StreamingSettingsDialog.h"
+#include "output/panels/OutputPanel.h"
+#include "output/panels/StreamingSettingsDialog.h"
+#include "studio/Engine.h"
+#include "studio/ProgramFeed.h"
+#include "studio/RenderLoop.h"
 #include "widgets/Prompts.h"
 
 #include <QScopedValueRollback>
