@@ -23,24 +23,6 @@ float numberOf(const QJsonValue& value)
     return value.isDouble() ? float(value.toDouble()) : 0.0f;
 }
 
-float eased(float t)
-{
-    return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
-}
-
-VirtualSetCamera interpolated(const VirtualSetCamera& from, const VirtualSetCamera& to, float e)
-{
-    const auto mix = [e](float a, float b) { return a + (b - a) * e; };
-    return {mix(from.x, to.x),
-            mix(from.y, to.y),
-            mix(from.zoom, to.zoom),
-            mix(from.zoomX, to.zoomX),
-            mix(from.zoomY, to.zoomY),
-            mix(from.rotateX, to.rotateX),
-            mix(from.rotateY, to.rotateY),
-            mix(from.rotateZ, to.rotateZ)};
-}
-
 void updateMeanZoom(VirtualSetCamera& camera)
 {
     camera.zoom = (camera.zoomX + camera.zoomY) / 2;
@@ -62,7 +44,6 @@ VirtualSetSource::VirtualSetSource(SourceId id, std::string name, const VirtualS
     : ISource(id, std::move(name)),
       m_config(config),
       m_camera(config.zoomPresets[0].camera),
-      m_moveFrom{0, 0, 1, 1, 1, 0, 0, 0},
       m_renderer(registry)
 {
 }
@@ -156,7 +137,7 @@ bool VirtualSetSource::mayStillShow(TimePoint at, TimePoint now)
 bool VirtualSetSource::takeFrameDrawnAhead(TimePoint now)
 {
     const std::optional<Ahead> ahead = std::exchange(m_ahead, std::nullopt);
-    return ahead && m_moveProgress < 1 && !vset::isPictureTransition(m_moveStyle) &&
+    return ahead && m_move.runs() && !vset::isPictureTransition(m_moveStyle) &&
            ahead->layersVersion == m_layersVersion && mayStillShow(ahead->at, now) &&
            moveAt(ahead->at).camera == ahead->camera;
 }
@@ -169,9 +150,9 @@ VirtualSetSource::Shot VirtualSetSource::shotOf(const VirtualSetCamera& camera, 
               .camera = camera,
               .inputs = std::move(inputs),
               .offersFrames = offersFrames};
-    if (m_moveProgress < 1 && vset::isPictureTransition(m_moveStyle))
+    if (m_move.runs() && vset::isPictureTransition(m_moveStyle))
         shot.blend =
-            Shot::Blend{m_moveStyle, m_moveProgress, m_moveFrom, m_config.zoomPresets[size_t(m_targetPreset)].camera};
+            Shot::Blend{m_moveStyle, m_move.progress, m_move.from, m_config.zoomPresets[size_t(m_targetPreset)].camera};
     return shot;
 }
 
@@ -200,7 +181,7 @@ FramePtr VirtualSetSource::noteRequest(TimePoint now, VirtualSetRenderer::Inputs
     if (!last)
         return m_lastFrame;
     m_lastRequest.pace = now - *last;
-    if (m_state == SourceState::Active && m_lastRequest.pace <= kLongestTick && m_moveProgress < 1 &&
+    if (m_state == SourceState::Active && m_lastRequest.pace <= kLongestTick && m_move.runs() &&
         !vset::isPictureTransition(m_moveStyle))
         m_lastRequest.drawsAhead =
             post(postedFor(nextRequestAfter(now, m_lastRequest.pace), std::move(inputs), offersFrames));
@@ -401,7 +382,7 @@ void VirtualSetSource::setCameraProperty(const vset::CameraKey& key, double valu
     } else {
         m_camera.zoom = m_camera.zoomX = m_camera.zoomY = key.range.apply(float(value));
     }
-    m_moveProgress = 1;
+    m_move.progress = 1;
 }
 
 void VirtualSetSource::setLayerProperty(const QString& key, const QJsonValue& value)
@@ -422,37 +403,34 @@ void VirtualSetSource::selectZoom(int number, int durationMs)
 {
     const Lock lock(m_mutex);
     const int index = std::clamp(number - 1, 0, VirtualSetConfig::kPresetCount - 1);
-    if (index == m_currentPreset && m_moveProgress == 1)
+    if (index == m_currentPreset && !m_move.runs())
         return;
     m_targetPreset = index;
-    m_moveFrom = m_camera;
+    m_move.from = m_camera;
     if (durationMs > 0) {
-        m_moveDurationMs = durationMs;
-        m_moveProgress = 0;
-        m_moveStart = m_clock();
+        m_move.durationMs = durationMs;
+        m_move.progress = 0;
+        m_move.start = m_clock();
         drawMoveStartAhead();
         return;
     }
     m_currentPreset = index;
-    m_moveDurationMs = 0;
+    m_move.durationMs = 0;
     m_camera = m_config.zoomPresets[size_t(index)].camera;
-    m_moveProgress = 1;
+    m_move.progress = 1;
 }
 
-VirtualSetSource::MovePoint VirtualSetSource::moveAt(TimePoint at) const
+VirtualSetMove::Point VirtualSetSource::moveAt(TimePoint at) const
 {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(at - m_moveStart).count();
-    const float t = std::clamp(float(elapsed) / 1000000.0f / float(m_moveDurationMs), 0.0f, 1.0f);
-    const VirtualSetCamera& target = m_config.zoomPresets[size_t(m_targetPreset)].camera;
-    return {t, t >= 1 ? target : interpolated(m_moveFrom, target, eased(t))};
+    return m_move.at(at, m_config.zoomPresets[size_t(m_targetPreset)].camera);
 }
 
 void VirtualSetSource::advanceMove()
 {
-    if (m_moveProgress >= 1)
+    if (!m_move.runs())
         return;
-    const MovePoint point = moveAt(m_clock());
-    m_moveProgress = point.progress;
+    const VirtualSetMove::Point point = moveAt(m_clock());
+    m_move.progress = point.progress;
     m_camera = point.camera;
     if (point.progress >= 1)
         m_currentPreset = m_targetPreset;
@@ -484,7 +462,7 @@ void VirtualSetSource::editPreset(int number, Change change)
 
 void VirtualSetSource::followRestingPreset(int index)
 {
-    if (index == m_currentPreset && m_moveProgress == 1)
+    if (index == m_currentPreset && !m_move.runs())
         m_camera = m_config.zoomPresets[size_t(index)].camera;
 }
 

@@ -5,6 +5,7 @@
 #include "sources/LentBuffer.h"
 #include "virtualsets/VirtualSetConfig.h"
 #include "virtualsets/VirtualSetFields.h"
+#include "virtualsets/VirtualSetMove.h"
 #include "virtualsets/VirtualSetMoveStyles.h"
 #include "virtualsets/VirtualSetRenderer.h"
 
@@ -45,7 +46,7 @@ class SourceRegistry;
 /// thread reads only what a request hands it, and the clock. setClock() comes before the first frame.
 class VirtualSetSource : public ISource {
 public:
-    static constexpr int kDefaultMoveMs = 500;
+    static constexpr int kDefaultMoveMs = VirtualSetMove::kDefaultDurationMs;
 
     VirtualSetSource(SourceId id, std::string name, const VirtualSetConfig& config, const SourceRegistry* registry);
     ~VirtualSetSource() override;
@@ -69,7 +70,7 @@ public:
     const VirtualSetConfig& config() const { return m_config; }
     int currentPreset() const { return m_currentPreset; }
     int targetPreset() const { return m_targetPreset; }
-    float moveProgress() const { return m_moveProgress; }
+    float moveProgress() const { return m_move.progress; }
 
     // Presets are numbered 1 to 8.
 
@@ -123,12 +124,7 @@ private:
     template <typename Change>
     void editPreset(int number, Change change);
     void followRestingPreset(int index);
-    /// How far a move has come at @p at, and where it puts the camera.
-    struct MovePoint {
-        float progress = 1;
-        VirtualSetCamera camera;
-    };
-    MovePoint moveAt(TimePoint at) const;
+    VirtualSetMove::Point moveAt(TimePoint at) const;
     void advanceMove();
 
     /// What a frame is drawn from, taken under the set's lock so that the drawing needs none.
@@ -197,12 +193,9 @@ private:
     std::atomic<uint64_t> m_frameCount{0};
     int m_currentPreset = 0;
     int m_targetPreset = 0;
-    float m_moveProgress = 1;
     VirtualSetCamera m_camera;
-    VirtualSetCamera m_moveFrom;
-    TimePoint m_moveStart;
+    VirtualSetMove m_move;
     TimeSource m_clock = steadyNow;
-    int m_moveDurationMs = kDefaultMoveMs;
     int m_moveStyle = int(vset::MoveStyle::CameraMove);
     uint64_t m_layersVersion = 0; ///< Changes with every layer edit, so the renderer knows to redraw.
 
