@@ -41,10 +41,7 @@ bool isOpaque(const QRgb* row, int width)
 
 VirtualSetSource::VirtualSetSource(SourceId id, std::string name, const VirtualSetConfig& config,
                                    const SourceRegistry* registry)
-    : ISource(id, std::move(name)),
-      m_config(config),
-      m_camera(config.zoomPresets[0].camera),
-      m_renderer(registry)
+    : ISource(id, std::move(name)), m_config(config), m_camera(config.zoomPresets[0].camera), m_renderer(registry)
 {
 }
 
@@ -72,6 +69,7 @@ void VirtualSetSource::stop()
     const Lock lock(m_mutex);
     m_posted.reset();
     m_state = SourceState::Idle;
+    m_pacer.reset();
     m_lastRequest = {};
 }
 
@@ -128,17 +126,11 @@ FramePtr VirtualSetSource::acquireFrame()
     return noteRequest(now, std::move(inputs), offersFrames, byTick);
 }
 
-bool VirtualSetSource::mayStillShow(TimePoint at, TimePoint now)
-{
-    const TimePoint::duration behind = now - at;
-    return behind >= -kAheadTolerance && behind <= kAheadTolerance;
-}
-
 bool VirtualSetSource::takeFrameDrawnAhead(TimePoint now)
 {
     const std::optional<Ahead> ahead = std::exchange(m_ahead, std::nullopt);
     return ahead && m_move.runs() && !vset::isPictureTransition(m_moveStyle) &&
-           ahead->layersVersion == m_layersVersion && mayStillShow(ahead->at, now) &&
+           ahead->layersVersion == m_layersVersion && VirtualSetPacer::mayStillShow(ahead->at, now) &&
            moveAt(ahead->at).camera == ahead->camera;
 }
 
@@ -160,7 +152,7 @@ FramePtr VirtualSetSource::frameOfThisTick() const
 {
     // A second request within a tick, for a thumbnail say, would otherwise set the pace of the drawing ahead.
     const Lock lock(m_mutex);
-    const bool sameTick = m_lastRequest.drawsAhead && m_clock() - *m_lastRequest.at < kSameTick;
+    const bool sameTick = m_pacer.isSameTick(m_clock());
     return sameTick ? m_lastRequest.frame : nullptr;
 }
 
@@ -169,44 +161,28 @@ FramePtr VirtualSetSource::frameWhileTheTickAsks() const
     // A preview or a remote asking between two ticks would otherwise take its own moment for the next tick's, and the
     // frame drawn ahead for it would show the camera where it was long before that tick.
     const Lock lock(m_mutex);
-    const bool tickAsks = m_lastRequest.byTick && m_clock() - *m_lastRequest.at <= kLongestTick;
+    const bool tickAsks = m_pacer.tickAsks(m_clock());
     return tickAsks ? m_lastFrame : nullptr;
 }
 
 FramePtr VirtualSetSource::noteRequest(TimePoint now, VirtualSetRenderer::Inputs inputs, bool offersFrames, bool byTick)
 {
     const Lock lock(m_mutex);
-    const std::optional<TimePoint> last = m_lastRequest.at;
-    m_lastRequest = {.at = now, .frame = m_lastFrame, .inputs = inputs, .offersFrames = offersFrames, .byTick = byTick};
-    if (!last)
-        return m_lastFrame;
-    m_lastRequest.pace = now - *last;
-    if (m_state == SourceState::Active && m_lastRequest.pace <= kLongestTick && m_move.runs() &&
-        !vset::isPictureTransition(m_moveStyle))
-        m_lastRequest.drawsAhead =
-            post(postedFor(nextRequestAfter(now, m_lastRequest.pace), std::move(inputs), offersFrames));
+    const std::optional<TimePoint> next = m_pacer.note(now, byTick);
+    m_lastRequest = {.frame = m_lastFrame, .inputs = inputs, .offersFrames = offersFrames};
+    if (next && m_state == SourceState::Active && m_move.runs() && !vset::isPictureTransition(m_moveStyle) &&
+        post(postedFor(*next, std::move(inputs), offersFrames)))
+        m_pacer.drawingAhead();
     return m_lastFrame;
-}
-
-TimePoint VirtualSetSource::nextRequestAfter(TimePoint request, TimePoint::duration pace)
-{
-    // The next request comes about as long after this one as this one came after the one before, and within a tick:
-    // a tick that came late is mostly followed by one that comes early. A frame drawn for later would then show the
-    // camera ahead of the next tick, and the one after it behind.
-    return request + std::clamp<TimePoint::duration>(pace, std::chrono::milliseconds(1), kAheadTolerance);
 }
 
 void VirtualSetSource::drawMoveStartAhead()
 {
-    // Drawn by the tick that first finds the camera moving, the move's first frame is drawn whole while the tick
-    // waits. For a set asked at the ticks' pace it is drawn ahead like the others, with the inputs that its windows
-    // show, since the inputs are asked only on the thread that asks for the set.
-    const Request& last = m_lastRequest;
-    const TimePoint now = m_clock();
-    if (m_state != SourceState::Active || !last.at || last.pace <= TimePoint::duration::zero() ||
-        last.pace > kLongestTick || now - *last.at > kLongestTick || vset::isPictureTransition(m_moveStyle))
-        return;
-    post(postedFor(std::max(now, nextRequestAfter(*last.at, last.pace)), last.inputs, last.offersFrames));
+    // For a set asked at the ticks' pace the move's first frame is drawn ahead like the others, with the inputs that
+    // its windows show, since the inputs are asked only on the thread that asks for the set.
+    const std::optional<TimePoint> at = m_pacer.moveStartMoment(m_clock());
+    if (m_state == SourceState::Active && at && !vset::isPictureTransition(m_moveStyle))
+        post(postedFor(*at, m_lastRequest.inputs, m_lastRequest.offersFrames));
 }
 
 VirtualSetSource::Posted VirtualSetSource::postedFor(TimePoint at, VirtualSetRenderer::Inputs inputs,
@@ -264,7 +240,7 @@ bool VirtualSetSource::isDrawingAhead() const
 
 void VirtualSetSource::drawAheadFor(const Posted& posted, TimePoint now)
 {
-    if (m_state == SourceState::Active && mayStillShow(posted.ahead.at, now) &&
+    if (m_state == SourceState::Active && VirtualSetPacer::mayStillShow(posted.ahead.at, now) &&
         posted.shot.inputs.size() == posted.shot.layers.size())
         composeFrame(posted.shot, posted.ahead);
 }

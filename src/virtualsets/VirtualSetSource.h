@@ -7,6 +7,7 @@
 #include "virtualsets/VirtualSetFields.h"
 #include "virtualsets/VirtualSetMove.h"
 #include "virtualsets/VirtualSetMoveStyles.h"
+#include "virtualsets/VirtualSetPacer.h"
 #include "virtualsets/VirtualSetRenderer.h"
 
 #include "core/Time.h"
@@ -154,9 +155,6 @@ private:
         VirtualSetCamera camera;
         uint64_t layersVersion = 0;
     };
-    /// Whether a frame drawn ahead for @p at may still be handed out at @p now: a frame that shows the camera more
-    /// than a tick behind the request that takes it is drawn again.
-    static bool mayStillShow(TimePoint at, TimePoint now);
     /// With the lock held: whether the frame drawn ahead shows the set as it is now.
     bool takeFrameDrawnAhead(TimePoint now);
     /// The frame of the last request, to a request within the same tick while frames are drawn ahead.
@@ -167,7 +165,6 @@ private:
     /// Notes the request at @p now, posts the next frame to draw ahead if the camera moves at the ticks' pace, and
     /// returns the newest finished frame.
     FramePtr noteRequest(TimePoint now, VirtualSetRenderer::Inputs inputs, bool offersFrames, bool byTick);
-    static TimePoint nextRequestAfter(TimePoint request, TimePoint::duration pace);
     /// With the lock held, as a move begins.
     void drawMoveStartAhead();
     struct Posted {
@@ -199,13 +196,6 @@ private:
     int m_moveStyle = int(vset::MoveStyle::CameraMove);
     uint64_t m_layersVersion = 0; ///< Changes with every layer edit, so the renderer knows to redraw.
 
-    /// Requests further apart than this are not taken for ticks: nothing is drawn ahead for them.
-    static constexpr TimePoint::duration kLongestTick = std::chrono::milliseconds(100);
-    /// A tick: the furthest behind or ahead of the request that takes it that a frame drawn ahead may show the
-    /// camera, and the furthest ahead of the request that asks for it that such a frame is drawn for.
-    static constexpr TimePoint::duration kAheadTolerance = std::chrono::microseconds(16667);
-    /// Requests closer to the one before are taken for the same tick.
-    static constexpr TimePoint::duration kSameTick = std::chrono::milliseconds(8);
     /// The newest finished frame; written with both locks held, so that either is enough to read it.
     std::shared_ptr<AVFrameBundle> m_lastFrame;
     std::optional<Ahead> m_ahead; ///< What m_lastFrame was drawn ahead for, until the next request.
@@ -218,14 +208,12 @@ private:
     bool m_stopDrawing = false;
     bool m_drawingAhead = false; ///< Whether the drawing thread has begun a frame that it has not finished.
     std::thread m_drawingThread; ///< Started by the first frame drawn ahead.
+    VirtualSetPacer m_pacer;
+    /// What the last request was handed, and what its bound inputs handed out to it.
     struct Request {
-        std::optional<TimePoint> at;
         FramePtr frame;
-        bool drawsAhead = false;           ///< Whether a frame is drawn ahead for the next one.
-        TimePoint::duration pace{};        ///< How long after the request before it came; zero for the first.
-        VirtualSetRenderer::Inputs inputs; ///< What the bound inputs handed out to it.
+        VirtualSetRenderer::Inputs inputs;
         bool offersFrames = false;
-        bool byTick = false; ///< Whether the render tick asked.
     };
     Request m_lastRequest;
     mutable std::mutex m_mutex;

@@ -12,8 +12,8 @@ using namespace std::chrono_literals;
 TEST(VirtualSetMove, EasesInAndOutFromWhereItBeganToTheTargetAndHoldsItThereExactly)
 {
     const TimePoint start = steadyNow();
-    const VirtualSetMove move{.from = {0.2f, -0.4f, 1, 1, 1, 0, 0, 0.5f}, .start = start, .durationMs = 1000,
-                              .progress = 0};
+    const VirtualSetMove move{
+        .from = {0.2f, -0.4f, 1, 1, 1, 0, 0, 0.5f}, .start = start, .durationMs = 1000, .progress = 0};
     const VirtualSetCamera target{-0.6f, 0.4f, 3, 2, 4, 0.3f, -0.3f, -0.5f};
     const struct {
         std::chrono::microseconds at;
