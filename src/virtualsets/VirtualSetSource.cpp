@@ -16,18 +16,6 @@
 namespace sorvane {
 namespace {
 
-const VirtualSetZoomPreset kNoPreset{};
-
-float numberOf(const QJsonValue& value)
-{
-    return value.isDouble() ? float(value.toDouble()) : 0.0f;
-}
-
-void updateMeanZoom(VirtualSetCamera& camera)
-{
-    camera.zoom = (camera.zoomX + camera.zoomY) / 2;
-}
-
 /// Over every pixel, so that the compiler vectorises it.
 bool isOpaque(const QRgb* row, int width)
 {
@@ -41,7 +29,7 @@ bool isOpaque(const QRgb* row, int width)
 
 VirtualSetSource::VirtualSetSource(SourceId id, std::string name, const VirtualSetConfig& config,
                                    const SourceRegistry* registry)
-    : ISource(id, std::move(name)), m_config(config), m_camera(config.zoomPresets[0].camera), m_renderer(registry)
+    : ISource(id, std::move(name)), m_model(config), m_renderer(registry)
 {
 }
 
@@ -93,7 +81,7 @@ FramePtr VirtualSetSource::acquireFrame()
     const RenderStack rendering(id());
     // A set shown in a window of this one asks its own inputs, and takes its own locks. The render stack still finds
     // a set bound into itself.
-    VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_config.layers);
+    VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_model.config().layers);
 
     // While the drawing thread draws the frame for this request, the newest finished one is handed out instead: the
     // one before, a tick behind, while the thread keeps up with the ticks.
@@ -103,7 +91,7 @@ FramePtr VirtualSetSource::acquireFrame()
     {
         const Lock lock(m_mutex);
         now = m_clock();
-        advanceMove();
+        m_model.advanceMove(now);
         if (drawing.owns_lock())
             posted = std::exchange(m_posted, std::nullopt);
     }
@@ -117,7 +105,7 @@ FramePtr VirtualSetSource::acquireFrame()
         {
             const Lock lock(m_mutex);
             if (!takeFrameDrawnAhead(now))
-                shot = shotOf(m_camera, inputs, offersFrames);
+                shot = shotOf(m_model.camera(), inputs, offersFrames);
         }
         if (shot)
             composeFrame(*shot);
@@ -129,22 +117,22 @@ FramePtr VirtualSetSource::acquireFrame()
 bool VirtualSetSource::takeFrameDrawnAhead(TimePoint now)
 {
     const std::optional<Ahead> ahead = std::exchange(m_ahead, std::nullopt);
-    return ahead && m_move.runs() && !vset::isPictureTransition(m_moveStyle) &&
-           ahead->layersVersion == m_layersVersion && VirtualSetPacer::mayStillShow(ahead->at, now) &&
-           moveAt(ahead->at).camera == ahead->camera;
+    return ahead && m_model.movesCamera() && ahead->layersVersion == m_model.layersVersion() &&
+           VirtualSetPacer::mayStillShow(ahead->at, now) && m_model.moveAt(ahead->at).camera == ahead->camera;
 }
 
 VirtualSetSource::Shot VirtualSetSource::shotOf(const VirtualSetCamera& camera, VirtualSetRenderer::Inputs inputs,
                                                 bool offersFrames) const
 {
-    Shot shot{.layers = m_config.layers,
-              .layersVersion = m_layersVersion,
+    const VirtualSetConfig& config = m_model.config();
+    Shot shot{.layers = config.layers,
+              .layersVersion = m_model.layersVersion(),
               .camera = camera,
               .inputs = std::move(inputs),
               .offersFrames = offersFrames};
-    if (m_move.runs() && vset::isPictureTransition(m_moveStyle))
-        shot.blend =
-            Shot::Blend{m_moveStyle, m_move.progress, m_move.from, m_config.zoomPresets[size_t(m_targetPreset)].camera};
+    if (m_model.blendsViews())
+        shot.blend = Shot::Blend{m_model.moveStyle(), m_model.move().progress, m_model.move().from,
+                                 config.zoomPresets[size_t(m_model.targetPreset())].camera};
     return shot;
 }
 
@@ -170,7 +158,7 @@ FramePtr VirtualSetSource::noteRequest(TimePoint now, VirtualSetRenderer::Inputs
     const Lock lock(m_mutex);
     const std::optional<TimePoint> next = m_pacer.note(now, byTick);
     m_lastRequest = {.frame = m_lastFrame, .inputs = inputs, .offersFrames = offersFrames};
-    if (next && m_state == SourceState::Active && m_move.runs() && !vset::isPictureTransition(m_moveStyle) &&
+    if (next && m_state == SourceState::Active && m_model.movesCamera() &&
         post(postedFor(*next, std::move(inputs), offersFrames)))
         m_pacer.drawingAhead();
     return m_lastFrame;
@@ -181,15 +169,15 @@ void VirtualSetSource::drawMoveStartAhead()
     // For a set asked at the ticks' pace the move's first frame is drawn ahead like the others, with the inputs that
     // its windows show, since the inputs are asked only on the thread that asks for the set.
     const std::optional<TimePoint> at = m_pacer.moveStartMoment(m_clock());
-    if (m_state == SourceState::Active && at && !vset::isPictureTransition(m_moveStyle))
+    if (m_state == SourceState::Active && at && !vset::isPictureTransition(m_model.moveStyle()))
         post(postedFor(*at, m_lastRequest.inputs, m_lastRequest.offersFrames));
 }
 
 VirtualSetSource::Posted VirtualSetSource::postedFor(TimePoint at, VirtualSetRenderer::Inputs inputs,
                                                      bool offersFrames) const
 {
-    const VirtualSetCamera camera = moveAt(at).camera;
-    return {{at, camera, m_layersVersion}, shotOf(camera, std::move(inputs), offersFrames)};
+    const VirtualSetCamera camera = m_model.moveAt(at).camera;
+    return {{at, camera, m_model.layersVersion()}, shotOf(camera, std::move(inputs), offersFrames)};
 }
 
 bool VirtualSetSource::post(Posted posted)
@@ -330,7 +318,7 @@ std::shared_ptr<AVFrameBundle> VirtualSetSource::nextFrame(const QRect& changed,
 
 QJsonObject VirtualSetSource::propertySchema() const
 {
-    return vset::propertySchema(int(m_config.layers.size()));
+    return vset::propertySchema(int(m_model.config().layers.size()));
 }
 
 void VirtualSetSource::setProperty(const QString& name, const QJsonValue& value)
@@ -341,250 +329,119 @@ void VirtualSetSource::setProperty(const QString& name, const QJsonValue& value)
         selectZoom(whole ? int(number) : 1, kDefaultMoveMs);
         return;
     }
-    for (const vset::CameraKey& key : vset::cameraKeys()) {
-        if (name == key.key) {
-            setCameraProperty(key, numberOf(value));
-            return;
-        }
-    }
-    setLayerProperty(name, value);
-}
-
-void VirtualSetSource::setCameraProperty(const vset::CameraKey& key, double value)
-{
-    const Lock lock(m_mutex);
-    if (key.field) {
-        vset::setCameraField(m_camera, *key.field, value);
-    } else {
-        m_camera.zoom = m_camera.zoomX = m_camera.zoomY = key.range.apply(float(value));
-    }
-    m_move.progress = 1;
-}
-
-void VirtualSetSource::setLayerProperty(const QString& key, const QJsonValue& value)
-{
-    const std::optional<vset::LayerKey> parsed = vset::parseLayerKey(key);
-    if (!parsed)
-        return;
-    for (const vset::LayerFieldEntry& entry : vset::layerFields()) {
-        if (parsed->field == entry.key) {
-            const double number = entry.flag ? (value.isBool() && value.toBool() ? 1 : 0) : numberOf(value);
-            setLayerField(parsed->index, entry.field, number);
-            return;
-        }
-    }
+    edit([&](VirtualSetModel& model) { model.setProperty(name, value); });
 }
 
 void VirtualSetSource::selectZoom(int number, int durationMs)
 {
     const Lock lock(m_mutex);
-    const int index = std::clamp(number - 1, 0, VirtualSetConfig::kPresetCount - 1);
-    if (index == m_currentPreset && !m_move.runs())
-        return;
-    m_targetPreset = index;
-    m_move.from = m_camera;
-    if (durationMs > 0) {
-        m_move.durationMs = durationMs;
-        m_move.progress = 0;
-        m_move.start = m_clock();
+    if (m_model.selectZoom(number, durationMs, m_clock()))
         drawMoveStartAhead();
-        return;
-    }
-    m_currentPreset = index;
-    m_move.durationMs = 0;
-    m_camera = m_config.zoomPresets[size_t(index)].camera;
-    m_move.progress = 1;
-}
-
-VirtualSetMove::Point VirtualSetSource::moveAt(TimePoint at) const
-{
-    return m_move.at(at, m_config.zoomPresets[size_t(m_targetPreset)].camera);
-}
-
-void VirtualSetSource::advanceMove()
-{
-    if (!m_move.runs())
-        return;
-    const VirtualSetMove::Point point = moveAt(m_clock());
-    m_move.progress = point.progress;
-    m_camera = point.camera;
-    if (point.progress >= 1)
-        m_currentPreset = m_targetPreset;
 }
 
 VirtualSetCamera VirtualSetSource::cameraState() const
 {
     const Lock lock(m_mutex);
-    return m_camera;
+    return m_model.camera();
 }
 
 VirtualSetZoomPreset VirtualSetSource::zoomPreset(int number) const
 {
     const Lock lock(m_mutex);
-    if (number < 1 || number > VirtualSetConfig::kPresetCount)
-        return kNoPreset;
-    return m_config.zoomPresets[size_t(number - 1)];
+    return m_model.zoomPreset(number);
 }
 
 template <typename Change>
-void VirtualSetSource::editPreset(int number, Change change)
+void VirtualSetSource::edit(Change change)
 {
     const Lock lock(m_mutex);
-    if (number < 1 || number > VirtualSetConfig::kPresetCount)
-        return;
-    change(m_config.zoomPresets[size_t(number - 1)]);
-    followRestingPreset(number - 1);
-}
-
-void VirtualSetSource::followRestingPreset(int index)
-{
-    if (index == m_currentPreset && !m_move.runs())
-        m_camera = m_config.zoomPresets[size_t(index)].camera;
+    change(m_model);
 }
 
 void VirtualSetSource::setZoomPreset(int number, const VirtualSetZoomPreset& preset)
 {
-    editPreset(number, [&preset](VirtualSetZoomPreset& stored) {
-        if (!preset.name.isEmpty())
-            stored.name = preset.name;
-        const VirtualSetCamera& from = preset.camera;
-        VirtualSetCamera& to = stored.camera;
-        to.x = vset::kPanRange.apply(from.x);
-        to.y = vset::kPanRange.apply(from.y);
-        to.zoomX = vset::kZoomRange.apply(from.zoomX);
-        to.zoomY = vset::kZoomRange.apply(from.zoomY);
-        updateMeanZoom(to);
-        to.rotateX = from.rotateX;
-        to.rotateY = from.rotateY;
-        to.rotateZ = from.rotateZ;
-    });
+    edit([&](VirtualSetModel& model) { model.setZoomPreset(number, preset); });
 }
 
 void VirtualSetSource::setZoomPresetField(int number, vset::CameraField field, double value)
 {
-    editPreset(number, [field, value](VirtualSetZoomPreset& stored) {
-        vset::setCameraField(stored.camera, field, value);
-        if (field == vset::CameraField::ZoomX || field == vset::CameraField::ZoomY)
-            updateMeanZoom(stored.camera);
-    });
+    edit([=](VirtualSetModel& model) { model.setZoomPresetField(number, field, value); });
 }
 
 void VirtualSetSource::restoreZoomPresets(
     const std::array<VirtualSetZoomPreset, VirtualSetConfig::kPresetCount>& presets)
 {
-    const Lock lock(m_mutex);
-    m_config.zoomPresets = presets;
-    followRestingPreset(m_currentPreset);
+    edit([&](VirtualSetModel& model) { model.restoreZoomPresets(presets); });
 }
 
 void VirtualSetSource::setZoomPosition(int number, float x, float y)
 {
-    editPreset(number, [x, y](VirtualSetZoomPreset& stored) {
-        stored.camera.x = vset::kPanRange.apply(x);
-        stored.camera.y = vset::kPanRange.apply(y);
-    });
+    edit([=](VirtualSetModel& model) { model.setZoomPosition(number, x, y); });
 }
 
 void VirtualSetSource::setZoomScale(int number, float zoom)
 {
-    editPreset(number, [zoom](VirtualSetZoomPreset& stored) {
-        stored.camera.zoom = stored.camera.zoomX = stored.camera.zoomY = vset::kZoomRange.apply(zoom);
-    });
+    edit([=](VirtualSetModel& model) { model.setZoomScale(number, zoom); });
 }
 
 void VirtualSetSource::setZoomRotation(int number, float rotateX, float rotateY, float rotateZ)
 {
-    editPreset(number, [=](VirtualSetZoomPreset& stored) {
-        stored.camera.rotateX = rotateX;
-        stored.camera.rotateY = rotateY;
-        stored.camera.rotateZ = rotateZ;
-    });
+    edit([=](VirtualSetModel& model) { model.setZoomRotation(number, rotateX, rotateY, rotateZ); });
 }
 
 void VirtualSetSource::setMoveStyle(int style)
 {
-    const Lock lock(m_mutex);
-    m_moveStyle = style;
-}
-
-VirtualSetLayer* VirtualSetSource::layer(int index)
-{
-    if (index < 0 || index >= int(m_config.layers.size()))
-        return nullptr;
-    return &m_config.layers[size_t(index)];
-}
-
-template <typename Change>
-void VirtualSetSource::editLayer(int index, Change change)
-{
-    const Lock lock(m_mutex);
-    if (VirtualSetLayer* edited = layer(index)) {
-        change(*edited);
-        ++m_layersVersion;
-    }
+    edit([=](VirtualSetModel& model) { model.setMoveStyle(style); });
 }
 
 void VirtualSetSource::setLayerField(int index, vset::LayerField field, double value)
 {
-    editLayer(index, [field, value](VirtualSetLayer& layer) { vset::setLayerField(layer, field, value); });
+    edit([=](VirtualSetModel& model) { model.setLayerField(index, field, value); });
 }
 
 void VirtualSetSource::setLayerVisible(int index, bool visible)
 {
-    editLayer(index, [visible](VirtualSetLayer& layer) { layer.visible = visible; });
+    edit([=](VirtualSetModel& model) { model.setLayerVisible(index, visible); });
 }
 
 void VirtualSetSource::setLayerPosition(int index, float x, float y)
 {
-    editLayer(index, [x, y](VirtualSetLayer& layer) {
-        layer.x = vset::kPanRange.apply(x);
-        layer.y = vset::kPanRange.apply(y);
-    });
+    edit([=](VirtualSetModel& model) { model.setLayerPosition(index, x, y); });
 }
 
 void VirtualSetSource::setLayerZoom(int index, float zoomX, float zoomY)
 {
-    editLayer(index, [zoomX, zoomY](VirtualSetLayer& layer) {
-        layer.zoomX = vset::kZoomRange.apply(zoomX);
-        layer.zoomY = vset::kZoomRange.apply(zoomY);
-    });
+    edit([=](VirtualSetModel& model) { model.setLayerZoom(index, zoomX, zoomY); });
 }
 
 void VirtualSetSource::setLayerRotation(int index, float radians)
 {
-    editLayer(index, [radians](VirtualSetLayer& layer) { layer.rotateZ = radians; });
+    edit([=](VirtualSetModel& model) { model.setLayerRotation(index, radians); });
 }
 
 void VirtualSetSource::setLayerCrop(int index, float x1, float y1, float x2, float y2)
 {
-    editLayer(index, [=](VirtualSetLayer& layer) {
-        layer.cropX1 = vset::kCropRange.apply(std::min(x1, x2));
-        layer.cropX2 = vset::kCropRange.apply(std::max(x1, x2));
-        layer.cropY1 = vset::kCropRange.apply(std::min(y1, y2));
-        layer.cropY2 = vset::kCropRange.apply(std::max(y1, y2));
-    });
+    edit([=](VirtualSetModel& model) { model.setLayerCrop(index, x1, y1, x2, y2); });
 }
 
 void VirtualSetSource::setLayerChromaKeyEnabled(int index, bool enabled)
 {
-    editLayer(index, [enabled](VirtualSetLayer& layer) { layer.chromaKeyEnabled = enabled; });
+    edit([=](VirtualSetModel& model) { model.setLayerChromaKeyEnabled(index, enabled); });
 }
 
 void VirtualSetSource::setLayerChromaColor(int index, const QColor& color)
 {
-    editLayer(index, [&color](VirtualSetLayer& layer) { layer.chromaKeyColor = color; });
+    edit([&](VirtualSetModel& model) { model.setLayerChromaColor(index, color); });
 }
 
 void VirtualSetSource::setLayerChromaTolerance(int index, float tolerance)
 {
-    editLayer(index, [tolerance](VirtualSetLayer& layer) {
-        layer.chromaKeyTolerance = vset::kToleranceRange.apply(tolerance);
-    });
+    edit([=](VirtualSetModel& model) { model.setLayerChromaTolerance(index, tolerance); });
 }
 
 void VirtualSetSource::setLayerChromaSpill(int index, bool spill)
 {
-    editLayer(index, [spill](VirtualSetLayer& layer) { layer.chromaKeySpill = spill; });
+    edit([=](VirtualSetModel& model) { model.setLayerChromaSpill(index, spill); });
 }
 
 void VirtualSetSource::bindLayer(int index, SourceId id)
@@ -593,7 +450,7 @@ void VirtualSetSource::bindLayer(int index, SourceId id)
         Logger::get()->warn("VirtualSetSource: refusing to bind layer {} to its own set (id={})", index, id);
         return;
     }
-    editLayer(index, [id](VirtualSetLayer& layer) { layer.boundSourceId = id; });
+    edit([=](VirtualSetModel& model) { model.bindLayer(index, id); });
 }
 
 bool VirtualSetSource::saveConfig()
@@ -601,23 +458,24 @@ bool VirtualSetSource::saveConfig()
     VirtualSetConfig config;
     {
         const Lock lock(m_mutex);
-        config = m_config;
+        config = m_model.config();
     }
     return config.saveToDirectory();
 }
 
 QImage VirtualSetSource::renderPreview(int number, QSize size)
 {
-    if (m_config.layers.empty())
+    if (m_model.config().layers.empty())
         return {};
     const RenderStack rendering(id());
-    const VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_config.layers);
+    const VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_model.config().layers);
     std::vector<VirtualSetLayer> layers;
     VirtualSetCamera camera;
     {
         const Lock lock(m_mutex);
-        layers = m_config.layers;
-        camera = m_config.zoomPresets[size_t(std::clamp(number, 1, VirtualSetConfig::kPresetCount) - 1)].camera;
+        const VirtualSetConfig& config = m_model.config();
+        layers = config.layers;
+        camera = config.zoomPresets[size_t(std::clamp(number, 1, VirtualSetConfig::kPresetCount) - 1)].camera;
     }
     QImage view;
     // While the drawing thread draws, a renderer of the preview's own draws it from scratch rather than wait.

@@ -5,7 +5,7 @@
 #include "sources/LentBuffer.h"
 #include "virtualsets/VirtualSetConfig.h"
 #include "virtualsets/VirtualSetFields.h"
-#include "virtualsets/VirtualSetMove.h"
+#include "virtualsets/VirtualSetModel.h"
 #include "virtualsets/VirtualSetMoveStyles.h"
 #include "virtualsets/VirtualSetPacer.h"
 #include "virtualsets/VirtualSetRenderer.h"
@@ -68,10 +68,10 @@ public:
     /// frame before, as a tick is while the thread draws.
     bool isDrawingAhead() const;
 
-    const VirtualSetConfig& config() const { return m_config; }
-    int currentPreset() const { return m_currentPreset; }
-    int targetPreset() const { return m_targetPreset; }
-    float moveProgress() const { return m_move.progress; }
+    const VirtualSetConfig& config() const { return m_model.config(); }
+    int currentPreset() const { return m_model.currentPreset(); }
+    int targetPreset() const { return m_model.targetPreset(); }
+    float moveProgress() const { return m_model.move().progress; }
 
     // Presets are numbered 1 to 8.
 
@@ -119,14 +119,9 @@ public:
 private:
     using Lock = std::lock_guard<std::mutex>;
 
-    VirtualSetLayer* layer(int index);
+    /// Makes @p change to the model under the set's lock.
     template <typename Change>
-    void editLayer(int index, Change change);
-    template <typename Change>
-    void editPreset(int number, Change change);
-    void followRestingPreset(int index);
-    VirtualSetMove::Point moveAt(TimePoint at) const;
-    void advanceMove();
+    void edit(Change change);
 
     /// What a frame is drawn from, taken under the set's lock so that the drawing needs none.
     struct Shot {
@@ -181,20 +176,12 @@ private:
     /// The next frame, lent out of @p pixels, and in @p area what of it must be written for a frame that changed in
     /// @p changed.
     std::shared_ptr<AVFrameBundle> nextFrame(const QRect& changed, QRect& area, LentBuffer& pixels);
-    void setCameraProperty(const vset::CameraKey& key, double value);
-    void setLayerProperty(const QString& key, const QJsonValue& value);
 
     // Under m_mutex.
-    VirtualSetConfig m_config;
+    VirtualSetModel m_model;
     std::atomic<SourceState> m_state{SourceState::Idle};
     std::atomic<uint64_t> m_frameCount{0};
-    int m_currentPreset = 0;
-    int m_targetPreset = 0;
-    VirtualSetCamera m_camera;
-    VirtualSetMove m_move;
     TimeSource m_clock = steadyNow;
-    int m_moveStyle = int(vset::MoveStyle::CameraMove);
-    uint64_t m_layersVersion = 0; ///< Changes with every layer edit, so the renderer knows to redraw.
 
     /// The newest finished frame; written with both locks held, so that either is enough to read it.
     std::shared_ptr<AVFrameBundle> m_lastFrame;
