@@ -4,32 +4,18 @@
 #include "core/ParallelRows.h"
 #include "core/RealtimeScheduling.h"
 #include "engine/gl/EarlyUploads.h"
-#include "sources/FrameImage.h"
 #include "sources/RenderTick.h"
 #include "virtualsets/VirtualSetGeometry.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <system_error>
 
 namespace sorvane {
-namespace {
-
-/// Over every pixel, so that the compiler vectorises it.
-bool isOpaque(const QRgb* row, int width)
-{
-    QRgb all = ~QRgb(0);
-    for (int x = 0; x < width; ++x)
-        all &= row[x];
-    return qAlpha(all) == 255;
-}
-
-} // namespace
 
 VirtualSetSource::VirtualSetSource(SourceId id, std::string name, const VirtualSetConfig& config,
                                    const SourceRegistry* registry)
-    : ISource(id, std::move(name)), m_model(config), m_renderer(registry)
+    : ISource(id, std::move(name)), m_model(config), m_composer(registry)
 {
 }
 
@@ -81,7 +67,7 @@ FramePtr VirtualSetSource::acquireFrame()
     const RenderStack rendering(id());
     // A set shown in a window of this one asks its own inputs, and takes its own locks. The render stack still finds
     // a set bound into itself.
-    VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_model.config().layers);
+    VirtualSetRenderer::Inputs inputs = m_composer.renderer().askInputs(m_model.config().layers);
 
     // While the drawing thread draws the frame for this request, the newest finished one is handed out instead: the
     // one before, a tick behind, while the thread keeps up with the ticks.
@@ -235,85 +221,15 @@ void VirtualSetSource::drawAheadFor(const Posted& posted, TimePoint now)
 
 void VirtualSetSource::composeFrame(const Shot& shot, const std::optional<Ahead>& ahead)
 {
-    QImage& canvas = m_renderer.frameCanvas();
-    std::shared_ptr<AVFrameBundle> frame;
-    LentBuffer pixels;
-    QRect area; // of the frame to write
-    // Rows go into the frame as soon as they are drawn, by the thread that drew them, which notes whether each is
-    // opaque while it is at hand: the frame can then say so, and nobody has to scan it.
-    m_opaqueRows.resize(size_t(vset::kFrameSize.height()));
-    const auto convertRows = [&](int top, int bottom) {
-        const QRect rows = area & QRect(0, top, canvas.width(), bottom - top);
-        copyImageToFrame(canvas, rows, *frame);
-        for (int y = rows.top(); y <= rows.bottom(); ++y)
-            m_opaqueRows[size_t(y)] = isOpaque(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)), canvas.width());
-    };
-    QRect changed;
-    if (shot.blend) {
-        m_renderer.renderLayers(canvas, shot.layers, shot.blend->from, shot.inputs);
-        m_renderer.renderLayers(m_targetView, shot.layers, shot.blend->to, shot.inputs);
-        vset::blendViews(canvas, m_targetView, shot.blend->style, shot.blend->progress);
-        // The canvas no longer shows what the renderer remembers.
-        m_renderer.invalidate();
-        changed = canvas.rect();
-    } else {
-        const auto output = [&](const QRect& drawn) {
-            frame = nextFrame(drawn, area, pixels);
-            return VirtualSetRenderer::RowSink(convertRows);
-        };
-        changed = m_renderer.updateFrame(shot.layers, shot.camera, shot.layersVersion, shot.inputs, output);
-    }
-    if (changed.isEmpty() && m_lastFrame) {
-        const Lock lock(m_mutex);
-        m_ahead = ahead;
-        return;
-    }
-
-    // Canvas rows top first become frame rows bottom first. Rows that the renderer did not draw now, but that the
-    // frame lacks from frames before, are written here.
-    if (!frame) {
-        frame = nextFrame(changed, area, pixels);
-        ParallelRows::shared().run(area.top(), area.bottom() + 1, convertRows);
-    } else {
-        ParallelRows::shared().run(area.top(), changed.top(), convertRows);
-        ParallelRows::shared().run(changed.bottom() + 1, area.bottom() + 1, convertRows);
-    }
-    frame->opaque = std::ranges::all_of(m_opaqueRows, [](uint8_t opaque) { return opaque != 0; });
-    frame->sequence = ++m_frameCount;
-    m_produced.push_back({std::move(pixels), m_lastFrame ? changed : canvas.rect()});
+    const std::shared_ptr<AVFrameBundle> frame = m_composer.compose(shot);
     {
         const Lock lock(m_mutex);
-        m_lastFrame = frame;
+        if (frame)
+            m_lastFrame = frame;
         m_ahead = ahead;
     }
-    if (shot.offersFrames)
+    if (frame && shot.offersFrames)
         EarlyUploads::offer(frame);
-}
-
-std::shared_ptr<AVFrameBundle> VirtualSetSource::nextFrame(const QRect& changed, QRect& area, LentBuffer& pixels)
-{
-    // The buffer out longest is drawn into again once nobody reads its frame: it then lacks only what changed since.
-    const QSize size = vset::kFrameSize;
-    auto frame = std::make_shared<AVFrameBundle>();
-    frame->width = size.width();
-    frame->height = size.height();
-    frame->stride = size.width() * 4;
-    area = QRect(QPoint(0, 0), size);
-    pixels = {};
-    if (m_produced.size() == kKeptFrames) {
-        Produced& oldest = m_produced.front();
-        if (m_lastFrame && !oldest.pixels.isLent()) {
-            pixels = std::move(oldest.pixels);
-            area = changed;
-            for (size_t i = 1; i < m_produced.size(); ++i)
-                area |= m_produced[i].changed;
-        }
-        m_produced.pop_front();
-    }
-    if (!pixels.get())
-        pixels = LentBuffer(m_pool.acquire(size_t(frame->stride) * size_t(frame->height)));
-    frame->data = pixels.lend();
-    return frame;
 }
 
 QJsonObject VirtualSetSource::propertySchema() const
@@ -468,7 +384,7 @@ QImage VirtualSetSource::renderPreview(int number, QSize size)
     if (m_model.config().layers.empty())
         return {};
     const RenderStack rendering(id());
-    const VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_model.config().layers);
+    const VirtualSetRenderer::Inputs inputs = m_composer.renderer().askInputs(m_model.config().layers);
     std::vector<VirtualSetLayer> layers;
     VirtualSetCamera camera;
     {
@@ -480,7 +396,7 @@ QImage VirtualSetSource::renderPreview(int number, QSize size)
     QImage view;
     // While the drawing thread draws, a renderer of the preview's own draws it from scratch rather than wait.
     if (std::unique_lock drawing(m_drawing, std::try_to_lock); drawing.owns_lock())
-        m_renderer.renderLayers(view, layers, camera, inputs);
+        m_composer.renderer().renderLayers(view, layers, camera, inputs);
     else
         VirtualSetRenderer(nullptr).renderLayers(view, layers, camera, inputs);
     if (size.width() < 1 || size.height() < 1 || size == view.size())

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "sources/FramePool.h"
 #include "sources/ISource.h"
-#include "sources/LentBuffer.h"
+#include "virtualsets/VirtualSetComposer.h"
 #include "virtualsets/VirtualSetConfig.h"
 #include "virtualsets/VirtualSetFields.h"
 #include "virtualsets/VirtualSetModel.h"
@@ -20,7 +19,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -58,7 +56,7 @@ public:
     bool start() override;
     void stop() override;
     FramePtr acquireFrame() override;
-    uint64_t frameCount() const override { return m_frameCount; }
+    uint64_t frameCount() const override { return m_composer.frameCount(); }
     SourceState state() const override { return m_state; }
     SourceInfo info() const override;
     QJsonObject propertySchema() const override;
@@ -123,24 +121,7 @@ private:
     template <typename Change>
     void edit(Change change);
 
-    /// What a frame is drawn from, taken under the set's lock so that the drawing needs none.
-    struct Shot {
-        std::vector<VirtualSetLayer> layers;
-        uint64_t layersVersion = 0;
-        VirtualSetCamera camera;
-        /// A move shown as a picture transition, which blends the views from where it began and where it ends.
-        struct Blend {
-            int style = 0;
-            float progress = 0;
-            VirtualSetCamera from;
-            VirtualSetCamera to;
-        };
-        std::optional<Blend> blend;
-        VirtualSetRenderer::Inputs inputs;
-        /// Whether the frame is offered for uploading early: when it was asked for outside any set, as by a tick,
-        /// which may do other work while it is uploaded.
-        bool offersFrames = false;
-    };
+    using Shot = VirtualSetComposer::Shot;
     /// With the lock held: the set as it is now, seen from @p camera.
     Shot shotOf(const VirtualSetCamera& camera, VirtualSetRenderer::Inputs inputs, bool offersFrames) const;
 
@@ -173,14 +154,10 @@ private:
     void drawingThreadFunc();
     /// With the drawing lock held: draws @p shot and makes it the newest finished frame, drawn ahead for @p ahead.
     void composeFrame(const Shot& shot, const std::optional<Ahead>& ahead = std::nullopt);
-    /// The next frame, lent out of @p pixels, and in @p area what of it must be written for a frame that changed in
-    /// @p changed.
-    std::shared_ptr<AVFrameBundle> nextFrame(const QRect& changed, QRect& area, LentBuffer& pixels);
 
     // Under m_mutex.
     VirtualSetModel m_model;
     std::atomic<SourceState> m_state{SourceState::Idle};
-    std::atomic<uint64_t> m_frameCount{0};
     TimeSource m_clock = steadyNow;
 
     /// The newest finished frame; written with both locks held, so that either is enough to read it.
@@ -205,18 +182,8 @@ private:
     Request m_lastRequest;
     mutable std::mutex m_mutex;
 
-    // Under m_drawing.
-    static constexpr size_t kKeptFrames = 3;
-    /// The buffer of a frame handed out, and the area in which that frame differs from the one before.
-    struct Produced {
-        LentBuffer pixels;
-        QRect changed;
-    };
-    std::deque<Produced> m_produced;   ///< The last few frames, newest last.
-    std::vector<uint8_t> m_opaqueRows; ///< Whether each row of the frame canvas is, as of its last copy to a frame.
-    FramePool m_pool;
-    VirtualSetRenderer m_renderer;
-    QImage m_targetView;
+    // Under m_drawing, but for the inputs it asks, and its frame count.
+    VirtualSetComposer m_composer;
     std::mutex m_drawing; ///< Taken before m_mutex.
 };
 
