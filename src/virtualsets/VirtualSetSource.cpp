@@ -22,13 +22,7 @@ VirtualSetSource::VirtualSetSource(SourceId id, std::string name, const VirtualS
 VirtualSetSource::~VirtualSetSource()
 {
     stop();
-    {
-        const Lock lock(m_mutex);
-        m_stopDrawing = true;
-    }
-    m_postedChanged.notify_all();
-    if (m_drawingThread.joinable())
-        m_drawingThread.join();
+    m_drawingThread.stop();
 }
 
 bool VirtualSetSource::start()
@@ -41,7 +35,7 @@ bool VirtualSetSource::start()
 void VirtualSetSource::stop()
 {
     const Lock lock(m_mutex);
-    m_posted.reset();
+    m_drawingThread.take();
     m_state = SourceState::Idle;
     m_pacer.reset();
     m_lastRequest = {};
@@ -79,7 +73,7 @@ FramePtr VirtualSetSource::acquireFrame()
         now = m_clock();
         m_model.advanceMove(now);
         if (drawing.owns_lock())
-            posted = std::exchange(m_posted, std::nullopt);
+            posted = m_drawingThread.take();
     }
     if (drawing.owns_lock()) {
         // The drawing thread has not begun the frame asked for ahead; waiting for a thread that the system has not
@@ -166,50 +160,33 @@ VirtualSetSource::Posted VirtualSetSource::postedFor(TimePoint at, VirtualSetRen
     return {{at, camera, m_model.layersVersion()}, shotOf(camera, std::move(inputs), offersFrames)};
 }
 
+struct VirtualSetSource::DrawingThreadScope {
+    // The next tick takes the frame that this thread draws, if it is finished by then.
+    DrawingThreadScope() { followTickScheduling(); }
+    ParallelRows::Patience patience;
+};
+
 bool VirtualSetSource::post(Posted posted)
 {
-    if (!m_drawingThread.joinable()) {
-        try {
-            m_drawingThread = std::thread([this] { drawingThreadFunc(); });
-        } catch (const std::system_error& error) {
-            Logger::get()->warn("VirtualSetSource: cannot draw ahead: {}", error.what());
-            return false;
-        }
+    try {
+        m_drawingThread.post(std::move(posted));
+        return true;
+    } catch (const std::system_error& error) {
+        Logger::get()->warn("VirtualSetSource: cannot draw ahead: {}", error.what());
+        return false;
     }
-    m_posted = std::move(posted);
-    m_postedChanged.notify_one();
-    return true;
 }
 
-void VirtualSetSource::drawingThreadFunc()
+void VirtualSetSource::drawPosted(const Posted& posted)
 {
-    // The next tick takes the frame that this thread draws, if it is finished by then.
-    followTickScheduling();
-    const ParallelRows::Patience patience;
-    for (;;) {
-        Posted posted;
-        {
-            std::unique_lock lock(m_mutex);
-            m_postedChanged.wait(lock, [this] { return m_stopDrawing || m_posted; });
-            if (m_stopDrawing)
-                return;
-            posted = *std::exchange(m_posted, std::nullopt);
-            m_drawingAhead = true;
-        }
-        {
-            // Waits only for a request or a preview that draws a frame of its own.
-            const Lock drawing(m_drawing);
-            drawAheadFor(posted, m_clock());
-        }
-        const Lock lock(m_mutex);
-        m_drawingAhead = false;
-    }
+    // Waits only for a request or a preview that draws a frame of its own.
+    const Lock drawing(m_drawing);
+    drawAheadFor(posted, m_clock());
 }
 
 bool VirtualSetSource::isDrawingAhead() const
 {
-    const Lock lock(m_mutex);
-    return m_posted || m_drawingAhead;
+    return m_drawingThread.isBusy();
 }
 
 void VirtualSetSource::drawAheadFor(const Posted& posted, TimePoint now)

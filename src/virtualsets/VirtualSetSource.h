@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NewestJobThread.h"
 #include "sources/ISource.h"
 #include "virtualsets/VirtualSetComposer.h"
 #include "virtualsets/VirtualSetConfig.h"
@@ -17,11 +18,9 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace sorvane {
@@ -37,12 +36,15 @@ class SourceRegistry;
 /// never waiting, when the thread is still drawing it. While the render tick asks for the set, its requests alone
 /// set that pace: anyone else asking in between is handed the newest finished frame.
 ///
-/// The bound inputs are asked before any lock of the set is taken, so no set holds its lock while another draws.
-/// Two locks: the drawing lock, held for a whole frame by whoever draws it (a request, the drawing thread or a
-/// preview), and the set's lock, taken after it or alone and only for a moment, which guards the description, the
-/// camera, the move and the frames handed out. A request only tries the drawing lock. The operations, the dialogs'
-/// direct reads of config() and the move fields, and every writer live on the GUI thread; of the set, the drawing
-/// thread reads only what a request hands it, and the clock. setClock() comes before the first frame.
+/// The set is the face of four parts: its model (the description, the camera and its move), a pacer that tells when
+/// requests come, a composer that draws frames, and the drawing thread. The bound inputs are asked before any lock of
+/// the set is taken, so no set holds its lock while another draws. The drawing lock, held for a whole frame by
+/// whoever draws with the composer (a request, the drawing thread or a preview), comes first; the set's lock, taken
+/// after it or alone and only for a moment, guards the model, the pacer and the frames handed out; the drawing
+/// thread's own lock, for handing it a frame to draw, comes last. A request only tries the drawing lock. The
+/// operations, the dialogs' direct reads of config() and the move fields, and every writer live on the GUI thread; of
+/// the set, the drawing thread reads only what a request hands it, and the clock. setClock() comes before the first
+/// frame.
 class VirtualSetSource : public ISource {
 public:
     static constexpr int kDefaultMoveMs = VirtualSetMove::kDefaultDurationMs;
@@ -151,7 +153,10 @@ private:
     Posted postedFor(TimePoint at, VirtualSetRenderer::Inputs inputs, bool offersFrames) const;
     /// With the drawing lock held: draws @p posted, unless at @p now it comes too late to be handed out.
     void drawAheadFor(const Posted& posted, TimePoint now);
-    void drawingThreadFunc();
+    /// On the drawing thread: draws @p posted when no request or preview draws a frame of its own.
+    void drawPosted(const Posted& posted);
+    /// How the drawing thread runs, from its start to its end.
+    struct DrawingThreadScope;
     /// With the drawing lock held: draws @p shot and makes it the newest finished frame, drawn ahead for @p ahead.
     void composeFrame(const Shot& shot, const std::optional<Ahead>& ahead = std::nullopt);
 
@@ -163,15 +168,8 @@ private:
     /// The newest finished frame; written with both locks held, so that either is enough to read it.
     std::shared_ptr<AVFrameBundle> m_lastFrame;
     std::optional<Ahead> m_ahead; ///< What m_lastFrame was drawn ahead for, until the next request.
-    /// The next frame to draw ahead, until a thread begins it: the drawing thread, or the next request's when that
-    /// comes first, as when the system has not yet run the drawing thread.
-    std::optional<Posted> m_posted;
     /// With the lock held: hands @p posted to the drawing thread, which it starts if need be.
     bool post(Posted posted);
-    std::condition_variable m_postedChanged;
-    bool m_stopDrawing = false;
-    bool m_drawingAhead = false; ///< Whether the drawing thread has begun a frame that it has not finished.
-    std::thread m_drawingThread; ///< Started by the first frame drawn ahead.
     VirtualSetPacer m_pacer;
     /// What the last request was handed, and what its bound inputs handed out to it.
     struct Request {
@@ -185,6 +183,10 @@ private:
     // Under m_drawing, but for the inputs it asks, and its frame count.
     VirtualSetComposer m_composer;
     std::mutex m_drawing; ///< Taken before m_mutex.
+
+    /// Draws the next frame ahead, started by the first. Until it begins that frame, the next request may take it
+    /// back and draw it itself, as when the system has not yet run the thread. Its lock comes after the others.
+    NewestJobThread<Posted, DrawingThreadScope> m_drawingThread{[this](const Posted& posted) { drawPosted(posted); }};
 };
 
 } // namespace sorvane
