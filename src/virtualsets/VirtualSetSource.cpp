@@ -222,7 +222,7 @@ void VirtualSetSource::setProperty(const QString& name, const QJsonValue& value)
         selectZoom(whole ? int(number) : 1, kDefaultMoveMs);
         return;
     }
-    edit([&](VirtualSetModel& model) { model.setProperty(name, value); });
+    edit(&VirtualSetModel::setProperty, name, value);
 }
 
 void VirtualSetSource::selectZoom(int number, int durationMs)
@@ -244,106 +244,13 @@ VirtualSetZoomPreset VirtualSetSource::zoomPreset(int number) const
     return m_model.zoomPreset(number);
 }
 
-template <typename Change>
-void VirtualSetSource::edit(Change change)
-{
-    const Lock lock(m_mutex);
-    change(m_model);
-}
-
-void VirtualSetSource::setZoomPreset(int number, const VirtualSetZoomPreset& preset)
-{
-    edit([&](VirtualSetModel& model) { model.setZoomPreset(number, preset); });
-}
-
-void VirtualSetSource::setZoomPresetField(int number, vset::CameraField field, double value)
-{
-    edit([=](VirtualSetModel& model) { model.setZoomPresetField(number, field, value); });
-}
-
-void VirtualSetSource::restoreZoomPresets(
-    const std::array<VirtualSetZoomPreset, VirtualSetConfig::kPresetCount>& presets)
-{
-    edit([&](VirtualSetModel& model) { model.restoreZoomPresets(presets); });
-}
-
-void VirtualSetSource::setZoomPosition(int number, float x, float y)
-{
-    edit([=](VirtualSetModel& model) { model.setZoomPosition(number, x, y); });
-}
-
-void VirtualSetSource::setZoomScale(int number, float zoom)
-{
-    edit([=](VirtualSetModel& model) { model.setZoomScale(number, zoom); });
-}
-
-void VirtualSetSource::setZoomRotation(int number, float rotateX, float rotateY, float rotateZ)
-{
-    edit([=](VirtualSetModel& model) { model.setZoomRotation(number, rotateX, rotateY, rotateZ); });
-}
-
-void VirtualSetSource::setMoveStyle(int style)
-{
-    edit([=](VirtualSetModel& model) { model.setMoveStyle(style); });
-}
-
-void VirtualSetSource::setLayerField(int index, vset::LayerField field, double value)
-{
-    edit([=](VirtualSetModel& model) { model.setLayerField(index, field, value); });
-}
-
-void VirtualSetSource::setLayerVisible(int index, bool visible)
-{
-    edit([=](VirtualSetModel& model) { model.setLayerVisible(index, visible); });
-}
-
-void VirtualSetSource::setLayerPosition(int index, float x, float y)
-{
-    edit([=](VirtualSetModel& model) { model.setLayerPosition(index, x, y); });
-}
-
-void VirtualSetSource::setLayerZoom(int index, float zoomX, float zoomY)
-{
-    edit([=](VirtualSetModel& model) { model.setLayerZoom(index, zoomX, zoomY); });
-}
-
-void VirtualSetSource::setLayerRotation(int index, float radians)
-{
-    edit([=](VirtualSetModel& model) { model.setLayerRotation(index, radians); });
-}
-
-void VirtualSetSource::setLayerCrop(int index, float x1, float y1, float x2, float y2)
-{
-    edit([=](VirtualSetModel& model) { model.setLayerCrop(index, x1, y1, x2, y2); });
-}
-
-void VirtualSetSource::setLayerChromaKeyEnabled(int index, bool enabled)
-{
-    edit([=](VirtualSetModel& model) { model.setLayerChromaKeyEnabled(index, enabled); });
-}
-
-void VirtualSetSource::setLayerChromaColor(int index, const QColor& color)
-{
-    edit([&](VirtualSetModel& model) { model.setLayerChromaColor(index, color); });
-}
-
-void VirtualSetSource::setLayerChromaTolerance(int index, float tolerance)
-{
-    edit([=](VirtualSetModel& model) { model.setLayerChromaTolerance(index, tolerance); });
-}
-
-void VirtualSetSource::setLayerChromaSpill(int index, bool spill)
-{
-    edit([=](VirtualSetModel& model) { model.setLayerChromaSpill(index, spill); });
-}
-
 void VirtualSetSource::bindLayer(int index, SourceId id)
 {
     if (id == this->id()) {
         Logger::get()->warn("VirtualSetSource: refusing to bind layer {} to its own set (id={})", index, id);
         return;
     }
-    edit([=](VirtualSetModel& model) { model.bindLayer(index, id); });
+    edit(&VirtualSetModel::bindLayer, index, id);
 }
 
 bool VirtualSetSource::saveConfig()

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace sorvane {
@@ -83,30 +84,60 @@ public:
     /// A copy; outside 1..8 a preset without a name at the identity.
     VirtualSetZoomPreset zoomPreset(int number) const;
     /// Takes every value of @p preset within its range, and keeps the old name when the new one is empty.
-    void setZoomPreset(int number, const VirtualSetZoomPreset& preset);
+    void setZoomPreset(int number, const VirtualSetZoomPreset& preset)
+    {
+        edit(&VirtualSetModel::setZoomPreset, number, preset);
+    }
     /// Changes one value of a preset and leaves the others exactly as they are.
-    void setZoomPresetField(int number, vset::CameraField field, double value);
+    void setZoomPresetField(int number, vset::CameraField field, double value)
+    {
+        edit(&VirtualSetModel::setZoomPresetField, number, field, value);
+    }
     /// Puts back presets taken from zoomPreset() before, exactly as they were.
-    void restoreZoomPresets(const std::array<VirtualSetZoomPreset, VirtualSetConfig::kPresetCount>& presets);
-    void setZoomPosition(int number, float x, float y);
-    void setZoomScale(int number, float zoom);
-    void setZoomRotation(int number, float rotateX, float rotateY, float rotateZ);
-    void setMoveStyle(int style);
+    void restoreZoomPresets(const std::array<VirtualSetZoomPreset, VirtualSetConfig::kPresetCount>& presets)
+    {
+        edit(&VirtualSetModel::restoreZoomPresets, presets);
+    }
+    void setZoomPosition(int number, float x, float y) { edit(&VirtualSetModel::setZoomPosition, number, x, y); }
+    void setZoomScale(int number, float zoom) { edit(&VirtualSetModel::setZoomScale, number, zoom); }
+    void setZoomRotation(int number, float rotateX, float rotateY, float rotateZ)
+    {
+        edit(&VirtualSetModel::setZoomRotation, number, rotateX, rotateY, rotateZ);
+    }
+    void setMoveStyle(int style) { edit(&VirtualSetModel::setMoveStyle, style); }
 
     // Layers are numbered from 0; other indices are ignored.
 
     /// Changes one value of a layer, within its range, and leaves the others exactly as they are.
-    void setLayerField(int index, vset::LayerField field, double value);
-    void setLayerVisible(int index, bool visible);
-    void setLayerPosition(int index, float x, float y);
-    void setLayerZoom(int index, float zoomX, float zoomY);
-    void setLayerRotation(int index, float radians);
+    void setLayerField(int index, vset::LayerField field, double value)
+    {
+        edit(&VirtualSetModel::setLayerField, index, field, value);
+    }
+    void setLayerVisible(int index, bool visible) { edit(&VirtualSetModel::setLayerVisible, index, visible); }
+    void setLayerPosition(int index, float x, float y) { edit(&VirtualSetModel::setLayerPosition, index, x, y); }
+    void setLayerZoom(int index, float zoomX, float zoomY)
+    {
+        edit(&VirtualSetModel::setLayerZoom, index, zoomX, zoomY);
+    }
+    void setLayerRotation(int index, float radians) { edit(&VirtualSetModel::setLayerRotation, index, radians); }
     /// Orders the corners, then holds each to 0..1.
-    void setLayerCrop(int index, float x1, float y1, float x2, float y2);
-    void setLayerChromaKeyEnabled(int index, bool enabled);
-    void setLayerChromaColor(int index, const QColor& color);
-    void setLayerChromaTolerance(int index, float tolerance);
-    void setLayerChromaSpill(int index, bool spill);
+    void setLayerCrop(int index, float x1, float y1, float x2, float y2)
+    {
+        edit(&VirtualSetModel::setLayerCrop, index, x1, y1, x2, y2);
+    }
+    void setLayerChromaKeyEnabled(int index, bool enabled)
+    {
+        edit(&VirtualSetModel::setLayerChromaKeyEnabled, index, enabled);
+    }
+    void setLayerChromaColor(int index, const QColor& color)
+    {
+        edit(&VirtualSetModel::setLayerChromaColor, index, color);
+    }
+    void setLayerChromaTolerance(int index, float tolerance)
+    {
+        edit(&VirtualSetModel::setLayerChromaTolerance, index, tolerance);
+    }
+    void setLayerChromaSpill(int index, bool spill) { edit(&VirtualSetModel::setLayerChromaSpill, index, spill); }
     /// Shows input @p id in the layer; kNoSource shows its still. The set's own id is refused.
     void bindLayer(int index, SourceId id);
 
@@ -119,9 +150,13 @@ public:
 private:
     using Lock = std::lock_guard<std::mutex>;
 
-    /// Makes @p change to the model under the set's lock.
-    template <typename Change>
-    void edit(Change change);
+    /// Makes a change to the model under the set's lock.
+    template <typename... Parameters, typename... Arguments>
+    void edit(void (VirtualSetModel::*change)(Parameters...), Arguments&&... arguments)
+    {
+        const Lock lock(m_mutex);
+        (m_model.*change)(std::forward<Arguments>(arguments)...);
+    }
 
     using Shot = VirtualSetComposer::Shot;
     /// With the lock held: the set as it is now, seen from @p camera.
