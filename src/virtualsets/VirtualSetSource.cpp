@@ -4,79 +4,25 @@
 #include "core/ParallelRows.h"
 #include "core/RealtimeScheduling.h"
 #include "engine/gl/EarlyUploads.h"
-#include "sources/FrameImage.h"
 #include "sources/RenderTick.h"
 #include "virtualsets/VirtualSetGeometry.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <system_error>
 
 namespace sorvane {
-namespace {
-
-const VirtualSetZoomPreset kNoPreset{};
-
-float numberOf(const QJsonValue& value)
-{
-    return value.isDouble() ? float(value.toDouble()) : 0.0f;
-}
-
-float eased(float t)
-{
-    return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
-}
-
-VirtualSetCamera interpolated(const VirtualSetCamera& from, const VirtualSetCamera& to, float e)
-{
-    const auto mix = [e](float a, float b) { return a + (b - a) * e; };
-    return {mix(from.x, to.x),
-            mix(from.y, to.y),
-            mix(from.zoom, to.zoom),
-            mix(from.zoomX, to.zoomX),
-            mix(from.zoomY, to.zoomY),
-            mix(from.rotateX, to.rotateX),
-            mix(from.rotateY, to.rotateY),
-            mix(from.rotateZ, to.rotateZ)};
-}
-
-void updateMeanZoom(VirtualSetCamera& camera)
-{
-    camera.zoom = (camera.zoomX + camera.zoomY) / 2;
-}
-
-/// Over every pixel, so that the compiler vectorises it.
-bool isOpaque(const QRgb* row, int width)
-{
-    QRgb all = ~QRgb(0);
-    for (int x = 0; x < width; ++x)
-        all &= row[x];
-    return qAlpha(all) == 255;
-}
-
-} // namespace
 
 VirtualSetSource::VirtualSetSource(SourceId id, std::string name, const VirtualSetConfig& config,
                                    const SourceRegistry* registry)
-    : ISource(id, std::move(name)),
-      m_config(config),
-      m_camera(config.zoomPresets[0].camera),
-      m_moveFrom{0, 0, 1, 1, 1, 0, 0, 0},
-      m_renderer(registry)
+    : ISource(id, std::move(name)), m_model(config), m_composer(registry)
 {
 }
 
 VirtualSetSource::~VirtualSetSource()
 {
     stop();
-    {
-        const Lock lock(m_mutex);
-        m_stopDrawing = true;
-    }
-    m_postedChanged.notify_all();
-    if (m_drawingThread.joinable())
-        m_drawingThread.join();
+    m_drawingThread.stop();
 }
 
 bool VirtualSetSource::start()
@@ -89,8 +35,9 @@ bool VirtualSetSource::start()
 void VirtualSetSource::stop()
 {
     const Lock lock(m_mutex);
-    m_posted.reset();
+    m_drawingThread.take();
     m_state = SourceState::Idle;
+    m_pacer.reset();
     m_lastRequest = {};
 }
 
@@ -114,7 +61,7 @@ FramePtr VirtualSetSource::acquireFrame()
     const RenderStack rendering(id());
     // A set shown in a window of this one asks its own inputs, and takes its own locks. The render stack still finds
     // a set bound into itself.
-    VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_config.layers);
+    VirtualSetRenderer::Inputs inputs = m_composer.renderer().askInputs(m_model.config().layers);
 
     // While the drawing thread draws the frame for this request, the newest finished one is handed out instead: the
     // one before, a tick behind, while the thread keeps up with the ticks.
@@ -124,9 +71,9 @@ FramePtr VirtualSetSource::acquireFrame()
     {
         const Lock lock(m_mutex);
         now = m_clock();
-        advanceMove();
+        m_model.advanceMove(now);
         if (drawing.owns_lock())
-            posted = std::exchange(m_posted, std::nullopt);
+            posted = m_drawingThread.take();
     }
     if (drawing.owns_lock()) {
         // The drawing thread has not begun the frame asked for ahead; waiting for a thread that the system has not
@@ -138,7 +85,7 @@ FramePtr VirtualSetSource::acquireFrame()
         {
             const Lock lock(m_mutex);
             if (!takeFrameDrawnAhead(now))
-                shot = shotOf(m_camera, inputs, offersFrames);
+                shot = shotOf(m_model.camera(), inputs, offersFrames);
         }
         if (shot)
             composeFrame(*shot);
@@ -147,31 +94,25 @@ FramePtr VirtualSetSource::acquireFrame()
     return noteRequest(now, std::move(inputs), offersFrames, byTick);
 }
 
-bool VirtualSetSource::mayStillShow(TimePoint at, TimePoint now)
-{
-    const TimePoint::duration behind = now - at;
-    return behind >= -kAheadTolerance && behind <= kAheadTolerance;
-}
-
 bool VirtualSetSource::takeFrameDrawnAhead(TimePoint now)
 {
     const std::optional<Ahead> ahead = std::exchange(m_ahead, std::nullopt);
-    return ahead && m_moveProgress < 1 && !vset::isPictureTransition(m_moveStyle) &&
-           ahead->layersVersion == m_layersVersion && mayStillShow(ahead->at, now) &&
-           moveAt(ahead->at).camera == ahead->camera;
+    return ahead && m_model.movesCamera() && ahead->layersVersion == m_model.layersVersion() &&
+           VirtualSetPacer::mayStillShow(ahead->at, now) && m_model.moveAt(ahead->at).camera == ahead->camera;
 }
 
 VirtualSetSource::Shot VirtualSetSource::shotOf(const VirtualSetCamera& camera, VirtualSetRenderer::Inputs inputs,
                                                 bool offersFrames) const
 {
-    Shot shot{.layers = m_config.layers,
-              .layersVersion = m_layersVersion,
+    const VirtualSetConfig& config = m_model.config();
+    Shot shot{.layers = config.layers,
+              .layersVersion = m_model.layersVersion(),
               .camera = camera,
               .inputs = std::move(inputs),
               .offersFrames = offersFrames};
-    if (m_moveProgress < 1 && vset::isPictureTransition(m_moveStyle))
-        shot.blend =
-            Shot::Blend{m_moveStyle, m_moveProgress, m_moveFrom, m_config.zoomPresets[size_t(m_targetPreset)].camera};
+    if (m_model.blendsViews())
+        shot.blend = Shot::Blend{m_model.moveStyle(), m_model.move().progress, m_model.move().from,
+                                 config.zoomPresets[size_t(m_model.targetPreset())].camera};
     return shot;
 }
 
@@ -179,7 +120,7 @@ FramePtr VirtualSetSource::frameOfThisTick() const
 {
     // A second request within a tick, for a thumbnail say, would otherwise set the pace of the drawing ahead.
     const Lock lock(m_mutex);
-    const bool sameTick = m_lastRequest.drawsAhead && m_clock() - *m_lastRequest.at < kSameTick;
+    const bool sameTick = m_pacer.isSameTick(m_clock());
     return sameTick ? m_lastRequest.frame : nullptr;
 }
 
@@ -188,192 +129,89 @@ FramePtr VirtualSetSource::frameWhileTheTickAsks() const
     // A preview or a remote asking between two ticks would otherwise take its own moment for the next tick's, and the
     // frame drawn ahead for it would show the camera where it was long before that tick.
     const Lock lock(m_mutex);
-    const bool tickAsks = m_lastRequest.byTick && m_clock() - *m_lastRequest.at <= kLongestTick;
+    const bool tickAsks = m_pacer.tickAsks(m_clock());
     return tickAsks ? m_lastFrame : nullptr;
 }
 
 FramePtr VirtualSetSource::noteRequest(TimePoint now, VirtualSetRenderer::Inputs inputs, bool offersFrames, bool byTick)
 {
     const Lock lock(m_mutex);
-    const std::optional<TimePoint> last = m_lastRequest.at;
-    m_lastRequest = {.at = now, .frame = m_lastFrame, .inputs = inputs, .offersFrames = offersFrames, .byTick = byTick};
-    if (!last)
-        return m_lastFrame;
-    m_lastRequest.pace = now - *last;
-    if (m_state == SourceState::Active && m_lastRequest.pace <= kLongestTick && m_moveProgress < 1 &&
-        !vset::isPictureTransition(m_moveStyle))
-        m_lastRequest.drawsAhead =
-            post(postedFor(nextRequestAfter(now, m_lastRequest.pace), std::move(inputs), offersFrames));
+    const std::optional<TimePoint> next = m_pacer.note(now, byTick);
+    m_lastRequest = {.frame = m_lastFrame, .inputs = inputs, .offersFrames = offersFrames};
+    if (next && m_state == SourceState::Active && m_model.movesCamera() &&
+        post(postedFor(*next, std::move(inputs), offersFrames)))
+        m_pacer.drawingAhead();
     return m_lastFrame;
-}
-
-TimePoint VirtualSetSource::nextRequestAfter(TimePoint request, TimePoint::duration pace)
-{
-    // The next request comes about as long after this one as this one came after the one before, and within a tick:
-    // a tick that came late is mostly followed by one that comes early. A frame drawn for later would then show the
-    // camera ahead of the next tick, and the one after it behind.
-    return request + std::clamp<TimePoint::duration>(pace, std::chrono::milliseconds(1), kAheadTolerance);
 }
 
 void VirtualSetSource::drawMoveStartAhead()
 {
-    // Drawn by the tick that first finds the camera moving, the move's first frame is drawn whole while the tick
-    // waits. For a set asked at the ticks' pace it is drawn ahead like the others, with the inputs that its windows
-    // show, since the inputs are asked only on the thread that asks for the set.
-    const Request& last = m_lastRequest;
-    const TimePoint now = m_clock();
-    if (m_state != SourceState::Active || !last.at || last.pace <= TimePoint::duration::zero() ||
-        last.pace > kLongestTick || now - *last.at > kLongestTick || vset::isPictureTransition(m_moveStyle))
-        return;
-    post(postedFor(std::max(now, nextRequestAfter(*last.at, last.pace)), last.inputs, last.offersFrames));
+    // For a set asked at the ticks' pace the move's first frame is drawn ahead like the others, with the inputs that
+    // its windows show, since the inputs are asked only on the thread that asks for the set.
+    const std::optional<TimePoint> at = m_pacer.moveStartMoment(m_clock());
+    if (m_state == SourceState::Active && at && !vset::isPictureTransition(m_model.moveStyle()))
+        post(postedFor(*at, m_lastRequest.inputs, m_lastRequest.offersFrames));
 }
 
 VirtualSetSource::Posted VirtualSetSource::postedFor(TimePoint at, VirtualSetRenderer::Inputs inputs,
                                                      bool offersFrames) const
 {
-    const VirtualSetCamera camera = moveAt(at).camera;
-    return {{at, camera, m_layersVersion}, shotOf(camera, std::move(inputs), offersFrames)};
+    const VirtualSetCamera camera = m_model.moveAt(at).camera;
+    return {{at, camera, m_model.layersVersion()}, shotOf(camera, std::move(inputs), offersFrames)};
 }
+
+struct VirtualSetSource::DrawingThreadScope {
+    // The next tick takes the frame that this thread draws, if it is finished by then.
+    DrawingThreadScope() { followTickScheduling(); }
+    ParallelRows::Patience patience;
+};
 
 bool VirtualSetSource::post(Posted posted)
 {
-    if (!m_drawingThread.joinable()) {
-        try {
-            m_drawingThread = std::thread([this] { drawingThreadFunc(); });
-        } catch (const std::system_error& error) {
-            Logger::get()->warn("VirtualSetSource: cannot draw ahead: {}", error.what());
-            return false;
-        }
+    try {
+        m_drawingThread.post(std::move(posted));
+        return true;
+    } catch (const std::system_error& error) {
+        Logger::get()->warn("VirtualSetSource: cannot draw ahead: {}", error.what());
+        return false;
     }
-    m_posted = std::move(posted);
-    m_postedChanged.notify_one();
-    return true;
 }
 
-void VirtualSetSource::drawingThreadFunc()
+void VirtualSetSource::drawPosted(const Posted& posted)
 {
-    // The next tick takes the frame that this thread draws, if it is finished by then.
-    followTickScheduling();
-    const ParallelRows::Patience patience;
-    for (;;) {
-        Posted posted;
-        {
-            std::unique_lock lock(m_mutex);
-            m_postedChanged.wait(lock, [this] { return m_stopDrawing || m_posted; });
-            if (m_stopDrawing)
-                return;
-            posted = *std::exchange(m_posted, std::nullopt);
-            m_drawingAhead = true;
-        }
-        {
-            // Waits only for a request or a preview that draws a frame of its own.
-            const Lock drawing(m_drawing);
-            drawAheadFor(posted, m_clock());
-        }
-        const Lock lock(m_mutex);
-        m_drawingAhead = false;
-    }
+    // Waits only for a request or a preview that draws a frame of its own.
+    const Lock drawing(m_drawing);
+    drawAheadFor(posted, m_clock());
 }
 
 bool VirtualSetSource::isDrawingAhead() const
 {
-    const Lock lock(m_mutex);
-    return m_posted || m_drawingAhead;
+    return m_drawingThread.isBusy();
 }
 
 void VirtualSetSource::drawAheadFor(const Posted& posted, TimePoint now)
 {
-    if (m_state == SourceState::Active && mayStillShow(posted.ahead.at, now) &&
+    if (m_state == SourceState::Active && VirtualSetPacer::mayStillShow(posted.ahead.at, now) &&
         posted.shot.inputs.size() == posted.shot.layers.size())
         composeFrame(posted.shot, posted.ahead);
 }
 
 void VirtualSetSource::composeFrame(const Shot& shot, const std::optional<Ahead>& ahead)
 {
-    QImage& canvas = m_renderer.frameCanvas();
-    std::shared_ptr<AVFrameBundle> frame;
-    LentBuffer pixels;
-    QRect area; // of the frame to write
-    // Rows go into the frame as soon as they are drawn, by the thread that drew them, which notes whether each is
-    // opaque while it is at hand: the frame can then say so, and nobody has to scan it.
-    m_opaqueRows.resize(size_t(vset::kFrameSize.height()));
-    const auto convertRows = [&](int top, int bottom) {
-        const QRect rows = area & QRect(0, top, canvas.width(), bottom - top);
-        copyImageToFrame(canvas, rows, *frame);
-        for (int y = rows.top(); y <= rows.bottom(); ++y)
-            m_opaqueRows[size_t(y)] = isOpaque(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)), canvas.width());
-    };
-    QRect changed;
-    if (shot.blend) {
-        m_renderer.renderLayers(canvas, shot.layers, shot.blend->from, shot.inputs);
-        m_renderer.renderLayers(m_targetView, shot.layers, shot.blend->to, shot.inputs);
-        vset::blendViews(canvas, m_targetView, shot.blend->style, shot.blend->progress);
-        // The canvas no longer shows what the renderer remembers.
-        m_renderer.invalidate();
-        changed = canvas.rect();
-    } else {
-        const auto output = [&](const QRect& drawn) {
-            frame = nextFrame(drawn, area, pixels);
-            return VirtualSetRenderer::RowSink(convertRows);
-        };
-        changed = m_renderer.updateFrame(shot.layers, shot.camera, shot.layersVersion, shot.inputs, output);
-    }
-    if (changed.isEmpty() && m_lastFrame) {
-        const Lock lock(m_mutex);
-        m_ahead = ahead;
-        return;
-    }
-
-    // Canvas rows top first become frame rows bottom first. Rows that the renderer did not draw now, but that the
-    // frame lacks from frames before, are written here.
-    if (!frame) {
-        frame = nextFrame(changed, area, pixels);
-        ParallelRows::shared().run(area.top(), area.bottom() + 1, convertRows);
-    } else {
-        ParallelRows::shared().run(area.top(), changed.top(), convertRows);
-        ParallelRows::shared().run(changed.bottom() + 1, area.bottom() + 1, convertRows);
-    }
-    frame->opaque = std::ranges::all_of(m_opaqueRows, [](uint8_t opaque) { return opaque != 0; });
-    frame->sequence = ++m_frameCount;
-    m_produced.push_back({std::move(pixels), m_lastFrame ? changed : canvas.rect()});
+    const std::shared_ptr<AVFrameBundle> frame = m_composer.compose(shot);
     {
         const Lock lock(m_mutex);
-        m_lastFrame = frame;
+        if (frame)
+            m_lastFrame = frame;
         m_ahead = ahead;
     }
-    if (shot.offersFrames)
+    if (frame && shot.offersFrames)
         EarlyUploads::offer(frame);
-}
-
-std::shared_ptr<AVFrameBundle> VirtualSetSource::nextFrame(const QRect& changed, QRect& area, LentBuffer& pixels)
-{
-    // The buffer out longest is drawn into again once nobody reads its frame: it then lacks only what changed since.
-    const QSize size = vset::kFrameSize;
-    auto frame = std::make_shared<AVFrameBundle>();
-    frame->width = size.width();
-    frame->height = size.height();
-    frame->stride = size.width() * 4;
-    area = QRect(QPoint(0, 0), size);
-    pixels = {};
-    if (m_produced.size() == kKeptFrames) {
-        Produced& oldest = m_produced.front();
-        if (m_lastFrame && !oldest.pixels.isLent()) {
-            pixels = std::move(oldest.pixels);
-            area = changed;
-            for (size_t i = 1; i < m_produced.size(); ++i)
-                area |= m_produced[i].changed;
-        }
-        m_produced.pop_front();
-    }
-    if (!pixels.get())
-        pixels = LentBuffer(m_pool.acquire(size_t(frame->stride) * size_t(frame->height)));
-    frame->data = pixels.lend();
-    return frame;
 }
 
 QJsonObject VirtualSetSource::propertySchema() const
 {
-    return vset::propertySchema(int(m_config.layers.size()));
+    return vset::propertySchema(int(m_model.config().layers.size()));
 }
 
 void VirtualSetSource::setProperty(const QString& name, const QJsonValue& value)
@@ -384,253 +222,26 @@ void VirtualSetSource::setProperty(const QString& name, const QJsonValue& value)
         selectZoom(whole ? int(number) : 1, kDefaultMoveMs);
         return;
     }
-    for (const vset::CameraKey& key : vset::cameraKeys()) {
-        if (name == key.key) {
-            setCameraProperty(key, numberOf(value));
-            return;
-        }
-    }
-    setLayerProperty(name, value);
-}
-
-void VirtualSetSource::setCameraProperty(const vset::CameraKey& key, double value)
-{
-    const Lock lock(m_mutex);
-    if (key.field) {
-        vset::setCameraField(m_camera, *key.field, value);
-    } else {
-        m_camera.zoom = m_camera.zoomX = m_camera.zoomY = key.range.apply(float(value));
-    }
-    m_moveProgress = 1;
-}
-
-void VirtualSetSource::setLayerProperty(const QString& key, const QJsonValue& value)
-{
-    const std::optional<vset::LayerKey> parsed = vset::parseLayerKey(key);
-    if (!parsed)
-        return;
-    for (const vset::LayerFieldEntry& entry : vset::layerFields()) {
-        if (parsed->field == entry.key) {
-            const double number = entry.flag ? (value.isBool() && value.toBool() ? 1 : 0) : numberOf(value);
-            setLayerField(parsed->index, entry.field, number);
-            return;
-        }
-    }
+    edit(&VirtualSetModel::setProperty, name, value);
 }
 
 void VirtualSetSource::selectZoom(int number, int durationMs)
 {
     const Lock lock(m_mutex);
-    const int index = std::clamp(number - 1, 0, VirtualSetConfig::kPresetCount - 1);
-    if (index == m_currentPreset && m_moveProgress == 1)
-        return;
-    m_targetPreset = index;
-    m_moveFrom = m_camera;
-    if (durationMs > 0) {
-        m_moveDurationMs = durationMs;
-        m_moveProgress = 0;
-        m_moveStart = m_clock();
+    if (m_model.selectZoom(number, durationMs, m_clock()))
         drawMoveStartAhead();
-        return;
-    }
-    m_currentPreset = index;
-    m_moveDurationMs = 0;
-    m_camera = m_config.zoomPresets[size_t(index)].camera;
-    m_moveProgress = 1;
-}
-
-VirtualSetSource::MovePoint VirtualSetSource::moveAt(TimePoint at) const
-{
-    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(at - m_moveStart).count();
-    const float t = std::clamp(float(elapsed) / 1000000.0f / float(m_moveDurationMs), 0.0f, 1.0f);
-    const VirtualSetCamera& target = m_config.zoomPresets[size_t(m_targetPreset)].camera;
-    return {t, t >= 1 ? target : interpolated(m_moveFrom, target, eased(t))};
-}
-
-void VirtualSetSource::advanceMove()
-{
-    if (m_moveProgress >= 1)
-        return;
-    const MovePoint point = moveAt(m_clock());
-    m_moveProgress = point.progress;
-    m_camera = point.camera;
-    if (point.progress >= 1)
-        m_currentPreset = m_targetPreset;
 }
 
 VirtualSetCamera VirtualSetSource::cameraState() const
 {
     const Lock lock(m_mutex);
-    return m_camera;
+    return m_model.camera();
 }
 
 VirtualSetZoomPreset VirtualSetSource::zoomPreset(int number) const
 {
     const Lock lock(m_mutex);
-    if (number < 1 || number > VirtualSetConfig::kPresetCount)
-        return kNoPreset;
-    return m_config.zoomPresets[size_t(number - 1)];
-}
-
-template <typename Change>
-void VirtualSetSource::editPreset(int number, Change change)
-{
-    const Lock lock(m_mutex);
-    if (number < 1 || number > VirtualSetConfig::kPresetCount)
-        return;
-    change(m_config.zoomPresets[size_t(number - 1)]);
-    followRestingPreset(number - 1);
-}
-
-void VirtualSetSource::followRestingPreset(int index)
-{
-    if (index == m_currentPreset && m_moveProgress == 1)
-        m_camera = m_config.zoomPresets[size_t(index)].camera;
-}
-
-void VirtualSetSource::setZoomPreset(int number, const VirtualSetZoomPreset& preset)
-{
-    editPreset(number, [&preset](VirtualSetZoomPreset& stored) {
-        if (!preset.name.isEmpty())
-            stored.name = preset.name;
-        const VirtualSetCamera& from = preset.camera;
-        VirtualSetCamera& to = stored.camera;
-        to.x = vset::kPanRange.apply(from.x);
-        to.y = vset::kPanRange.apply(from.y);
-        to.zoomX = vset::kZoomRange.apply(from.zoomX);
-        to.zoomY = vset::kZoomRange.apply(from.zoomY);
-        updateMeanZoom(to);
-        to.rotateX = from.rotateX;
-        to.rotateY = from.rotateY;
-        to.rotateZ = from.rotateZ;
-    });
-}
-
-void VirtualSetSource::setZoomPresetField(int number, vset::CameraField field, double value)
-{
-    editPreset(number, [field, value](VirtualSetZoomPreset& stored) {
-        vset::setCameraField(stored.camera, field, value);
-        if (field == vset::CameraField::ZoomX || field == vset::CameraField::ZoomY)
-            updateMeanZoom(stored.camera);
-    });
-}
-
-void VirtualSetSource::restoreZoomPresets(
-    const std::array<VirtualSetZoomPreset, VirtualSetConfig::kPresetCount>& presets)
-{
-    const Lock lock(m_mutex);
-    m_config.zoomPresets = presets;
-    followRestingPreset(m_currentPreset);
-}
-
-void VirtualSetSource::setZoomPosition(int number, float x, float y)
-{
-    editPreset(number, [x, y](VirtualSetZoomPreset& stored) {
-        stored.camera.x = vset::kPanRange.apply(x);
-        stored.camera.y = vset::kPanRange.apply(y);
-    });
-}
-
-void VirtualSetSource::setZoomScale(int number, float zoom)
-{
-    editPreset(number, [zoom](VirtualSetZoomPreset& stored) {
-        stored.camera.zoom = stored.camera.zoomX = stored.camera.zoomY = vset::kZoomRange.apply(zoom);
-    });
-}
-
-void VirtualSetSource::setZoomRotation(int number, float rotateX, float rotateY, float rotateZ)
-{
-    editPreset(number, [=](VirtualSetZoomPreset& stored) {
-        stored.camera.rotateX = rotateX;
-        stored.camera.rotateY = rotateY;
-        stored.camera.rotateZ = rotateZ;
-    });
-}
-
-void VirtualSetSource::setMoveStyle(int style)
-{
-    const Lock lock(m_mutex);
-    m_moveStyle = style;
-}
-
-VirtualSetLayer* VirtualSetSource::layer(int index)
-{
-    if (index < 0 || index >= int(m_config.layers.size()))
-        return nullptr;
-    return &m_config.layers[size_t(index)];
-}
-
-template <typename Change>
-void VirtualSetSource::editLayer(int index, Change change)
-{
-    const Lock lock(m_mutex);
-    if (VirtualSetLayer* edited = layer(index)) {
-        change(*edited);
-        ++m_layersVersion;
-    }
-}
-
-void VirtualSetSource::setLayerField(int index, vset::LayerField field, double value)
-{
-    editLayer(index, [field, value](VirtualSetLayer& layer) { vset::setLayerField(layer, field, value); });
-}
-
-void VirtualSetSource::setLayerVisible(int index, bool visible)
-{
-    editLayer(index, [visible](VirtualSetLayer& layer) { layer.visible = visible; });
-}
-
-void VirtualSetSource::setLayerPosition(int index, float x, float y)
-{
-    editLayer(index, [x, y](VirtualSetLayer& layer) {
-        layer.x = vset::kPanRange.apply(x);
-        layer.y = vset::kPanRange.apply(y);
-    });
-}
-
-void VirtualSetSource::setLayerZoom(int index, float zoomX, float zoomY)
-{
-    editLayer(index, [zoomX, zoomY](VirtualSetLayer& layer) {
-        layer.zoomX = vset::kZoomRange.apply(zoomX);
-        layer.zoomY = vset::kZoomRange.apply(zoomY);
-    });
-}
-
-void VirtualSetSource::setLayerRotation(int index, float radians)
-{
-    editLayer(index, [radians](VirtualSetLayer& layer) { layer.rotateZ = radians; });
-}
-
-void VirtualSetSource::setLayerCrop(int index, float x1, float y1, float x2, float y2)
-{
-    editLayer(index, [=](VirtualSetLayer& layer) {
-        layer.cropX1 = vset::kCropRange.apply(std::min(x1, x2));
-        layer.cropX2 = vset::kCropRange.apply(std::max(x1, x2));
-        layer.cropY1 = vset::kCropRange.apply(std::min(y1, y2));
-        layer.cropY2 = vset::kCropRange.apply(std::max(y1, y2));
-    });
-}
-
-void VirtualSetSource::setLayerChromaKeyEnabled(int index, bool enabled)
-{
-    editLayer(index, [enabled](VirtualSetLayer& layer) { layer.chromaKeyEnabled = enabled; });
-}
-
-void VirtualSetSource::setLayerChromaColor(int index, const QColor& color)
-{
-    editLayer(index, [&color](VirtualSetLayer& layer) { layer.chromaKeyColor = color; });
-}
-
-void VirtualSetSource::setLayerChromaTolerance(int index, float tolerance)
-{
-    editLayer(index, [tolerance](VirtualSetLayer& layer) {
-        layer.chromaKeyTolerance = vset::kToleranceRange.apply(tolerance);
-    });
-}
-
-void VirtualSetSource::setLayerChromaSpill(int index, bool spill)
-{
-    editLayer(index, [spill](VirtualSetLayer& layer) { layer.chromaKeySpill = spill; });
+    return m_model.zoomPreset(number);
 }
 
 void VirtualSetSource::bindLayer(int index, SourceId id)
@@ -639,7 +250,7 @@ void VirtualSetSource::bindLayer(int index, SourceId id)
         Logger::get()->warn("VirtualSetSource: refusing to bind layer {} to its own set (id={})", index, id);
         return;
     }
-    editLayer(index, [id](VirtualSetLayer& layer) { layer.boundSourceId = id; });
+    edit(&VirtualSetModel::bindLayer, index, id);
 }
 
 bool VirtualSetSource::saveConfig()
@@ -647,28 +258,29 @@ bool VirtualSetSource::saveConfig()
     VirtualSetConfig config;
     {
         const Lock lock(m_mutex);
-        config = m_config;
+        config = m_model.config();
     }
     return config.saveToDirectory();
 }
 
 QImage VirtualSetSource::renderPreview(int number, QSize size)
 {
-    if (m_config.layers.empty())
+    if (m_model.config().layers.empty())
         return {};
     const RenderStack rendering(id());
-    const VirtualSetRenderer::Inputs inputs = m_renderer.askInputs(m_config.layers);
+    const VirtualSetRenderer::Inputs inputs = m_composer.renderer().askInputs(m_model.config().layers);
     std::vector<VirtualSetLayer> layers;
     VirtualSetCamera camera;
     {
         const Lock lock(m_mutex);
-        layers = m_config.layers;
-        camera = m_config.zoomPresets[size_t(std::clamp(number, 1, VirtualSetConfig::kPresetCount) - 1)].camera;
+        const VirtualSetConfig& config = m_model.config();
+        layers = config.layers;
+        camera = config.zoomPresets[size_t(std::clamp(number, 1, VirtualSetConfig::kPresetCount) - 1)].camera;
     }
     QImage view;
     // While the drawing thread draws, a renderer of the preview's own draws it from scratch rather than wait.
     if (std::unique_lock drawing(m_drawing, std::try_to_lock); drawing.owns_lock())
-        m_renderer.renderLayers(view, layers, camera, inputs);
+        m_composer.renderer().renderLayers(view, layers, camera, inputs);
     else
         VirtualSetRenderer(nullptr).renderLayers(view, layers, camera, inputs);
     if (size.width() < 1 || size.height() < 1 || size == view.size())

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "sources/FramePool.h"
+#include "core/NewestJobThread.h"
 #include "sources/ISource.h"
-#include "sources/LentBuffer.h"
+#include "virtualsets/VirtualSetComposer.h"
 #include "virtualsets/VirtualSetConfig.h"
 #include "virtualsets/VirtualSetFields.h"
+#include "virtualsets/VirtualSetModel.h"
 #include "virtualsets/VirtualSetMoveStyles.h"
+#include "virtualsets/VirtualSetPacer.h"
 #include "virtualsets/VirtualSetRenderer.h"
 
 #include "core/Time.h"
@@ -16,12 +18,10 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace sorvane {
@@ -37,15 +37,18 @@ class SourceRegistry;
 /// never waiting, when the thread is still drawing it. While the render tick asks for the set, its requests alone
 /// set that pace: anyone else asking in between is handed the newest finished frame.
 ///
-/// The bound inputs are asked before any lock of the set is taken, so no set holds its lock while another draws.
-/// Two locks: the drawing lock, held for a whole frame by whoever draws it (a request, the drawing thread or a
-/// preview), and the set's lock, taken after it or alone and only for a moment, which guards the description, the
-/// camera, the move and the frames handed out. A request only tries the drawing lock. The operations, the dialogs'
-/// direct reads of config() and the move fields, and every writer live on the GUI thread; of the set, the drawing
-/// thread reads only what a request hands it, and the clock. setClock() comes before the first frame.
+/// The set is the face of four parts: its model (the description, the camera and its move), a pacer that tells when
+/// requests come, a composer that draws frames, and the drawing thread. The bound inputs are asked before any lock of
+/// the set is taken, so no set holds its lock while another draws. The drawing lock, held for a whole frame by
+/// whoever draws with the composer (a request, the drawing thread or a preview), comes first; the set's lock, taken
+/// after it or alone and only for a moment, guards the model, the pacer and the frames handed out; the drawing
+/// thread's own lock, for handing it a frame to draw, comes last. A request only tries the drawing lock. The
+/// operations, the dialogs' direct reads of config() and the move fields, and every writer live on the GUI thread; of
+/// the set, the drawing thread reads only what a request hands it, and the clock. setClock() comes before the first
+/// frame.
 class VirtualSetSource : public ISource {
 public:
-    static constexpr int kDefaultMoveMs = 500;
+    static constexpr int kDefaultMoveMs = VirtualSetMove::kDefaultDurationMs;
 
     VirtualSetSource(SourceId id, std::string name, const VirtualSetConfig& config, const SourceRegistry* registry);
     ~VirtualSetSource() override;
@@ -56,7 +59,7 @@ public:
     bool start() override;
     void stop() override;
     FramePtr acquireFrame() override;
-    uint64_t frameCount() const override { return m_frameCount; }
+    uint64_t frameCount() const override { return m_composer.frameCount(); }
     SourceState state() const override { return m_state; }
     SourceInfo info() const override;
     QJsonObject propertySchema() const override;
@@ -66,10 +69,10 @@ public:
     /// frame before, as a tick is while the thread draws.
     bool isDrawingAhead() const;
 
-    const VirtualSetConfig& config() const { return m_config; }
-    int currentPreset() const { return m_currentPreset; }
-    int targetPreset() const { return m_targetPreset; }
-    float moveProgress() const { return m_moveProgress; }
+    const VirtualSetConfig& config() const { return m_model.config(); }
+    int currentPreset() const { return m_model.currentPreset(); }
+    int targetPreset() const { return m_model.targetPreset(); }
+    float moveProgress() const { return m_model.move().progress; }
 
     // Presets are numbered 1 to 8.
 
@@ -81,30 +84,60 @@ public:
     /// A copy; outside 1..8 a preset without a name at the identity.
     VirtualSetZoomPreset zoomPreset(int number) const;
     /// Takes every value of @p preset within its range, and keeps the old name when the new one is empty.
-    void setZoomPreset(int number, const VirtualSetZoomPreset& preset);
+    void setZoomPreset(int number, const VirtualSetZoomPreset& preset)
+    {
+        edit(&VirtualSetModel::setZoomPreset, number, preset);
+    }
     /// Changes one value of a preset and leaves the others exactly as they are.
-    void setZoomPresetField(int number, vset::CameraField field, double value);
+    void setZoomPresetField(int number, vset::CameraField field, double value)
+    {
+        edit(&VirtualSetModel::setZoomPresetField, number, field, value);
+    }
     /// Puts back presets taken from zoomPreset() before, exactly as they were.
-    void restoreZoomPresets(const std::array<VirtualSetZoomPreset, VirtualSetConfig::kPresetCount>& presets);
-    void setZoomPosition(int number, float x, float y);
-    void setZoomScale(int number, float zoom);
-    void setZoomRotation(int number, float rotateX, float rotateY, float rotateZ);
-    void setMoveStyle(int style);
+    void restoreZoomPresets(const std::array<VirtualSetZoomPreset, VirtualSetConfig::kPresetCount>& presets)
+    {
+        edit(&VirtualSetModel::restoreZoomPresets, presets);
+    }
+    void setZoomPosition(int number, float x, float y) { edit(&VirtualSetModel::setZoomPosition, number, x, y); }
+    void setZoomScale(int number, float zoom) { edit(&VirtualSetModel::setZoomScale, number, zoom); }
+    void setZoomRotation(int number, float rotateX, float rotateY, float rotateZ)
+    {
+        edit(&VirtualSetModel::setZoomRotation, number, rotateX, rotateY, rotateZ);
+    }
+    void setMoveStyle(int style) { edit(&VirtualSetModel::setMoveStyle, style); }
 
     // Layers are numbered from 0; other indices are ignored.
 
     /// Changes one value of a layer, within its range, and leaves the others exactly as they are.
-    void setLayerField(int index, vset::LayerField field, double value);
-    void setLayerVisible(int index, bool visible);
-    void setLayerPosition(int index, float x, float y);
-    void setLayerZoom(int index, float zoomX, float zoomY);
-    void setLayerRotation(int index, float radians);
+    void setLayerField(int index, vset::LayerField field, double value)
+    {
+        edit(&VirtualSetModel::setLayerField, index, field, value);
+    }
+    void setLayerVisible(int index, bool visible) { edit(&VirtualSetModel::setLayerVisible, index, visible); }
+    void setLayerPosition(int index, float x, float y) { edit(&VirtualSetModel::setLayerPosition, index, x, y); }
+    void setLayerZoom(int index, float zoomX, float zoomY)
+    {
+        edit(&VirtualSetModel::setLayerZoom, index, zoomX, zoomY);
+    }
+    void setLayerRotation(int index, float radians) { edit(&VirtualSetModel::setLayerRotation, index, radians); }
     /// Orders the corners, then holds each to 0..1.
-    void setLayerCrop(int index, float x1, float y1, float x2, float y2);
-    void setLayerChromaKeyEnabled(int index, bool enabled);
-    void setLayerChromaColor(int index, const QColor& color);
-    void setLayerChromaTolerance(int index, float tolerance);
-    void setLayerChromaSpill(int index, bool spill);
+    void setLayerCrop(int index, float x1, float y1, float x2, float y2)
+    {
+        edit(&VirtualSetModel::setLayerCrop, index, x1, y1, x2, y2);
+    }
+    void setLayerChromaKeyEnabled(int index, bool enabled)
+    {
+        edit(&VirtualSetModel::setLayerChromaKeyEnabled, index, enabled);
+    }
+    void setLayerChromaColor(int index, const QColor& color)
+    {
+        edit(&VirtualSetModel::setLayerChromaColor, index, color);
+    }
+    void setLayerChromaTolerance(int index, float tolerance)
+    {
+        edit(&VirtualSetModel::setLayerChromaTolerance, index, tolerance);
+    }
+    void setLayerChromaSpill(int index, bool spill) { edit(&VirtualSetModel::setLayerChromaSpill, index, spill); }
     /// Shows input @p id in the layer; kNoSource shows its still. The set's own id is refused.
     void bindLayer(int index, SourceId id);
 
@@ -117,38 +150,15 @@ public:
 private:
     using Lock = std::lock_guard<std::mutex>;
 
-    VirtualSetLayer* layer(int index);
-    template <typename Change>
-    void editLayer(int index, Change change);
-    template <typename Change>
-    void editPreset(int number, Change change);
-    void followRestingPreset(int index);
-    /// How far a move has come at @p at, and where it puts the camera.
-    struct MovePoint {
-        float progress = 1;
-        VirtualSetCamera camera;
-    };
-    MovePoint moveAt(TimePoint at) const;
-    void advanceMove();
+    /// Makes a change to the model under the set's lock.
+    template <typename... Parameters, typename... Arguments>
+    void edit(void (VirtualSetModel::*change)(Parameters...), Arguments&&... arguments)
+    {
+        const Lock lock(m_mutex);
+        (m_model.*change)(std::forward<Arguments>(arguments)...);
+    }
 
-    /// What a frame is drawn from, taken under the set's lock so that the drawing needs none.
-    struct Shot {
-        std::vector<VirtualSetLayer> layers;
-        uint64_t layersVersion = 0;
-        VirtualSetCamera camera;
-        /// A move shown as a picture transition, which blends the views from where it began and where it ends.
-        struct Blend {
-            int style = 0;
-            float progress = 0;
-            VirtualSetCamera from;
-            VirtualSetCamera to;
-        };
-        std::optional<Blend> blend;
-        VirtualSetRenderer::Inputs inputs;
-        /// Whether the frame is offered for uploading early: when it was asked for outside any set, as by a tick,
-        /// which may do other work while it is uploaded.
-        bool offersFrames = false;
-    };
+    using Shot = VirtualSetComposer::Shot;
     /// With the lock held: the set as it is now, seen from @p camera.
     Shot shotOf(const VirtualSetCamera& camera, VirtualSetRenderer::Inputs inputs, bool offersFrames) const;
 
@@ -158,9 +168,6 @@ private:
         VirtualSetCamera camera;
         uint64_t layersVersion = 0;
     };
-    /// Whether a frame drawn ahead for @p at may still be handed out at @p now: a frame that shows the camera more
-    /// than a tick behind the request that takes it is drawn again.
-    static bool mayStillShow(TimePoint at, TimePoint now);
     /// With the lock held: whether the frame drawn ahead shows the set as it is now.
     bool takeFrameDrawnAhead(TimePoint now);
     /// The frame of the last request, to a request within the same tick while frames are drawn ahead.
@@ -171,7 +178,6 @@ private:
     /// Notes the request at @p now, posts the next frame to draw ahead if the camera moves at the ticks' pace, and
     /// returns the newest finished frame.
     FramePtr noteRequest(TimePoint now, VirtualSetRenderer::Inputs inputs, bool offersFrames, bool byTick);
-    static TimePoint nextRequestAfter(TimePoint request, TimePoint::duration pace);
     /// With the lock held, as a move begins.
     void drawMoveStartAhead();
     struct Posted {
@@ -182,74 +188,40 @@ private:
     Posted postedFor(TimePoint at, VirtualSetRenderer::Inputs inputs, bool offersFrames) const;
     /// With the drawing lock held: draws @p posted, unless at @p now it comes too late to be handed out.
     void drawAheadFor(const Posted& posted, TimePoint now);
-    void drawingThreadFunc();
+    /// On the drawing thread: draws @p posted when no request or preview draws a frame of its own.
+    void drawPosted(const Posted& posted);
+    /// How the drawing thread runs, from its start to its end.
+    struct DrawingThreadScope;
     /// With the drawing lock held: draws @p shot and makes it the newest finished frame, drawn ahead for @p ahead.
     void composeFrame(const Shot& shot, const std::optional<Ahead>& ahead = std::nullopt);
-    /// The next frame, lent out of @p pixels, and in @p area what of it must be written for a frame that changed in
-    /// @p changed.
-    std::shared_ptr<AVFrameBundle> nextFrame(const QRect& changed, QRect& area, LentBuffer& pixels);
-    void setCameraProperty(const vset::CameraKey& key, double value);
-    void setLayerProperty(const QString& key, const QJsonValue& value);
 
     // Under m_mutex.
-    VirtualSetConfig m_config;
+    VirtualSetModel m_model;
     std::atomic<SourceState> m_state{SourceState::Idle};
-    std::atomic<uint64_t> m_frameCount{0};
-    int m_currentPreset = 0;
-    int m_targetPreset = 0;
-    float m_moveProgress = 1;
-    VirtualSetCamera m_camera;
-    VirtualSetCamera m_moveFrom;
-    TimePoint m_moveStart;
     TimeSource m_clock = steadyNow;
-    int m_moveDurationMs = kDefaultMoveMs;
-    int m_moveStyle = int(vset::MoveStyle::CameraMove);
-    uint64_t m_layersVersion = 0; ///< Changes with every layer edit, so the renderer knows to redraw.
 
-    /// Requests further apart than this are not taken for ticks: nothing is drawn ahead for them.
-    static constexpr TimePoint::duration kLongestTick = std::chrono::milliseconds(100);
-    /// A tick: the furthest behind or ahead of the request that takes it that a frame drawn ahead may show the
-    /// camera, and the furthest ahead of the request that asks for it that such a frame is drawn for.
-    static constexpr TimePoint::duration kAheadTolerance = std::chrono::microseconds(16667);
-    /// Requests closer to the one before are taken for the same tick.
-    static constexpr TimePoint::duration kSameTick = std::chrono::milliseconds(8);
     /// The newest finished frame; written with both locks held, so that either is enough to read it.
     std::shared_ptr<AVFrameBundle> m_lastFrame;
     std::optional<Ahead> m_ahead; ///< What m_lastFrame was drawn ahead for, until the next request.
-    /// The next frame to draw ahead, until a thread begins it: the drawing thread, or the next request's when that
-    /// comes first, as when the system has not yet run the drawing thread.
-    std::optional<Posted> m_posted;
     /// With the lock held: hands @p posted to the drawing thread, which it starts if need be.
     bool post(Posted posted);
-    std::condition_variable m_postedChanged;
-    bool m_stopDrawing = false;
-    bool m_drawingAhead = false; ///< Whether the drawing thread has begun a frame that it has not finished.
-    std::thread m_drawingThread; ///< Started by the first frame drawn ahead.
+    VirtualSetPacer m_pacer;
+    /// What the last request was handed, and what its bound inputs handed out to it.
     struct Request {
-        std::optional<TimePoint> at;
         FramePtr frame;
-        bool drawsAhead = false;           ///< Whether a frame is drawn ahead for the next one.
-        TimePoint::duration pace{};        ///< How long after the request before it came; zero for the first.
-        VirtualSetRenderer::Inputs inputs; ///< What the bound inputs handed out to it.
+        VirtualSetRenderer::Inputs inputs;
         bool offersFrames = false;
-        bool byTick = false; ///< Whether the render tick asked.
     };
     Request m_lastRequest;
     mutable std::mutex m_mutex;
 
-    // Under m_drawing.
-    static constexpr size_t kKeptFrames = 3;
-    /// The buffer of a frame handed out, and the area in which that frame differs from the one before.
-    struct Produced {
-        LentBuffer pixels;
-        QRect changed;
-    };
-    std::deque<Produced> m_produced;   ///< The last few frames, newest last.
-    std::vector<uint8_t> m_opaqueRows; ///< Whether each row of the frame canvas is, as of its last copy to a frame.
-    FramePool m_pool;
-    VirtualSetRenderer m_renderer;
-    QImage m_targetView;
+    // Under m_drawing, but for the inputs it asks, and its frame count.
+    VirtualSetComposer m_composer;
     std::mutex m_drawing; ///< Taken before m_mutex.
+
+    /// Draws the next frame ahead, started by the first. Until it begins that frame, the next request may take it
+    /// back and draw it itself, as when the system has not yet run the thread. Its lock comes after the others.
+    NewestJobThread<Posted, DrawingThreadScope> m_drawingThread{[this](const Posted& posted) { drawPosted(posted); }};
 };
 
 } // namespace sorvane
