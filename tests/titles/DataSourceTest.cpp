@@ -4,7 +4,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 #include "support/Widgets.h"
-#include "titles/data/DataSourceDialog.h"
+#include "titles/editor/DataSourceDialog.h"
 #include "titles/data/DataSourceManager.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "titles/TitleCanvas.h"
+#include "titles/editor/TitleCanvas.h"
 #include "titles/TitleFile.h"
 #include "titles/editor/TitleTools.h"
 
