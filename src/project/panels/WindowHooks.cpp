@@ -14,9 +14,8 @@ Project::WindowHooks windowHooks(QMainWindow& window)
                              const QString& filter) { return prompt::openFile(parent, title, start, filter); },
         .saveFile = [parent](const QString& title, const QString& start,
                              const QString& filter) { return prompt::saveFile(parent, title, start, filter); },
-        .confirm = [parent](const QString& title, const QString& question) {
-            return prompt::confirm(parent, title, question);
-        },
+        .confirm = [parent](const QString& title,
+                            const QString& question) { return prompt::confirm(parent, title, question); },
         .critical = [parent](const QString& title, const QString& text) { prompt::critical(parent, title, text); },
         .saveLayout = [parent] { return parent->saveState(0); },
         .restoreLayout = [parent](const QByteArray& layout) { parent->restoreState(layout, 0); },
