@@ -5,6 +5,7 @@
 #include "core/OutputTarget.h"
 #include "core/Secrets.h"
 #include "output/streaming/HostLookup.h"
+#include "sources/QueueBudgets.h"
 
 #include <algorithm>
 
@@ -15,8 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr size_t kQueuedFrames = 3;
-constexpr size_t kQueueBytes = kQueuedFrames * kFullHdPictureBytes;
+constexpr size_t kQueuedFrames = queueBudget(PictureQueueKind::StreamOutput).entries;
+constexpr size_t kQueueBytes = queueBudget(PictureQueueKind::StreamOutput).bytes;
 constexpr int kFramesPerLogLine = 300;
 constexpr std::chrono::milliseconds kLongestReconnectDelay = 30s;
 constexpr auto kStartTimeout = 3s;
