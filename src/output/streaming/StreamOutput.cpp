@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "core/Logger.h"
 #include "core/OutputTarget.h"
+#include "core/RetryRule.h"
 #include "core/Secrets.h"
 #include "output/streaming/HostLookup.h"
 #include "sources/QueueBudgets.h"
@@ -233,10 +234,10 @@ void StreamOutput::countBytes(int64_t bytes, TimePoint now)
 
 bool StreamOutput::reconnect()
 {
-    std::chrono::milliseconds delay(std::max(m_config.reconnectBaseDelayMs, 0));
-    for (int attempt = 0; attempt < m_config.reconnectAttempts; ++attempt, delay *= 2) {
-        delay = std::min(delay, kLongestReconnectDelay);
-        if (!m_stop.sleepUntil(steadyNow() + delay))
+    const RetryRule rule{std::chrono::milliseconds(m_config.reconnectBaseDelayMs), kLongestReconnectDelay,
+                         std::max(m_config.reconnectAttempts, 0)};
+    for (int attempt = 0; rule.allows(attempt); ++attempt) {
+        if (!m_stop.sleepUntil(steadyNow() + rule.delayBefore(attempt)))
             return false;
         // A fresh encoder starts on a key frame.
         if (m_writer.prepare(m_target, m_config.encoder) && openOutput())
