@@ -17,7 +17,7 @@
 #include "support/Process.h"
 #include "support/RtmpServer.h"
 #include "support/SoundCard.h"
-#include "titles/TitleCanvas.h"
+#include "titles/TitleLayout.h"
 #include "titles/TitleSource.h"
 #include "virtualsets/VirtualSetSource.h"
 
@@ -98,11 +98,11 @@ public:
 
 std::shared_ptr<TitleSource> makeTitle(SourceId id, const QString& text, double top)
 {
-    auto canvas = std::make_unique<TitleCanvas>(1920, 1080);
-    canvas->addElement({.type = TitleElementType::Rect, .rect = {40, top, 1400, 160}});
-    canvas->addElement({.text = text, .rect = {60, top + 40, 1200, 90}, .fontSize = 48});
+    TitleLayout layout(1920, 1080);
+    layout.addElement({.type = TitleElementType::Rect, .rect = {40, top, 1400, 160}});
+    layout.addElement({.text = text, .rect = {60, top + 40, 1200, 90}, .fontSize = 48});
     auto title = std::make_shared<TitleSource>(id, text.toStdString(), 1920, 1080);
-    title->setCanvas(std::move(canvas), 1, 1, 500);
+    title->setCanvas(std::move(layout), 1, 1, 500);
     return title;
 }
 

@@ -1,4 +1,4 @@
-#include "titles/TitleCanvas.h"
+#include "titles/TitleLayout.h"
 #include "titles/TitleSource.h"
 
 #include <benchmark/benchmark.h>
@@ -8,11 +8,11 @@ namespace {
 
 void lowerThirdStep(benchmark::State& state)
 {
-    auto canvas = std::make_unique<TitleCanvas>(1920, 1080);
-    canvas->addElement({.type = TitleElementType::Rect, .rect = {40, 756, 1400, 200}});
-    canvas->addElement({.text = "Lower Third Text", .rect = {40, 810, 700, 90}, .fontSize = 48});
+    TitleLayout layout(1920, 1080);
+    layout.addElement({.type = TitleElementType::Rect, .rect = {40, 756, 1400, 200}});
+    layout.addElement({.text = "Lower Third Text", .rect = {40, 810, 700, 90}, .fontSize = 48});
     TitleSource title(1, "Title", 1920, 1080);
-    title.setCanvas(std::move(canvas), 1, 1, std::numeric_limits<int>::max());
+    title.setCanvas(std::move(layout), 1, 1, std::numeric_limits<int>::max());
     title.start();
     title.hide();
     for (auto _ : state)

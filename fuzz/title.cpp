@@ -1,7 +1,7 @@
 // Title files: read, laid out on a small canvas and drawn, as a title input does when it loads one.
 
-#include "titles/TitleCanvas.h"
 #include "titles/TitleFile.h"
+#include "titles/TitleLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<TitleFile> file = TitleFile::parse(bytes);
     if (!file)
         return 0;
-    TitleCanvas canvas(64, 36);
-    canvas.loadElements(file->elements);
-    canvas.renderToImage();
+    TitleLayout layout(64, 36);
+    layout.loadElements(file->elements);
+    layout.renderToImage();
     file->serialize();
     return 0;
 }

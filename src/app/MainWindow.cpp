@@ -21,7 +21,7 @@
 #include "sources/ClockSource.h"
 #include "sources/TickerSource.h"
 #include "titles/TitleSource.h"
-#include "titles/data/DataSourceDialog.h"
+#include "titles/editor/DataSourceDialog.h"
 #include "ui/strip/InputStripPanel.h"
 #include "ui/transitions/TransitionBar.h"
 #include "virtualsets/VirtualSetSource.h"

@@ -2,7 +2,8 @@
 
 #include "core/Logger.h"
 #include "engine/SceneCompositor.h"
-#include "project/SnapshotPanel.h"
+#include "project/panels/SnapshotPanel.h"
+#include "project/panels/WindowHooks.h"
 #include "studio/Engine.h"
 #include "studio/Production.h"
 #include "widgets/Layout.h"
@@ -42,7 +43,7 @@ void ProjectFiles::start()
     });
 
     m_project = std::make_unique<Project>(Project::Links{
-        .window = &m_window,
+        .window = windowHooks(m_window),
         .registry = &m_engine.registry(),
         .compositor = m_engine.compositor(),
         .hotkeys = &m_hotkeys,

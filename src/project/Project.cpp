@@ -7,12 +7,10 @@
 #include "core/Logger.h"
 #include "engine/SceneCompositor.h"
 #include "engine/SourceRegistry.h"
-#include "widgets/Prompts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QMainWindow>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -98,7 +96,8 @@ bool Project::openProject(const QString& path)
 QString Project::askForOpenPath() const
 {
     QDir().mkpath(defaultFolder());
-    return prompt::openFile(m_links.window, "Ouvrir un projet", defaultFolder(), kFilter);
+    const auto& ask = m_links.window.openFile;
+    return ask ? ask("Ouvrir un projet", defaultFolder(), kFilter) : QString();
 }
 
 bool Project::saveProject()
@@ -136,7 +135,8 @@ QString Project::askForSavePath() const
 {
     QDir().mkpath(defaultFolder());
     const QString proposed = proposedPath();
-    const QString answer = prompt::saveFile(m_links.window, "Sauvegarder le projet", proposed, kFilter);
+    const auto& ask = m_links.window.saveFile;
+    const QString answer = ask ? ask("Sauvegarder le projet", proposed, kFilter) : QString();
     if (answer.isEmpty())
         return {};
 
@@ -149,8 +149,9 @@ QString Project::askForSavePath() const
         path += kSuffix;
     // The dialog asked about the name it was given, not about this one.
     if (path != answer && QFileInfo::exists(path) &&
-        !prompt::confirm(m_links.window, "Sauvegarder le projet",
-                         QString("« %1 » existe déjà. Le remplacer ?").arg(QDir::toNativeSeparators(path)))) {
+        !(m_links.window.confirm &&
+          m_links.window.confirm("Sauvegarder le projet",
+                                 QString("« %1 » existe déjà. Le remplacer ?").arg(QDir::toNativeSeparators(path))))) {
         return {};
     }
     return path;
@@ -250,7 +251,7 @@ bool Project::readFromDisk(const QString& path, ProjectData& data)
     QString error;
     const std::optional<QByteArray> text = readFile(path, &error);
     if (!text) {
-        prompt::critical(m_links.window, "Open Failed", QString("Cannot open file:\n%1\n%2").arg(path, error));
+        reportFailure("Open Failed", QString("Cannot open file:\n%1\n%2").arg(path, error));
         Logger::get()->error("Project: cannot read '{}': {}", path, error);
         return false;
     }
@@ -258,15 +259,21 @@ bool Project::readFromDisk(const QString& path, ProjectData& data)
     QJsonParseError parsing;
     const QJsonDocument document = QJsonDocument::fromJson(*text, &parsing);
     if (parsing.error != QJsonParseError::NoError) {
-        prompt::critical(m_links.window, "Parse Error", "JSON parse error:\n" + parsing.errorString());
+        reportFailure("Parse Error", "JSON parse error:\n" + parsing.errorString());
         Logger::get()->error("Project: JSON parse error in '{}': {}", path, parsing.errorString());
         return false;
     }
     if (!parseJsonDocument(document, data)) {
-        prompt::critical(m_links.window, "Load Error", "Unrecognised project format.");
+        reportFailure("Load Error", "Unrecognised project format.");
         return false;
     }
     return true;
+}
+
+void Project::reportFailure(const QString& title, const QString& text) const
+{
+    if (m_links.window.critical)
+        m_links.window.critical(title, text);
 }
 
 ProjectData Project::collectState() const
@@ -310,8 +317,8 @@ ProjectData Project::collectState() const
         data.hotkeyBindings = m_links.hotkeys->toJson();
     if (m_links.midi)
         data.midiMappings = m_links.midi->toJson();
-    if (m_links.window)
-        data.uiState = QString::fromLatin1(m_links.window->saveState(0).toBase64());
+    if (m_links.window.saveLayout)
+        data.uiState = QString::fromLatin1(m_links.window.saveLayout().toBase64());
     return data;
 }
 
@@ -328,8 +335,8 @@ void Project::applyState(const ProjectData& data)
         m_links.hotkeys->fromJson(data.hotkeyBindings);
     if (m_links.midi && !data.midiMappings.isEmpty())
         m_links.midi->fromJson(data.midiMappings);
-    if (m_links.window && !data.uiState.isEmpty())
-        m_links.window->restoreState(QByteArray::fromBase64(data.uiState.toLatin1()), 0);
+    if (m_links.window.restoreLayout && !data.uiState.isEmpty())
+        m_links.window.restoreLayout(QByteArray::fromBase64(data.uiState.toLatin1()));
 
     Logger::get()->info("Project: state restored ({} sources, {} trigger rules)", data.sources.size(),
                         m_links.triggers ? m_links.triggers->rules().size() : 0);

@@ -2,14 +2,13 @@
 
 #include "project/ProjectData.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
 #include <map>
-
-class QMainWindow;
 
 namespace sorvane {
 
@@ -28,8 +27,20 @@ class Project : public QObject {
     Q_OBJECT
 
 public:
+    /// What the project asks of the operator and of the window around it. An empty question counts as cancelled, an
+    /// empty report leaves only the log line, and without the layout hooks the window's layout is not kept.
+    struct WindowHooks {
+        using FileQuestion = std::function<QString(const QString& title, const QString& start, const QString& filter)>;
+        FileQuestion openFile;
+        FileQuestion saveFile;
+        std::function<bool(const QString& title, const QString& question)> confirm;
+        std::function<void(const QString& title, const QString& text)> critical;
+        std::function<QByteArray()> saveLayout;
+        std::function<void(const QByteArray& layout)> restoreLayout;
+    };
+
     struct Links {
-        QMainWindow* window = nullptr; ///< Parent of the dialogs; its dock layout is saved too.
+        WindowHooks window;
         SourceRegistry* registry = nullptr;
         SceneCompositor* compositor = nullptr;
         TriggerEngine* triggers = nullptr;
@@ -121,6 +132,7 @@ private:
     QString proposedPath() const;
     QString askForSavePath() const;
     void setSaved(const QString& path);
+    void reportFailure(const QString& title, const QString& text) const;
     void restoreInputs(const ProjectData& data, std::map<SourceId, SourceId>& newIds);
     void restoreOverlays(const ProjectData& data, const std::map<SourceId, SourceId>* newIds);
 

@@ -15,7 +15,7 @@ struct TitleFile {
     int version = 1;
     int canvasW = 0; ///< For information: a reader keeps its own size.
     int canvasH = 0;
-    QJsonArray elements; ///< As TitleCanvas::elementsToJson() gives them.
+    QJsonArray elements; ///< As TitleLayout::elementsToJson() gives them.
     int inAnim = 0;
     int outAnim = 0;
     int durationMs = kDefaultDurationMs;

@@ -1,10 +1,8 @@
 #include "titles/TitleSource.h"
 
 #include "core/Files.h"
-#include "core/Painting.h"
 #include "sources/FrameImage.h"
 #include "sources/PropertySchema.h"
-#include "titles/TitleCanvas.h"
 
 #include <QRegion>
 
@@ -71,7 +69,7 @@ void drawFaded(const QImage& rgba, QRect ink, QPoint offset, int weight, uint8_t
 } // namespace
 
 TitleSource::TitleSource(SourceId id, std::string name, int width, int height)
-    : ISource(id, std::move(name)), m_size(width, height), m_canvas(std::make_unique<TitleCanvas>(width, height))
+    : ISource(id, std::move(name)), m_size(width, height), m_layout(width, height)
 {
 }
 
@@ -143,10 +141,10 @@ void TitleSource::setImage(const QImage& image)
     render();
 }
 
-void TitleSource::setCanvas(std::unique_ptr<TitleCanvas> canvas, int inKind, int outKind, int durationMs)
+void TitleSource::setCanvas(TitleLayout layout, int inKind, int outKind, int durationMs)
 {
     const std::scoped_lock lock(m_mutex);
-    m_canvas = std::move(canvas);
+    m_layout = std::move(layout);
     m_inKind = inKind;
     m_outKind = outKind;
     m_durationMs = durationMs;
@@ -162,9 +160,7 @@ bool TitleSource::loadTemplate(const QString& path)
         return false;
 
     const std::scoped_lock lock(m_mutex);
-    if (!m_canvas)
-        m_canvas = std::make_unique<TitleCanvas>(m_size.width(), m_size.height());
-    m_canvas->loadElements(file->elements);
+    m_layout.loadElements(file->elements);
     m_inKind = file->inAnim;
     m_outKind = file->outAnim;
     m_durationMs = file->durationMs;
@@ -175,13 +171,11 @@ bool TitleSource::loadTemplate(const QString& path)
 void TitleSource::setField(const QString& name, const QString& value)
 {
     const std::scoped_lock lock(m_mutex);
-    if (!m_canvas)
-        return;
     const QString placeholder = QString("{{%1}}").arg(name);
-    for (TitleElement element : std::vector(m_canvas->elements())) {
+    for (TitleElement element : std::vector(m_layout.elements())) {
         if (element.text.startsWith(placeholder)) {
             element.text = value;
-            m_canvas->updateElement(element);
+            m_layout.updateElement(element);
         }
     }
     render();
@@ -209,7 +203,7 @@ QImage TitleSource::choosePicture() const
 {
     if (!m_titleImage.isNull())
         return m_titleImage;
-    return m_canvas ? m_canvas->renderToImage() : makeCanvas(m_size).convertToFormat(QImage::Format_RGBA8888);
+    return m_layout.renderToImage();
 }
 
 void TitleSource::render()

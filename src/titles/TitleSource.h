@@ -4,6 +4,7 @@
 #include "sources/ISource.h"
 #include "sources/LentBuffer.h"
 #include "titles/TitleFile.h"
+#include "titles/TitleLayout.h"
 
 #include <QImage>
 #include <QRect>
@@ -15,9 +16,7 @@
 
 namespace sorvane {
 
-class TitleCanvas;
-
-/// A simple title on air: a finished picture, or a canvas of elements, that fades or slides in and fades out.
+/// A simple title on air: a finished picture, or a layout of elements, that fades or slides in and fades out.
 /// An animation takes one step for each acquired frame. Any thread may acquire frames; the rest is for the GUI thread.
 class TitleSource : public ISource {
 public:
@@ -34,9 +33,9 @@ public:
     void setProperty(const QString& name, const QJsonValue& value) override;
     QString category() const override { return "Title"; }
 
-    /// Shown in place of the canvas, until setCanvas().
+    /// Shown in place of the layout, until setCanvas().
     void setImage(const QImage& image);
-    void setCanvas(std::unique_ptr<TitleCanvas> canvas, int inKind, int outKind, int durationMs);
+    void setCanvas(TitleLayout layout, int inKind, int outKind, int durationMs);
     bool loadTemplate(const QString& path);
 
     /// Gives @p value to every element whose text begins with "{{name}}".
@@ -64,7 +63,7 @@ private:
     std::atomic<uint64_t> m_frameCount = 0;
 
     std::mutex m_mutex;
-    std::unique_ptr<TitleCanvas> m_canvas;
+    TitleLayout m_layout;
     QImage m_titleImage;
     int m_inKind = Fade;
     int m_outKind = 0;

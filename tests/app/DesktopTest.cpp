@@ -1,7 +1,7 @@
 #include "app/WindowFixture.h"
 
 #include "output/panels/OutputPanel.h"
-#include "project/SnapshotPanel.h"
+#include "project/panels/SnapshotPanel.h"
 #include "support/Desktop.h"
 #include "ui/strip/InputStripPanel.h"
 

@@ -5,7 +5,7 @@
 #include "network/BrowserSource.h"
 #include "network/CallSource.h"
 #include "project/Project.h"
-#include "project/SnapshotPanel.h"
+#include "project/panels/SnapshotPanel.h"
 #include "sources/ClockSource.h"
 #include "sources/ColorSource.h"
 #include "sources/MediaFileSource.h"

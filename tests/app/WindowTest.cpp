@@ -3,7 +3,7 @@
 #include "app/monitors/MonitorPanel.h"
 #include "app/monitors/TextureView.h"
 #include "engine/SceneCompositor.h"
-#include "project/SnapshotPanel.h"
+#include "project/panels/SnapshotPanel.h"
 #include "support/Clips.h"
 #include "support/Desktop.h"
 #include "support/FakeSource.h"

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "core/OutsideText.h"
 #include "core/Painting.h"
+#include "core/RetryRule.h"
 #include "core/Secrets.h"
 #include "core/Time.h"
 #include "support/Fifo.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QScopeGuard>
+
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,31 @@ TEST(Time, ALateSlotShiftsNoneOfTheSlotsAfterIt)
         EXPECT_EQ(nextSlot(slot, slot + milliseconds(late), milliseconds(16)), slot + milliseconds(next))
             << late << " ms late";
     }
+}
+
+TEST(RetryRule, WaitsDoubleUpToTheLongestForAsManyTriesAsAllowed)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        RetryRule rule;
+        std::vector<int> waitsMs; ///< Before each try allowed, and then none.
+    } cases[] = {
+        {{milliseconds(2000), milliseconds(30000), 10},
+         {2000, 4000, 8000, 16000, 30000, 30000, 30000, 30000, 30000, 30000}},
+        {{milliseconds(2000), milliseconds(15000), RetryRule::kWithoutEnd}, {2000, 4000, 8000, 15000, 15000, 15000}},
+        {{milliseconds(0), milliseconds(30000), 3}, {0, 0, 0}},
+        {{milliseconds(-5), milliseconds(30000), 2}, {0, 0}},
+        {{milliseconds(2000), milliseconds(30000), 0}, {}},
+    };
+    for (const auto& [rule, waitsMs] : cases) {
+        for (int attempt = 0; attempt < int(waitsMs.size()); ++attempt) {
+            EXPECT_TRUE(rule.allows(attempt)) << attempt;
+            EXPECT_EQ(rule.delayBefore(attempt).count(), waitsMs[size_t(attempt)]) << attempt;
+        }
+        EXPECT_EQ(rule.allows(int(waitsMs.size())), rule.attempts == RetryRule::kWithoutEnd);
+    }
+    const RetryRule endless{milliseconds(2000), milliseconds(15000)};
+    EXPECT_EQ(endless.delayBefore(INT_MAX).count(), 15000) << "no count of tries overflows the wait";
 }
 
 TEST(OutsideText, ShowsOneLineWithoutControlsAndCutsNamesBetweenCharacters)

@@ -6,6 +6,7 @@
 #include "engine/SceneCompositor.h"
 #include "engine/SourceRegistry.h"
 #include "engine/gl/OpenGLBackend.h"
+#include "project/panels/WindowHooks.h"
 #include "support/FakeSource.h"
 #include "support/FullDisk.h"
 #include "support/JsonText.h"
@@ -91,7 +92,7 @@ struct Projects : testing::Test {
     TriggerEngine triggers;
     HotkeyManager hotkeys;
     QMainWindow window;
-    Project project{{.window = &window,
+    Project project{{.window = windowHooks(window),
                      .registry = &registry,
                      .compositor = &compositor,
                      .triggers = &triggers,

@@ -5,7 +5,7 @@
 #include "engine/SourceRegistry.h"
 #include "engine/gl/OpenGLBackend.h"
 #include "project/SnapshotManager.h"
-#include "project/SnapshotPanel.h"
+#include "project/panels/SnapshotPanel.h"
 #include "support/FakeSource.h"
 #include "support/FullDisk.h"
 #include "support/Log.h"

@@ -4,8 +4,8 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Wait.h"
 #include "support/Widgets.h"
-#include "titles/data/DataSourceDialog.h"
 #include "titles/data/DataSourceManager.h"
+#include "titles/editor/DataSourceDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "support/Matchers.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
-#include "titles/TitleCanvas.h"
 #include "titles/TitleSource.h"
+#include "titles/editor/TitleCanvas.h"
 #include "titles/editor/TitleDesigner.h"
 
 #include <QGraphicsItem>

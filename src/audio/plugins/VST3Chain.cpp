@@ -1,3 +1,4 @@
+// Only the tests reach this file: nothing in the program uses it yet.
 #include "audio/plugins/VST3Chain.h"
 
 #include "core/Logger.h"

@@ -9,8 +9,7 @@
 namespace sorvane {
 namespace {
 
-constexpr size_t kQueuedFrames = 6;
-constexpr size_t kQueuedBytes = kQueuedFrames * kFullHdPictureBytes;
+constexpr const QueueBudget& kQueued = queueBudget(PictureQueueKind::StingerFrames);
 
 } // namespace
 
@@ -69,12 +68,7 @@ void StingerClip::decodeThreadFunc(const std::stop_token& stop, const QString& p
 
 void StingerClip::decodeAhead(const std::stop_token& stop, MediaDecoder& decoder)
 {
-    const auto hasRoom = [this] {
-        size_t bytes = 0;
-        for (const TimedFrame& queued : m_frames)
-            bytes += queued.frame->pictureBytes();
-        return m_frames.size() < kQueuedFrames && bytes < kQueuedBytes;
-    };
+    const auto hasRoom = [this] { return m_frames.hasRoom(kQueued); };
     const auto hasWork = [&] { return m_rewind || (!m_ended && hasRoom()); };
     std::unique_lock lock(m_mutex);
     while (m_wake.wait(lock, stop, hasWork) && !stop.stop_requested()) {

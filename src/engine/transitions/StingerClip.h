@@ -1,12 +1,12 @@
 #pragma once
 
 #include "sources/AVFrameBundle.h"
+#include "sources/PictureQueue.h"
 
 #include <QString>
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -41,6 +41,8 @@ private:
     struct TimedFrame {
         FramePtr frame;
         int64_t endUs = 0;
+
+        size_t bytes() const { return frame->pictureBytes(); }
     };
 
     void decodeThreadFunc(const std::stop_token& stop, const QString& path);
@@ -55,7 +57,7 @@ private:
     int64_t m_wantedUs = 0;
     bool m_rewind = false;
     bool m_ended = false;
-    std::deque<TimedFrame> m_frames; ///< The first is the one to show.
+    PictureQueue<TimedFrame> m_frames; ///< The first is the one to show.
     FramePtr m_shown;
     std::jthread m_thread;
 };

@@ -3,6 +3,7 @@
 #include "core/Time.h"
 #include "core/WorkQueue.h"
 #include "output/recording/RecordingFile.h"
+#include "sources/QueueBudgets.h"
 #include "sources/SourceId.h"
 
 #include <atomic>
@@ -19,7 +20,7 @@ class Recorder {
 public:
     /// Half a second of 1080p at 60 frames a second: enough to ride out a busy moment. An encoder that stays behind
     /// costs this much memory and no more, and loses frames.
-    static constexpr size_t kQueueBytes = 30 * kFullHdPictureBytes;
+    static constexpr size_t kQueueBytes = queueBudget(PictureQueueKind::Recording).bytes;
 
     struct Picture {
         FramePtr frame;

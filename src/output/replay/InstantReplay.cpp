@@ -27,16 +27,11 @@ void InstantReplay::captureAngleFrame(int angle, const AVFrameBundle& frame, int
     if (!frame.hasPicture())
         return;
     const std::scoped_lock lock(m_bufferMutex);
-    std::deque<ReplayFrame>& frames = m_angles[angle];
+    PictureQueue<ReplayFrame>& frames = m_angles[angle];
     frames.push_back({frame.data, frame.width, frame.height, frame.bytesPerRow(), timestampUs, angle});
-    size_t bytes = 0;
-    for (const ReplayFrame& each : frames)
-        bytes += each.bytes();
     while (frames.size() > kMaxFramesPerAngle || timestampUs - frames.front().timestampUs > m_window.count() ||
-           (bytes > kMaxBytesPerAngle && frames.size() > 1)) {
-        bytes -= frames.front().bytes();
+           (frames.bytes() > kMaxBytesPerAngle && frames.size() > 1))
         frames.pop_front();
-    }
 }
 
 void InstantReplay::setBufferDuration(int seconds)
@@ -181,7 +176,7 @@ const ReplayFrame* InstantReplay::findFrame(int64_t timeUs, int angle) const
     const auto found = m_angles.find(angle);
     if (found == m_angles.end())
         return nullptr;
-    const std::deque<ReplayFrame>& frames = found->second;
+    const PictureQueue<ReplayFrame>& frames = found->second;
     const auto later =
         std::ranges::find_if(frames, [&](const ReplayFrame& frame) { return frame.timestampUs > timeUs; });
     return later == frames.begin() ? nullptr : &*std::prev(later);

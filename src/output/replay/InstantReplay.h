@@ -2,6 +2,7 @@
 
 #include "core/Time.h"
 #include "sources/AVFrameBundle.h"
+#include "sources/PictureQueue.h"
 
 #include <atomic>
 #include <cstdint>
@@ -43,9 +44,9 @@ struct ReplayClip {
 class InstantReplay {
 public:
     static constexpr int kProgramAngle = 0;
-    static constexpr size_t kMaxFramesPerAngle = 150;
+    static constexpr size_t kMaxFramesPerAngle = queueBudget(PictureQueueKind::ReplayAngle).entries;
     /// The same at 1080p, for larger pictures. Frames shared with the program cost the same in memory.
-    static constexpr size_t kMaxBytesPerAngle = kMaxFramesPerAngle * kFullHdPictureBytes;
+    static constexpr size_t kMaxBytesPerAngle = queueBudget(PictureQueueKind::ReplayAngle).bytes;
     static constexpr double kMinSpeed = 0.1;
     static constexpr double kMaxSpeed = 2.0;
     static constexpr int kMinBufferSeconds = 10;
@@ -92,7 +93,7 @@ private:
     TimeSource m_now;
 
     mutable std::mutex m_bufferMutex;
-    std::map<int, std::deque<ReplayFrame>> m_angles;
+    std::map<int, PictureQueue<ReplayFrame>> m_angles;
     std::chrono::microseconds m_window = std::chrono::seconds(kDefaultBufferSeconds);
 
     mutable std::mutex m_playbackMutex; ///< Never held together with the other.

@@ -1,3 +1,4 @@
+// Only the tests reach this file: nothing in the program uses it yet.
 #pragma once
 
 #include "sources/ISource.h"

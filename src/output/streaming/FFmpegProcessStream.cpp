@@ -4,6 +4,7 @@
 #include "core/Painting.h"
 #include "output/streaming/ChannelPicture.h"
 #include "output/streaming/FFmpegCommand.h"
+#include "sources/QueueBudgets.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,8 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr size_t kQueuedFrames = 30;
-constexpr size_t kQueueBytes = kQueuedFrames * kFullHdPictureBytes;
+constexpr size_t kQueuedFrames = queueBudget(PictureQueueKind::StreamingChannelPipe).entries;
+constexpr size_t kQueueBytes = queueBudget(PictureQueueKind::StreamingChannelPipe).bytes;
 constexpr auto kSoundInterval = 2ms;
 constexpr size_t kShortestLine = 5;
 constexpr size_t kLongestLine = 64 * 1024;

@@ -3,8 +3,10 @@
 #include "core/Files.h"
 #include "core/Logger.h"
 #include "core/OutputTarget.h"
+#include "core/RetryRule.h"
 #include "core/Secrets.h"
 #include "output/streaming/HostLookup.h"
+#include "sources/QueueBudgets.h"
 
 #include <algorithm>
 
@@ -15,8 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr size_t kQueuedFrames = 3;
-constexpr size_t kQueueBytes = kQueuedFrames * kFullHdPictureBytes;
+constexpr size_t kQueuedFrames = queueBudget(PictureQueueKind::StreamOutput).entries;
+constexpr size_t kQueueBytes = queueBudget(PictureQueueKind::StreamOutput).bytes;
 constexpr int kFramesPerLogLine = 300;
 constexpr std::chrono::milliseconds kLongestReconnectDelay = 30s;
 constexpr auto kStartTimeout = 3s;
@@ -232,10 +234,10 @@ void StreamOutput::countBytes(int64_t bytes, TimePoint now)
 
 bool StreamOutput::reconnect()
 {
-    std::chrono::milliseconds delay(std::max(m_config.reconnectBaseDelayMs, 0));
-    for (int attempt = 0; attempt < m_config.reconnectAttempts; ++attempt, delay *= 2) {
-        delay = std::min(delay, kLongestReconnectDelay);
-        if (!m_stop.sleepUntil(steadyNow() + delay))
+    const RetryRule rule{std::chrono::milliseconds(m_config.reconnectBaseDelayMs), kLongestReconnectDelay,
+                         std::max(m_config.reconnectAttempts, 0)};
+    for (int attempt = 0; rule.allows(attempt); ++attempt) {
+        if (!m_stop.sleepUntil(steadyNow() + rule.delayBefore(attempt)))
             return false;
         // A fresh encoder starts on a key frame.
         if (m_writer.prepare(m_target, m_config.encoder) && openOutput())

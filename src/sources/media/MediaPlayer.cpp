@@ -1,5 +1,7 @@
 #include "sources/media/MediaPlayer.h"
 
+#include "sources/QueueBudgets.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -13,8 +15,7 @@ constexpr int64_t kSoundLeadUs = 500'000;
 
 /// Time enough to open the next file unseen. Waiting pictures are what a playing clip costs in memory.
 constexpr int64_t kPictureLeadUs = 150'000;
-constexpr size_t kMostWaitingPictures = 12;
-constexpr size_t kMostWaitingBytes = kMostWaitingPictures * kFullHdPictureBytes;
+constexpr const QueueBudget& kWaiting = queueBudget(PictureQueueKind::ClipPictures);
 
 } // namespace
 
@@ -92,7 +93,7 @@ void MediaPlayer::feedSound(int64_t nowUs)
 
 bool MediaPlayer::feedPicture(int64_t nowUs)
 {
-    if (!m_timeline.needsPicture(nowUs + kPictureLeadUs, kMostWaitingPictures, kMostWaitingBytes))
+    if (!m_timeline.needsPicture(nowUs + kPictureLeadUs, kWaiting.entries, kWaiting.bytes))
         return false;
     const auto picture = m_clip->takePicture(nowUs - m_runStartUs);
     if (!picture)

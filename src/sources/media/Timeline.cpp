@@ -63,10 +63,7 @@ bool Timeline::needsPicture(int64_t untilUs, size_t maxCount, size_t maxBytes)
 {
     const std::scoped_lock lock(m_mutex);
     catchUp();
-    size_t bytes = 0;
-    for (const Waiting& waiting : m_waiting)
-        bytes += waiting.frame ? waiting.frame->pictureBytes() : 0;
-    return m_waiting.empty() || (m_waiting.size() < maxCount && bytes < maxBytes && m_waiting.back().dueUs <= untilUs);
+    return m_waiting.empty() || (m_waiting.hasRoom(maxCount, maxBytes) && m_waiting.back().dueUs <= untilUs);
 }
 
 FramePtr Timeline::currentPicture()

@@ -2,6 +2,7 @@
 
 #include "core/Time.h"
 #include "sources/MediaDecoder.h"
+#include "sources/PictureQueue.h"
 
 #include <QSize>
 
@@ -50,6 +51,8 @@ private:
     struct Waiting {
         int64_t dueUs = 0;
         std::shared_ptr<AVFrameBundle> frame;
+
+        size_t bytes() const { return frame ? frame->pictureBytes() : 0; }
     };
 
     int64_t readClock() const;
@@ -61,7 +64,7 @@ private:
     TimePoint m_anchoredAt;
     bool m_running = false;
     std::deque<ClipRun> m_runs;
-    std::deque<Waiting> m_waiting;
+    PictureQueue<Waiting> m_waiting;
     FramePtr m_current;
     uint64_t m_shown = 0;
 };

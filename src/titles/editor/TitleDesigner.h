@@ -1,7 +1,7 @@
 #pragma once
 
-#include "titles/TitleCanvas.h"
 #include "titles/TitleFile.h"
+#include "titles/editor/TitleCanvas.h"
 #include "titles/editor/TitleTools.h"
 
 #include <QDialog>

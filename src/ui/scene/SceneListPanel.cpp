@@ -1,3 +1,4 @@
+// Only the tests reach this file: nothing in the program uses it yet.
 #include "ui/scene/SceneListPanel.h"
 
 #include "engine/SceneCompositor.h"

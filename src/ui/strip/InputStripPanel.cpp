@@ -7,6 +7,7 @@
 #include "network/panels/BrowserMenu.h"
 #include "sources/MediaFileSource.h"
 #include "sources/PlaylistSource.h"
+#include "sources/QueueBudgets.h"
 #include "ui/strip/InputSearchDialog.h"
 #include "ui/strip/InputThumbnailWidget.h"
 #include "ui/strip/Thumbnail.h"
@@ -42,9 +43,9 @@ constexpr int kSearchMinimumWidth = 26;
 constexpr int kSearchMaximumWidth = 200;
 
 /// Room for a round of every card in view, and for the rounds of cards that a rebuild gave other inputs meanwhile.
-constexpr size_t kThumbnailBacklog = 256;
+constexpr size_t kThumbnailBacklog = queueBudget(PictureQueueKind::ThumbnailRequests).entries;
 /// The frames waiting are the inputs' own, but held here they cannot be recycled.
-constexpr size_t kThumbnailBacklogBytes = 64 * kFullHdPictureBytes;
+constexpr size_t kThumbnailBacklogBytes = queueBudget(PictureQueueKind::ThumbnailRequests).bytes;
 
 /// What the panel needs above and below its cards.
 constexpr int kSurroundHeight = kHeaderHeight + 2 * kCardMargin + kScrollBarHeight;

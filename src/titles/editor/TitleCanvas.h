@@ -1,17 +1,15 @@
 #pragma once
 
-#include "titles/TitleElement.h"
+#include "titles/TitleLayout.h"
 
 #include <QGraphicsScene>
-#include <QImage>
-#include <QJsonArray>
 
 #include <vector>
 
 namespace sorvane {
 
-/// The elements of one simple title, the first drawn first. Renders them into a picture, and shows them as items
-/// that the operator can pick and drag. GUI thread only.
+/// A title's layout as items that the operator can pick and drag in the designer. Every change of the elements
+/// paints their items anew. GUI thread only.
 class TitleCanvas : public QGraphicsScene {
     Q_OBJECT
 
@@ -20,14 +18,13 @@ public:
 
     TitleCanvas(int width, int height, QObject* parent = nullptr);
 
-    int canvasW() const { return m_size.width(); }
-    int canvasH() const { return m_size.height(); }
+    const TitleLayout& layout() const { return m_layout; }
+    int canvasW() const { return m_layout.size().width(); }
+    int canvasH() const { return m_layout.size().height(); }
     void setCanvasSize(int width, int height);
 
-    const std::vector<TitleElement>& elements() const { return m_elements; }
-
-    /// The first element with this id, since a file may repeat one. Valid until the list changes.
-    const TitleElement* findElement(int id) const;
+    const std::vector<TitleElement>& elements() const { return m_layout.elements(); }
+    const TitleElement* findElement(int id) const { return m_layout.findElement(id); }
 
     /// Gives the element the next id, and returns it.
     int addElement(TitleElement element);
@@ -35,11 +32,10 @@ public:
     void updateElement(const TitleElement& element);
 
     void loadElements(const QJsonArray& array);
-    QJsonArray elementsToJson() const;
+    QJsonArray elementsToJson() const { return m_layout.elementsToJson(); }
 
     /// The whole title on a transparent background, as RGBA8888.
-    QImage renderToImage() const;
-    static void paintElement(QPainter& painter, const TitleElement& element);
+    QImage renderToImage() const { return m_layout.renderToImage(); }
 
 signals:
     /// kNoElement when the press hit nothing. Do not change the elements from here: the press is still under way.
@@ -54,9 +50,7 @@ private:
     void rebuildScene();
     QGraphicsItem* addItemFor(const TitleElement& element);
 
-    QSize m_size;
-    int m_nextId = 1;
-    std::vector<TitleElement> m_elements;
+    TitleLayout m_layout;
     std::vector<QGraphicsItem*> m_items; ///< One for each element, in the same order; owned by the scene.
 };
 

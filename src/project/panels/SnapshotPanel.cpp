@@ -1,4 +1,4 @@
-#include "project/SnapshotPanel.h"
+#include "project/panels/SnapshotPanel.h"
 
 #include "project/SnapshotManager.h"
 #include "widgets/Controls.h"

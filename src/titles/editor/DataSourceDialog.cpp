@@ -1,4 +1,4 @@
-#include "titles/data/DataSourceDialog.h"
+#include "titles/editor/DataSourceDialog.h"
 
 #include "titles/data/DataSourceManager.h"
 #include "widgets/Controls.h"
