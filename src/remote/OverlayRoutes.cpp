@@ -112,14 +112,15 @@ HttpResponse logo(const ApiContext& api, const JsonBody& body)
         return HttpResponse::error(400, "Missing 'path'");
     const QString path = QString::fromStdString(body.target("path", ""));
 
-    // A fraction is no channel and leaves the first; what is not a number at all is the peer's mistake.
+    // A number written as a fraction, such as 2.0, leaves the first channel; one that is not whole, or what is not a
+    // number at all, is the peer's mistake.
     int channel = 0;
     if (const Json* value = body.find("channel"); value && value->is_number_integer()) {
         if (value->is_number_unsigned() ? value->get<uint64_t>() > 7
                                         : (value->get<int64_t>() < 0 || value->get<int64_t>() > 7))
             return HttpResponse::error(400, "'channel' must be in [0..7]");
         channel = value->get<int>();
-    } else if (value && !value->is_number()) {
+    } else if (value && (!value->is_number() || value->get<double>() != std::trunc(value->get<double>()))) {
         return HttpResponse::error(400, "Missing or non-integer 'channel'");
     }
     if (!QFileInfo(path).isFile())

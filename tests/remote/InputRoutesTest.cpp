@@ -79,6 +79,10 @@ TEST_F(Api, AVolumeIsSetOnlyOnAnInputAndNoLouderThan24Db)
     const std::pair<QByteArray, QByteArray> cases[] = {
         {R"({"sourceId": )" + id + R"(, "dB": -3.3})", R"({"dB":-3.299999952316284,"sourceId":)" + id + "}"},
         {R"({"sourceId": )" + id + R"(, "dB": 24})", R"({"dB":24.0,"sourceId":)" + id + "}"},
+        {R"({"sourceId": )" + id + R"(, "dB": -1e308})", R"({"dB":-96.0,"sourceId":)" + id + "}"},
+        {R"({"sourceId": )" + id + R"(, "dB": 24})", R"({"dB":24.0,"sourceId":)" + id + "}"},
+        {R"({"sourceId": )" + id + R"(.5, "dB": -6})",
+         R"({"error":"a whole number is expected, not )" + id + R"(.5"})"},
         {R"({"sourceId": )" + id + R"(, "dB": 24.01})", R"({"error":"'dB' must be a number no louder than +24"})"},
         {R"({"sourceId": )" + id + R"(, "dB": 700})", R"({"error":"'dB' must be a number no louder than +24"})"},
         {R"({"sourceId": )" + id + R"(, "dB": 1e39})", R"({"error":"'dB' must be a number no louder than +24"})"},
