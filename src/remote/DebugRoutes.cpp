@@ -5,6 +5,7 @@
 #include "remote/JsonBody.h"
 #include "remote/NetworkInputs.h"
 #include "remote/RouteWorker.h"
+#include "sources/media/MediaBudget.h"
 #include "sources/media/MediaClip.h"
 
 #include <QFileInfo>
@@ -29,15 +30,20 @@ HttpResponse loadMedia(const ApiContext& api, const HttpRequest& request)
         Logger::get()->warn("debug/loadMedia: file does not exist: {}", path);
         return answer(false);
     }
-    if (api.registry && !api.networkInputs->mayAdd(*api.registry))
-        return HttpResponse::error(429, NetworkInputs::refusal());
+    // Until the file is opened, its pictures could be of any size.
+    if (api.registry) {
+        if (std::optional<std::string> refusal = api.networkInputs->refusal(*api.registry, mediaBudget::kInputBytes))
+            return HttpResponse::error(429, *refusal);
+    }
 
     // Opening probes the file, which takes a while for a large one: the GUI thread only adds what was opened.
     return api.worker->answerAfter<std::unique_ptr<MediaClip>>(
         [path] { return MediaClip::open(path); },
-        [&api, path, answer, addition = api.networkInputs->begin()](std::unique_ptr<MediaClip>& clip) {
+        [&api, path, answer,
+         addition = api.networkInputs->begin(mediaBudget::kInputBytes)](std::unique_ptr<MediaClip>& clip) {
+            const size_t bytes = clip ? mediaBudget::inputBytes(clip->size()) : 0;
             const SourceId added = clip ? api.loadMedia(QString::fromStdString(path), std::move(clip)) : kNoSource;
-            addition->done(added);
+            addition->done(added, bytes);
             return answer(added != kNoSource);
         });
 }

@@ -20,6 +20,8 @@ namespace {
 constexpr char kNoCompositor[] = "compositor not available";
 constexpr char kNoEngine[] = "engine not available";
 constexpr QSize kImageFrame{1920, 1080};
+/// What a picture input holds: its picture, fitted to kImageFrame, and its texture.
+constexpr size_t kImageBytes = size_t(kImageFrame.width()) * size_t(kImageFrame.height()) * 4 * 2;
 
 struct TransformKey {
     const char* key;
@@ -55,12 +57,14 @@ HttpResponse withImage(const ApiContext& api, int channel, const QString& path, 
         return HttpResponse::error(404, "File not found: " + path.toStdString());
     const SourceId current = api.compositor->overlayChannelSource(channel);
     const bool reuses = api.networkInputs->holds(current) && api.registry->sourceAs<ImageSource>(current);
-    if (!reuses && !api.networkInputs->mayAdd(*api.registry))
-        return HttpResponse::error(429, NetworkInputs::refusal());
+    if (!reuses) {
+        if (std::optional<std::string> refusal = api.networkInputs->refusal(*api.registry, kImageBytes))
+            return HttpResponse::error(429, *refusal);
+    }
 
     const SourceId id = reuses ? current : api.registry->nextId();
     auto image = std::make_shared<ImageSource>(id, std::move(name), path, kImageFrame.width(), kImageFrame.height());
-    std::shared_ptr<NetworkInputs::Addition> addition = reuses ? nullptr : api.networkInputs->begin();
+    std::shared_ptr<NetworkInputs::Addition> addition = reuses ? nullptr : api.networkInputs->begin(kImageBytes);
     return api.worker->answerAfter<bool>(
         [image] { return image->start(); },
         [&api, image, path, reuses, addition, place = std::move(place)](bool& started) {

@@ -212,6 +212,32 @@ TEST_F(Api, PeersAddAtMost32InputsAliveAtOnce)
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").status, 429);
 }
 
+TEST_F(Api, PeersInputsHoldNoMoreThanTheirShareOfMemory)
+{
+    constexpr size_t kMiB = size_t(1) << 20;
+    NetworkInputs inputs(1000 * kMiB);
+    EXPECT_FALSE(inputs.refusal(registry, 1000 * kMiB));
+    auto opening = inputs.begin(600 * kMiB);
+    EXPECT_EQ(inputs.refusal(registry, 500 * kMiB).value_or(""),
+              "the inputs added over the network may hold 1000 MiB, half of this machine's memory; they may hold "
+              "600 MiB already and this one 500 MiB more: remove one first")
+        << "one on its way counts with what it may hold";
+    const SourceId large = add("Large")->id();
+    opening->done(large, 300 * kMiB);
+    opening.reset();
+    EXPECT_TRUE(inputs.holds(large));
+    EXPECT_FALSE(inputs.refusal(registry, 700 * kMiB)) << "once opened, it counts with what it turned out to hold";
+    EXPECT_TRUE(inputs.refusal(registry, 701 * kMiB));
+
+    // An input that never came counts no more, and one that the operator removed makes room.
+    inputs.begin(1000 * kMiB).reset();
+    EXPECT_FALSE(inputs.refusal(registry, 700 * kMiB));
+    registry.removeSource(large);
+    EXPECT_FALSE(inputs.refusal(registry, 1000 * kMiB));
+    EXPECT_FALSE(inputs.holds(large));
+    EXPECT_GT(NetworkInputs::memoryShare(), size_t(100) << 20);
+}
+
 TEST_F(Api, PicturesAndMediaThatAPeerNamesAreReadWhileOtherRequestsAreAnswered)
 {
     server.setDebugCallbacks(

@@ -2,6 +2,7 @@
 #include "core/Files.h"
 #include "sources/MediaDecoder.h"
 #include "sources/MediaFileSource.h"
+#include "sources/media/MediaBudget.h"
 #include "sources/media/MediaClip.h"
 #include "sources/media/Soundtrack.h"
 #include "sources/media/Timeline.h"
@@ -76,6 +77,38 @@ TEST(MediaDecoder, DeliversEveryPictureSeeksAndSkipsWhatIsOver)
     const auto few = pictureTimes(decoder);
     ASSERT_EQ(few.size(), 7u);
     EXPECT_EQ(few.back(), all.back());
+}
+
+TEST(MediaDecoder, APictureLargerThan4KComesSmallerInItsShapeAndItsDecoderWithinItsMemory)
+{
+    const std::pair<const char*, QSize> cases[] = {
+        {"testsrc2=size=4096x4096:rate=25", {2880, 2880}},
+        {"testsrc2=size=3840x2160:rate=25", {3840, 2160}},
+        {"testsrc2=size=8000x1200:rate=25", {7436, 1114}},
+    };
+    for (const auto& [video, converted] : cases) {
+        SCOPED_TRACE(video);
+        MediaDecoder decoder;
+        ASSERT_TRUE(decoder.open(makeClip("large.mp4", {.video = video, .seconds = 0.08}).toStdString()));
+        EXPECT_GT(decoder.width(), converted.width() - 1) << "the file's own size is told";
+        QSize delivered;
+        decoder.setVideoCallback([&](const DecodedVideoFrame& picture) {
+            delivered = {picture.width, picture.height};
+        });
+        ASSERT_TRUE(decoder.readNextFrame());
+        EXPECT_EQ(delivered, converted);
+    }
+
+    // H.264 at 4096 × 4096 holds about four pictures per frame thread.
+    const size_t squarePicture = size_t(4096) * 4096 * 3 / 2;
+    const size_t uhdPicture = size_t(3840) * 2160 * 3 / 2;
+    EXPECT_EQ(mediaBudget::decoderThreads(squarePicture, 16), 2);
+    EXPECT_EQ(mediaBudget::decoderThreads(uhdPicture, 16), 4);
+    EXPECT_EQ(mediaBudget::decoderThreads(uhdPicture, 3), 3);
+    EXPECT_EQ(mediaBudget::decoderThreads(size_t(16384) * 16384 * 3, 16), 1);
+    EXPECT_EQ(mediaBudget::inputBytes({4096, 4096}), mediaBudget::inputBytes({3840, 2160}));
+    EXPECT_LE(mediaBudget::inputBytes({8192, 4320}), mediaBudget::kInputBytes);
+    EXPECT_LT(mediaBudget::inputBytes({1920, 1080}), mediaBudget::kInputBytes / 3);
 }
 
 TEST(MediaDecoder, CountsOnAcrossASpliceInATransportStream)
