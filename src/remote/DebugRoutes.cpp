@@ -1,5 +1,6 @@
 #include "remote/DebugRoutes.h"
 
+#include "core/Files.h"
 #include "core/Logger.h"
 #include "engine/SourceRegistry.h"
 #include "remote/JsonBody.h"
@@ -38,7 +39,10 @@ HttpResponse loadMedia(const ApiContext& api, const HttpRequest& request)
 
     // Opening probes the file, which takes a while for a large one: the GUI thread only adds what was opened.
     return api.worker->answerAfter<std::unique_ptr<MediaClip>>(
-        [path] { return MediaClip::open(path); },
+        [path](const std::stop_token& stop) {
+            // Judged again as it is opened: the path may name a FIFO by now, which would hold the worker for good.
+            return openRegularFile(QString::fromStdString(path)) ? MediaClip::open(path, stop) : nullptr;
+        },
         [&api, path, answer,
          addition = api.networkInputs->begin(mediaBudget::kInputBytes)](std::unique_ptr<MediaClip>& clip) {
             const size_t bytes = clip ? mediaBudget::inputBytes(clip->size()) : 0;

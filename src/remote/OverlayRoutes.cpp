@@ -66,7 +66,7 @@ HttpResponse withImage(const ApiContext& api, int channel, const QString& path, 
     auto image = std::make_shared<ImageSource>(id, std::move(name), path, kImageFrame.width(), kImageFrame.height());
     std::shared_ptr<NetworkInputs::Addition> addition = reuses ? nullptr : api.networkInputs->begin(kImageBytes);
     return api.worker->answerAfter<bool>(
-        [image] { return image->start(); },
+        [image](const std::stop_token&) { return image->start(); },
         [&api, image, path, reuses, addition, place = std::move(place)](bool& started) {
             if (!started)
                 return HttpResponse::error(500, "Failed to load image: " + path.toStdString());
