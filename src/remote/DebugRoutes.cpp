@@ -39,9 +39,11 @@ HttpResponse loadMedia(const ApiContext& api, const HttpRequest& request)
 
     // Opening probes the file, which takes a while for a large one: the GUI thread only adds what was opened.
     return api.worker->answerAfter<std::unique_ptr<MediaClip>>(
-        [path](const std::stop_token& stop) {
-            // Judged again as it is opened: the path may name a FIFO by now, which would hold the worker for good.
-            return openRegularFile(QString::fromStdString(path)) ? MediaClip::open(path, stop) : nullptr;
+        [path](const std::stop_token& stop) -> std::unique_ptr<MediaClip> {
+            // Judged again as it is opened, and read as it was judged: the path may name a FIFO by now, which would
+            // hold the worker for good.
+            FileDescriptor file = openRegularFile(QString::fromStdString(path));
+            return file ? MediaClip::open(std::move(file), path, stop) : nullptr;
         },
         [&api, path, answer,
          addition = api.networkInputs->begin(mediaBudget::kInputBytes)](std::unique_ptr<MediaClip>& clip) {

@@ -6,6 +6,7 @@
 #include "sources/media/MediaClip.h"
 #include "sources/media/Soundtrack.h"
 #include "sources/media/Timeline.h"
+#include "support/Fifo.h"
 #include "support/Log.h"
 
 #include <algorithm>
@@ -119,6 +120,24 @@ TEST(MediaDecoder, CountsOnAcrossASpliceInATransportStream)
     const auto times = pictureTimes(decoder);
     ASSERT_EQ(times.size(), 60u);
     EXPECT_NEAR(times.back(), 59e6 / 30, 1000);
+}
+
+TEST(MediaClip, AFileOpenedOnceIsReadAndRewoundWhateverItsPathNamesAfter)
+{
+    const QString path = makeClip("judged.mp4", {.seconds = 0.2});
+    FileDescriptor file = openRegularFile(path);
+    ASSERT_TRUE(file);
+    const Fifo fifo(path); // what a peer may put in its place once it was judged
+    ASSERT_TRUE(fifo.made());
+    const TimePoint start = steadyNow();
+    const auto clip = MediaClip::open(std::move(file), path.toStdString());
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->size(), QSize(320, 180));
+    while (clip->takePicture(INT64_MAX)) {
+    }
+    EXPECT_TRUE(clip->rewind());
+    EXPECT_TRUE(clip->takePicture(0));
+    EXPECT_LT(steadyNow() - start, Fifo::kPatience / 2);
 }
 
 TEST(MediaDecoder, GivesUpOnceAskedToWithoutCallingItAnError)
