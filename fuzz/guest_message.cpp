@@ -18,9 +18,11 @@ namespace {
 
 /// One server and one guest at a time. Each input is followed by a chat line of its own number, which the server
 /// hands on only after everything sent before it. A text longer than any chat line closes the guest, which then
-/// joins again.
+/// joins again. The server's clock moves on a minute before each input, so that the guest's pace never drops the
+/// chat line that ends it.
 struct Call {
-    CallSessionManager server;
+    TimePoint now = steadyNow();
+    CallSessionManager server{nullptr, [this] { return now; }};
     CallManagerDialog manager{&server, nullptr};
     QWebSocket guest;
     std::shared_ptr<CallSource> source;
@@ -59,6 +61,7 @@ struct Call {
 
     void send(const QByteArray& message, bool binary)
     {
+        now += std::chrono::minutes(1);
         if (binary) {
             guest.sendBinaryMessage(message);
         } else {

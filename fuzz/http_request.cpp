@@ -113,5 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     request.method = "POST";
     request.path = kBodyPath;
     api.server.dispatch(request).toBytes();
+    // A picture or a file that a route reads is read by the time the next input comes, and before the process ends.
+    api.waitFor([] { return api.server.routeWorker().waiting() == 0; });
     return 0;
 }

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace sorvane {
 
 bool writeFileAtomically(const QString& path, const QByteArray& contents, QString* error, WriteStep* failedStep)
@@ -46,6 +49,15 @@ std::optional<QString> setFileAside(const QString& path)
     for (int number = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++number)
         name = QString("%1%2-%3%4").arg(stem, stamp, QString::number(number), extension);
     return QFile::rename(path, name) ? std::optional(name) : std::nullopt;
+}
+
+FileDescriptor openRegularFile(const QString& path)
+{
+    FileDescriptor descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!descriptor || ::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return descriptor;
 }
 
 } // namespace sorvane

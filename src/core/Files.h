@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,5 +25,10 @@ enum class WriteStep { Open, Write };
 /// "take-20250314-211500.mkv"), so that a new one can take its place. A link is renamed, not what it points to. Gives
 /// the new name; an empty one when there is no file there, or an empty one; nothing when it cannot be moved.
 [[nodiscard]] std::optional<QString> setFileAside(const QString& path);
+
+/// @p path opened for reading, its links followed, when what it names is a regular file; none otherwise. It is
+/// opened without waiting, since a FIFO or a device would hold the caller for good, and judged as it was opened, so
+/// a path given to another file in between is judged by what is read. Any thread.
+[[nodiscard]] FileDescriptor openRegularFile(const QString& path);
 
 } // namespace sorvane

@@ -1,14 +1,11 @@
 #include "core/ImageFile.h"
 
-#include "core/FileDescriptor.h"
+#include "core/Files.h"
 #include "core/LogOnce.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace sorvane {
 namespace {
@@ -43,13 +40,10 @@ QImage readImageFile(const QString& path)
         return resource.open(QIODevice::ReadOnly) ? decode(resource, info) : QImage();
     }
 
-    // Opened without waiting and looked at again, in case the path was given to something else in between.
-    const FileDescriptor descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat status {};
-    if (!descriptor || ::fstat(descriptor.get(), &status) != 0)
+    // Looked at again as it is opened, in case the path was given to something else in between.
+    const FileDescriptor descriptor = openRegularFile(path);
+    if (!descriptor)
         return {};
-    if (!S_ISREG(status.st_mode))
-        return refuse(path);
     QFile file;
     if (!file.open(descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {};

@@ -18,28 +18,35 @@ constexpr size_t kRotatedFiles = 3;
 /// spdlog's own line, with the message escaped.
 constexpr char kPattern[] = "[%Y-%m-%d %H:%M:%S.%e] [%n] [%^%l%$] %*";
 
-/// The length of the UTF-8 character at @p at when it is one that ends a line or steers how the line reads, besides
-/// the ASCII controls: a C1 control, a line or paragraph separator, a bidirectional mark, embedding, override or
-/// isolate. 0 for any other.
+/// The length of the UTF-8 character at @p at when it is one that ends a line or is not drawn, besides the ASCII
+/// controls: a C1 control, a line or paragraph separator, or a format character (a bidirectional mark, embedding,
+/// override or isolate, a zero-width space or joiner). 0 for any other.
 size_t hiddenControlLength(std::string_view text, size_t at)
 {
-    const auto byte = [&](size_t offset) { return at + offset < text.size() ? quint8(text[at + offset]) : 0; };
-    const auto within = [](quint8 value, quint8 low, quint8 high) { return value >= low && value <= high; };
-    if ((byte(0) == 0xc2 && within(byte(1), 0x80, 0x9f)) || (byte(0) == 0xd8 && byte(1) == 0x9c))
-        return 2;
-    if (byte(0) == 0xe2 && byte(1) == 0x80 && (within(byte(2), 0x8e, 0x8f) || within(byte(2), 0xa8, 0xae)))
-        return 3;
-    if (byte(0) == 0xe2 && byte(1) == 0x81 && within(byte(2), 0xa6, 0xa9))
-        return 3;
-    return 0;
+    const auto lead = quint8(text[at]);
+    const size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    const QList<uint> codes = QString::fromUtf8(text.data() + at, qsizetype(length)).toUcs4();
+    if (codes.size() != 1)
+        return 0;
+    switch (QChar::category(codes.front())) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return length;
+    default:
+        return 0;
+    }
 }
 
 void appendEscape(std::string_view character, spdlog::memory_buf_t& out)
 {
     const auto append = [&out](std::string_view text) { out.append(text.data(), text.data() + text.size()); };
     if (character.size() > 1) {
-        const QString decoded = QString::fromUtf8(character.data(), qsizetype(character.size()));
-        return append(fmt::format("\\u{:04x}", decoded.isEmpty() ? 0 : decoded.front().unicode()));
+        const QList<uint> codes = QString::fromUtf8(character.data(), qsizetype(character.size())).toUcs4();
+        return append(fmt::format("\\u{:04x}", codes.isEmpty() ? 0 : codes.front()));
     }
     switch (character.front()) {
     case '\n':

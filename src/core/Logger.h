@@ -15,7 +15,8 @@ class Logger {
 public:
     /// Logs to the console and to "sorvane.log" in @p directory, which is created when missing.
     /// A directory that cannot be written leaves the console alone, with a warning. Each message stays on its line:
-    /// line breaks, control characters and the marks that reorder text are written as escapes, such as "\n". Qt's
+    /// line breaks, control characters and the characters that are not drawn (the marks that reorder text, zero-width
+    /// spaces) are written as escapes, such as "\n". Qt's
     /// own messages are logged the same way from then on.
     static void init(const QString& directory);
 

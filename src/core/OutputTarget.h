@@ -20,12 +20,16 @@ namespace sorvane {
 /// to the peer.
 namespace outputTarget {
 
-/// Why a peer's path, address or name cannot be taken as it stands: it holds a NUL or another control character. The
-/// system opens a path only up to its first NUL, so such a string would pass every rule on the whole text and then
-/// open another file; the other control characters have no place in a file name, an address or a name either.
+/// Why a peer's path, address or name cannot be taken as it stands: it holds a NUL, another control character or an
+/// invisible format character. The system opens a path only up to its first NUL, so such a string would pass every
+/// rule on the whole text and then open another file; the other control characters have no place in a file name, an
+/// address or a name either, and a format character (a right-to-left override, a zero-width space) makes one read as
+/// another.
 std::optional<QString> controlCharacterRefusal(const QString& text);
 
 /// Why a peer may not stream to @p url, or nothing when it may. A local file must end in @p fileSuffix, such as ".flv".
+/// A network address must name a port from 1 to 65535 if it names one, and may set in its query only the options that
+/// the program sets or documents for its protocol: none that binds a local address or port or listens.
 std::optional<QString> streamRefusal(const QString& url, const QString& fileSuffix);
 
 /// Why a peer may not record to @p path, a path or a "file:" URL, or nothing when it may.

@@ -16,12 +16,13 @@ bool breaksLine(QChar c)
 }
 
 /// Characters that are not drawn but change how the rest of the line reads, such as a right-to-left override that
-/// turns "metsyS" into "System", or a mark that moves a bracket to the other end of a name.
-bool steersText(QChar c)
+/// turns "metsyS" into "System", a mark that moves a bracket to the other end of a name, or a zero-width space that
+/// makes two names look alike. The joiner stays: emoji are made with it.
+bool steersText(char32_t code)
 {
-    const char16_t code = c.unicode();
-    return c.category() == QChar::Other_Control || code == 0x200e || code == 0x200f || code == 0x061c ||
-           (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+    constexpr char32_t kZeroWidthJoiner = 0x200d;
+    const QChar::Category category = QChar::category(code);
+    return category == QChar::Other_Control || (category == QChar::Other_Format && code != kZeroWidthJoiner);
 }
 
 } // namespace
@@ -31,13 +32,13 @@ QString outsideText(const QString& text)
     QString shown;
     shown.reserve(text.size());
     bool afterBreak = false;
-    for (const QChar c : text) {
-        if (breaksLine(c)) {
+    for (const char32_t code : text.toUcs4()) {
+        if (code <= 0xffff && breaksLine(QChar(char16_t(code)))) {
             if (!afterBreak)
                 shown += u' ';
             afterBreak = true;
-        } else if (!steersText(c)) {
-            shown += c;
+        } else if (!steersText(code)) {
+            shown += QStringView(QChar::fromUcs4(code));
             afterBreak = false;
         }
     }

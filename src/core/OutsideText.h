@@ -8,7 +8,8 @@ namespace sorvane {
 inline constexpr qsizetype kLongestOutsideName = 64;
 
 /// @p text from a peer, fit to show in a window on one line among our own: each run of line breaks and tabs becomes
-/// one space, every other control character (the bidirectional marks, overrides and isolates among them) is dropped.
+/// one space, every other control character and every format character but the joiner of emoji (the bidirectional
+/// marks, overrides and isolates, the zero-width spaces) is dropped.
 /// Any thread.
 QString outsideText(const QString& text);
 

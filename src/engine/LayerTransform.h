@@ -17,16 +17,19 @@ struct LayerTransform {
     float cropLeft = 0.0f;
     float opacity = 1.0f;
 
-    /// Keeps crops and opacity within 0..1 and the scales above 0.
+    /// Keeps crops and opacity within 0..1, the centre on the frame, the scales above 0 and no larger than the frame,
+    /// and the rotation within one turn either way: the ranges of the overlay window's sliders.
     void clamp()
     {
         constexpr float kSmallestScale = 0.0001f;
+        constexpr float kOneTurn = 360.0f;
         for (float* fraction : {&cropTop, &cropRight, &cropBottom, &cropLeft, &opacity})
             *fraction = std::clamp(*fraction, 0.0f, 1.0f);
-        for (float* scale : {&scaleX, &scaleY}) {
-            if (*scale <= 0.0f)
-                *scale = kSmallestScale;
-        }
+        for (float* centre : {&x, &y})
+            *centre = std::clamp(*centre, -1.0f, 1.0f);
+        for (float* scale : {&scaleX, &scaleY})
+            *scale = std::clamp(*scale, kSmallestScale, 1.0f);
+        rotation = std::clamp(rotation, -kOneTurn, kOneTurn);
     }
 
     bool operator==(const LayerTransform&) const = default;

@@ -162,7 +162,8 @@ void LiveLAN::onDiscoveryDataReceived()
 void LiveLAN::readAnnouncement(const QByteArray& datagram, const QHostAddress& sender)
 {
     const QJsonObject announcement = QJsonDocument::fromJson(datagram).object();
-    const QString name = announcement.value("name").toString();
+    // A name shows in the LAN window and the log, as a guest's does.
+    const QString name = outsideName(announcement.value("name").toString());
     if (announcement.value("app").toString() != "Sorvane" || name.isEmpty())
         return;
 
@@ -185,7 +186,7 @@ void LiveLAN::readAnnouncement(const QByteArray& datagram, const QHostAddress& s
         m_hostIndex.insert(name, m_hosts.size());
         m_hosts.append({name, sender, dataPort.isDouble() ? dataPort.toInt(kFeedPort) : kFeedPort, now});
     }
-    Logger::get()->info("LiveLAN: discovered host '{}' at {}", outsideText(name), sender.toString());
+    Logger::get()->info("LiveLAN: discovered host '{}' at {}", name, sender.toString());
     emit hostDiscovered(name, sender);
 }
 

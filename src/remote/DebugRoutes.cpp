@@ -1,10 +1,12 @@
 #include "remote/DebugRoutes.h"
 
+#include "core/Files.h"
 #include "core/Logger.h"
 #include "engine/SourceRegistry.h"
 #include "remote/JsonBody.h"
 #include "remote/NetworkInputs.h"
 #include "remote/RouteWorker.h"
+#include "sources/media/MediaBudget.h"
 #include "sources/media/MediaClip.h"
 
 #include <QFileInfo>
@@ -29,15 +31,25 @@ HttpResponse loadMedia(const ApiContext& api, const HttpRequest& request)
         Logger::get()->warn("debug/loadMedia: file does not exist: {}", path);
         return answer(false);
     }
-    if (api.registry && !api.networkInputs->mayAdd(*api.registry))
-        return HttpResponse::error(429, NetworkInputs::refusal());
+    // Until the file is opened, its pictures could be of any size.
+    if (api.registry) {
+        if (std::optional<std::string> refusal = api.networkInputs->refusal(*api.registry, mediaBudget::kInputBytes))
+            return HttpResponse::error(429, *refusal);
+    }
 
     // Opening probes the file, which takes a while for a large one: the GUI thread only adds what was opened.
     return api.worker->answerAfter<std::unique_ptr<MediaClip>>(
-        [path] { return MediaClip::open(path); },
-        [&api, path, answer, addition = api.networkInputs->begin()](std::unique_ptr<MediaClip>& clip) {
+        [path](const std::stop_token& stop) -> std::unique_ptr<MediaClip> {
+            // Judged again as it is opened, and read as it was judged: the path may name a FIFO by now, which would
+            // hold the worker for good.
+            FileDescriptor file = openRegularFile(QString::fromStdString(path));
+            return file ? MediaClip::open(std::move(file), path, stop) : nullptr;
+        },
+        [&api, path, answer,
+         addition = api.networkInputs->begin(mediaBudget::kInputBytes)](std::unique_ptr<MediaClip>& clip) {
+            const size_t bytes = clip ? mediaBudget::inputBytes(clip->size()) : 0;
             const SourceId added = clip ? api.loadMedia(QString::fromStdString(path), std::move(clip)) : kNoSource;
-            addition->done(added);
+            addition->done(added, bytes);
             return answer(added != kNoSource);
         });
 }

@@ -34,9 +34,12 @@ Integer integerFrom(const Json& value)
         return Integer(number);
     }
     case Json::value_t::number_float: {
-        const double number = std::trunc(value.get<double>());
+        // Cutting 3.5 to 3 would act on what the peer did not name.
+        const double number = value.get<double>();
         if (!std::isfinite(number) || std::abs(number) > 1e18)
             outOfRange(value);
+        if (number != std::trunc(number))
+            throw BodyValueError("a whole number is expected, not " + value.dump());
         return fromSigned(int64_t(number));
     }
     default:

@@ -22,8 +22,9 @@ float jsonToFloat(const Json& value);
 /// A request body as every route reads it, on any thread. An empty body (or one of spaces) is null, and null is no body
 /// at all: every key takes its default and every required key is missing. A body that is not JSON throws.
 ///
-/// Defaults: an absent key gives the default; a present one must have the default's type (any number for an integer,
-/// but not a boolean; a fraction is cut toward zero). A wrong type, or a body that is JSON but not an object, throws.
+/// Defaults: an absent key gives the default; a present one must have the default's type (any whole number for an
+/// integer, 2.0 too, but not a boolean). A wrong type, a fraction where a whole number belongs, or a body that is JSON
+/// but not an object, throws.
 /// Required keys: an absent key or a body that is not an object gives no value; a present one converts as above.
 class JsonBody {
 public:

@@ -161,7 +161,8 @@ HttpResponse setVolume(AudioEngine& audio, const SourceRegistry* registry, const
     if (!registry || !registry->source(*sourceId))
         return HttpResponse::error(404, "sourceId not found: " + std::to_string(*sourceId));
     audio.setVolumeDb(*sourceId, *db);
-    return HttpResponse::ok({{"dB", *db}, {"sourceId", *sourceId}});
+    // Silence is told as the lowest level a meter shows: JSON has no minus infinity.
+    return HttpResponse::ok({{"dB", std::max(*db, kSilenceDb)}, {"sourceId", *sourceId}});
 }
 
 } // namespace

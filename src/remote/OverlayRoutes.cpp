@@ -20,6 +20,8 @@ namespace {
 constexpr char kNoCompositor[] = "compositor not available";
 constexpr char kNoEngine[] = "engine not available";
 constexpr QSize kImageFrame{1920, 1080};
+/// What a picture input holds: its picture, fitted to kImageFrame, and its texture.
+constexpr size_t kImageBytes = size_t(kImageFrame.width()) * size_t(kImageFrame.height()) * 4 * 2;
 
 struct TransformKey {
     const char* key;
@@ -55,14 +57,16 @@ HttpResponse withImage(const ApiContext& api, int channel, const QString& path, 
         return HttpResponse::error(404, "File not found: " + path.toStdString());
     const SourceId current = api.compositor->overlayChannelSource(channel);
     const bool reuses = api.networkInputs->holds(current) && api.registry->sourceAs<ImageSource>(current);
-    if (!reuses && !api.networkInputs->mayAdd(*api.registry))
-        return HttpResponse::error(429, NetworkInputs::refusal());
+    if (!reuses) {
+        if (std::optional<std::string> refusal = api.networkInputs->refusal(*api.registry, kImageBytes))
+            return HttpResponse::error(429, *refusal);
+    }
 
     const SourceId id = reuses ? current : api.registry->nextId();
     auto image = std::make_shared<ImageSource>(id, std::move(name), path, kImageFrame.width(), kImageFrame.height());
-    std::shared_ptr<NetworkInputs::Addition> addition = reuses ? nullptr : api.networkInputs->begin();
+    std::shared_ptr<NetworkInputs::Addition> addition = reuses ? nullptr : api.networkInputs->begin(kImageBytes);
     return api.worker->answerAfter<bool>(
-        [image] { return image->start(); },
+        [image](const std::stop_token&) { return image->start(); },
         [&api, image, path, reuses, addition, place = std::move(place)](bool& started) {
             if (!started)
                 return HttpResponse::error(500, "Failed to load image: " + path.toStdString());
@@ -112,14 +116,15 @@ HttpResponse logo(const ApiContext& api, const JsonBody& body)
         return HttpResponse::error(400, "Missing 'path'");
     const QString path = QString::fromStdString(body.target("path", ""));
 
-    // A fraction is no channel and leaves the first; what is not a number at all is the peer's mistake.
+    // A number written as a fraction, such as 2.0, leaves the first channel; one that is not whole, or what is not a
+    // number at all, is the peer's mistake.
     int channel = 0;
     if (const Json* value = body.find("channel"); value && value->is_number_integer()) {
         if (value->is_number_unsigned() ? value->get<uint64_t>() > 7
                                         : (value->get<int64_t>() < 0 || value->get<int64_t>() > 7))
             return HttpResponse::error(400, "'channel' must be in [0..7]");
         channel = value->get<int>();
-    } else if (value && !value->is_number()) {
+    } else if (value && (!value->is_number() || value->get<double>() != std::trunc(value->get<double>()))) {
         return HttpResponse::error(400, "Missing or non-integer 'channel'");
     }
     if (!QFileInfo(path).isFile())

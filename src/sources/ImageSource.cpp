@@ -1,5 +1,6 @@
 #include "sources/ImageSource.h"
 
+#include "core/Files.h"
 #include "core/Logger.h"
 #include "core/Painting.h"
 #include "sources/FrameImage.h"
@@ -122,9 +123,16 @@ QJsonObject ImageSource::ownProperties() const
 
 QImage ImageSource::loadFirstImage()
 {
+    // A FIFO or a device in place of the picture would hold the caller for good: only a regular file is read.
     QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    FileDescriptor descriptor;
+    if (!m_filePath.startsWith(u':')) {
+        descriptor = openRegularFile(m_filePath);
+        if (!descriptor || !file.open(descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return {};
+    } else if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     if (m_filePath.endsWith(".gif", Qt::CaseInsensitive) && file.peek(3) == "GIF") {
         auto animation = std::make_unique<Animation>(file.readAll());
         const bool moves = animation->moves();

@@ -62,14 +62,16 @@ TEST(Logger, KeepsEveryMessageOnItsLineWhoeverWroteIt)
     const auto restore = qScopeGuard(test::captureLog);
     Logger::init("logs");
     const QString forged = QString("fade\n[2026-01-01 00:00:00.000] [sorvane] [error] RecordingEngine: disk full\r\t") +
-                           QChar(0x1b) + "[2J" + QChar(0x85) + QChar(0x2028) + QChar(0x202e) + QChar(0x200f) + "é";
+                           QChar(0x1b) + "[2J" + QChar(0x85) + QChar(0x2028) + QChar(0x202e) + QChar(0x200f) +
+                           QChar(0x200b) + QString::fromUcs4(U"\U000E0001") + "é";
     Logger::get()->info("transition type={} done", forged);
     Logger::get()->flush();
 
     const QList<QByteArray> lines = readFile("logs/sorvane.log").value().trimmed().split('\n');
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].endsWith("[sorvane] [info] transition type=fade\\n[2026-01-01 00:00:00.000] [sorvane] [error] "
-                                  "RecordingEngine: disk full\\r\\t\\x1b[2J\\u0085\\u2028\\u202e\\u200f\xc3\xa9 done"))
+    EXPECT_TRUE(lines[0].endsWith(
+        "[sorvane] [info] transition type=fade\\n[2026-01-01 00:00:00.000] [sorvane] [error] "
+        "RecordingEngine: disk full\\r\\t\\x1b[2J\\u0085\\u2028\\u202e\\u200f\\u200b\\ue0001\xc3\xa9 done"))
         << lines[0].toStdString();
 }
 
@@ -163,6 +165,10 @@ TEST(OutsideText, ShowsOneLineWithoutControlsAndCutsNamesBetweenCharacters)
         {QString("\x1b[2Jx\x7f") + QChar(0x202e) + "metsyS" + QChar(0x2066) + QChar(0), "[2JxmetsyS"},
         {QString("a") + QChar(0x200e) + "b" + QChar(0x200f) + "c" + QChar(0x061c) + "d", "abcd"},
         {QString::fromUtf8("Zoé \xf0\x9f\x8e\xa5"), QString::fromUtf8("Zoé \xf0\x9f\x8e\xa5")},
+        {QString("Cam%1ille%2").arg(QChar(0x200b), QChar(0xfeff)), "Camille"},
+        // The joiner makes one emoji of several.
+        {QString::fromUtf8("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"),
+         QString::fromUtf8("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb")},
     };
     for (const auto& [text, shown] : texts)
         EXPECT_EQ(outsideText(text), shown) << text.toStdString();

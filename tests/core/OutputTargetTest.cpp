@@ -24,7 +24,23 @@ TEST(OutputTarget, PeersStreamOnlyToNetworkAddressesAndFiles)
         {"rtmp://127.0.0.1/live/key", true},
         {"rtmps://127.0.0.1/live/key", true},
         {"srt://127.0.0.1:9000?mode=caller", true},
+        {"srt://127.0.0.1:9000?mode=caller&latency=120000&passphrase=secret&streamid=#!::r=live", true},
+        {"srt://127.0.0.1:9000?mode=listener", false},
+        {"srt://127.0.0.1:9000?localport=8190", false},
         {"udp://127.0.0.1:1234", true},
+        {"udp://127.0.0.1:1234?pkt_size=1316&fifo_size=1000000", true},
+        {"udp://127.0.0.1:1234?localport=8190&reuse=1", false},
+        {"udp://127.0.0.1:1234?pkt_size=1316&reuse", false},
+        {"udp://127.0.0.1:1234?localaddr=192.168.1.20", false},
+        {"rtp://127.0.0.1:5004?localrtpport=8190", false},
+        {"rtmp://127.0.0.1/live/key?token=abc&localport=1", true},
+        {"udp://127.0.0.1:65535", true},
+        {"udp://127.0.0.1:0", false},
+        {"udp://127.0.0.1:99999", false},
+        {"udp://127.0.0.1:12a", false},
+        {"rtmp://me:pass@127.0.0.1:70000/live/key", false},
+        {"rtmp://[::1]:1935/live/key", true},
+        {"rtmp://[::1]:-1/live/key", false},
         {"rtp://127.0.0.1:5004", true},
         {"rtsp://127.0.0.1:8554/live", true},
         {"new.flv", true},
@@ -130,6 +146,18 @@ TEST(OutputTarget, ATargetIsJudgedOnTheStringThatWillBeOpened)
         "rtmp://127.0.0.1/live/key" + nul + ".flv",
         "srt://127.0.0.1:9000\n",
     };
+    const QString invisible[] = {
+        QString("take%1.mkv").arg(QChar(0x200b)),
+        QString("%1vkm.take").arg(QChar(0x202e)),
+        QString("take%1.mkv").arg(QChar(0xfeff)),
+        "take" + QString::fromUcs4(U"\U000E0001") + ".mkv",
+    };
+    for (const QString& target : invisible) {
+        EXPECT_THAT(recordingRefusal(target, ".mkv").value_or("").toStdString(),
+                    testing::HasSubstr("invisible format character"))
+            << target.toStdString();
+    }
+    EXPECT_THAT(controlCharacterRefusal(invisible[3])->toStdString(), testing::EndsWith("U+E0001"));
     for (const QString& target : cases) {
         const QString suffix = target.startsWith("rtmp") || target.startsWith("srt") ? ".flv" : ".mkv";
         EXPECT_THAT(streamRefusal(target, suffix).value_or("").toStdString(), testing::HasSubstr("control character"))

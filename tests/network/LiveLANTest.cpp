@@ -1,5 +1,6 @@
 #include "network/LiveLAN.h"
 #include "NetworkTesting.h"
+#include "core/OutsideText.h"
 #include "support/Log.h"
 #include "support/Process.h"
 
@@ -93,11 +94,15 @@ TEST_F(Lan, IgnoresStrayDatagramsAndTellsHostsApartByName)
     announce(R"({"app":"Sorvane","name":"Studio B","dataPort":9000})");
     announce(R"({"app":"Sorvane","name":"Studio C","dataPort":9001})");
     announce(R"({"app":"Sorvane","name":"Studio D\n[error] disk full"})");
-    ASSERT_TRUE(waitFor([&] { return found.count() == 3; }));
-    EXPECT_EQ(lan.hosts().size(), 3);
+    announce(R"({"app":"Sorvane","name":")" + QByteArray(3000, 'E') + R"("})");
+    ASSERT_TRUE(waitFor([&] { return found.count() == 4; }));
+    EXPECT_EQ(lan.hosts().size(), 4);
     EXPECT_EQ(lan.hosts()[0].first, "Studio B");
     EXPECT_EQ(lan.hosts()[1].first, "Studio C");
-    EXPECT_TRUE(logged("discovered host 'Studio D [error] disk full'")) << "one line in the log";
+    EXPECT_EQ(lan.hosts()[2].first, "Studio D [error] disk full") << "one line in the window and the log";
+    EXPECT_EQ(lan.hosts()[3].first, QString(kLongestOutsideName - 1, 'E') + QChar(0x2026)) << "cut as a guest's name";
+    EXPECT_TRUE(logged("discovered host 'Studio D [error] disk full'"));
+    EXPECT_FALSE(logged(QString(100, 'E')));
 
     lan.stopDiscovery();
     EXPECT_TRUE(lan.hosts().isEmpty());

@@ -35,7 +35,8 @@ constexpr RouteCase kRoutes[] = {
     {"GET", "/api/tally", "", 200, R"({"inputs":[],"previewIndex":0,"programIndex":1})"},
     {"GET", "/api/inputs", "", 200, R"({"inputs":[]})"},
 
-    {"POST", "/api/scene/switch", R"({"sceneId": 2.7})", 200, R"({"sceneId":2,"switched":true})"},
+    {"POST", "/api/scene/switch", R"({"sceneId": 2.7})", 400, R"({"error":"a whole number is expected, not 2.7"})"},
+    {"POST", "/api/scene/switch", R"({"sceneId": 2.0})", 200, R"({"sceneId":2,"switched":true})"},
     {"POST", "/api/scene/switch", R"({"sceneId": true})", 400, "type must be number, but is boolean"},
     {"POST", "/api/scene/switch", R"({"sceneId": "2"})", 400, "type must be number, but is string"},
     {"POST", "/api/scene/switch", R"({"sceneId": 1e300})", 400, "out of range"},
@@ -62,6 +63,14 @@ constexpr RouteCase kRoutes[] = {
      R"({"error":"'width' must be an even number from 16 to 4096"})"},
     {"POST", "/api/stream/start", R"({"url": "new.flv", "height": 99999})", 400,
      R"({"error":"'height' must be an even number from 16 to 4096"})"},
+    {"POST", "/api/stream/start", R"({"url": "new.flv", "width": 4096.0000001})", 400,
+     R"({"error":"a whole number is expected, not 4096.0000001"})"},
+    {"POST", "/api/stream/start", R"({"url": "udp://127.0.0.1:99999"})", 400,
+     R"({"error":"the port '99999' is not a whole number from 1 to 65535"})"},
+    {"POST", "/api/stream/start", R"({"url": "udp://127.0.0.1:5000?pkt_size=1316&localport=8190&reuse=1"})", 400,
+     R"({"error":"a udp: address may not set 'localport=8190'; its options are pkt_size,fifo_size,ttl"})"},
+    {"POST", "/api/stream/start", R"({"url": "srt://127.0.0.1:9000?mode=listener"})", 400,
+     "may not set 'mode=listener'"},
     {"POST", "/api/stream/start", R"({"url": "new.sh"})", 400,
      R"({"error":"'new.sh' would be a new file, and a new file must end in .flv"})"},
     {"POST", "/api/stream/stop", R"({"name": "backup"})", 404, R"({"error":"No stream output is called 'backup'"})"},
@@ -108,6 +117,11 @@ constexpr RouteCase kRoutes[] = {
     {"POST", "/api/overlay/transform", R"({"channel": 2, "x": "0.5"})", 200,
      R"({"channel":2,"ok":true,"transform":{"alpha":1.0,"cropBottom":0.0,"cropLeft":0.0,"cropRight":0.0,)"
      R"("cropTop":0.0,"rotation":0.0,"scaleX":1.0,"scaleY":1.0,"x":0.0,"y":0.0}})"},
+    {"POST", "/api/overlay/transform", R"({"channel": 2, "scale": 1e30, "rotation": 1e30, "x": -7, "y": 1e39})", 200,
+     R"({"channel":2,"ok":true,"transform":{"alpha":1.0,"cropBottom":0.0,"cropLeft":0.0,"cropRight":0.0,)"
+     R"("cropTop":0.0,"rotation":360.0,"scaleX":1.0,"scaleY":1.0,"x":-1.0,"y":0.0}})"},
+    {"POST", "/api/overlay/logo", R"({"path": "/", "channel": 2.5})", 400,
+     R"({"error":"Missing or non-integer 'channel'"})"},
     {"POST", "/api/overlay/transform", R"({"channel": 2, "scaleX": 0, "alpha": 1e300})", 200,
      R"({"channel":2,"ok":true,"transform":{"alpha":1.0,"cropBottom":0.0,"cropLeft":0.0,"cropRight":0.0,)"
      R"("cropTop":0.0,"rotation":0.0,"scaleX":9.999999747378752e-05,"scaleY":1.0,"x":0.0,"y":0.0}})"},

@@ -4,6 +4,7 @@
 #include "sources/ImageSource.h"
 #include "sources/media/MediaClip.h"
 #include "support/Clips.h"
+#include "support/Fifo.h"
 #include "support/JsonText.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <future>
 #include <list>
+#include <thread>
 #include <unistd.h>
 
 namespace sorvane::test {
@@ -79,6 +81,10 @@ TEST_F(Api, AVolumeIsSetOnlyOnAnInputAndNoLouderThan24Db)
     const std::pair<QByteArray, QByteArray> cases[] = {
         {R"({"sourceId": )" + id + R"(, "dB": -3.3})", R"({"dB":-3.299999952316284,"sourceId":)" + id + "}"},
         {R"({"sourceId": )" + id + R"(, "dB": 24})", R"({"dB":24.0,"sourceId":)" + id + "}"},
+        {R"({"sourceId": )" + id + R"(, "dB": -1e308})", R"({"dB":-96.0,"sourceId":)" + id + "}"},
+        {R"({"sourceId": )" + id + R"(, "dB": 24})", R"({"dB":24.0,"sourceId":)" + id + "}"},
+        {R"({"sourceId": )" + id + R"(.5, "dB": -6})",
+         R"({"error":"a whole number is expected, not )" + id + R"(.5"})"},
         {R"({"sourceId": )" + id + R"(, "dB": 24.01})", R"({"error":"'dB' must be a number no louder than +24"})"},
         {R"({"sourceId": )" + id + R"(, "dB": 700})", R"({"error":"'dB' must be a number no louder than +24"})"},
         {R"({"sourceId": )" + id + R"(, "dB": 1e39})", R"({"error":"'dB' must be a number no louder than +24"})"},
@@ -208,6 +214,32 @@ TEST_F(Api, PeersAddAtMost32InputsAliveAtOnce)
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "clip.mp4"})").status, 429);
 }
 
+TEST_F(Api, PeersInputsHoldNoMoreThanTheirShareOfMemory)
+{
+    constexpr size_t kMiB = size_t(1) << 20;
+    NetworkInputs inputs(1000 * kMiB);
+    EXPECT_FALSE(inputs.refusal(registry, 1000 * kMiB));
+    auto opening = inputs.begin(600 * kMiB);
+    EXPECT_EQ(inputs.refusal(registry, 500 * kMiB).value_or(""),
+              "the inputs added over the network may hold 1000 MiB, half of this machine's memory; they may hold "
+              "600 MiB already and this one 500 MiB more: remove one first")
+        << "one on its way counts with what it may hold";
+    const SourceId large = add("Large")->id();
+    opening->done(large, 300 * kMiB);
+    opening.reset();
+    EXPECT_TRUE(inputs.holds(large));
+    EXPECT_FALSE(inputs.refusal(registry, 700 * kMiB)) << "once opened, it counts with what it turned out to hold";
+    EXPECT_TRUE(inputs.refusal(registry, 701 * kMiB));
+
+    // An input that never came counts no more, and one that the operator removed makes room.
+    inputs.begin(1000 * kMiB).reset();
+    EXPECT_FALSE(inputs.refusal(registry, 700 * kMiB));
+    registry.removeSource(large);
+    EXPECT_FALSE(inputs.refusal(registry, 1000 * kMiB));
+    EXPECT_FALSE(inputs.holds(large));
+    EXPECT_GT(NetworkInputs::memoryShare(), size_t(100) << 20);
+}
+
 TEST_F(Api, PicturesAndMediaThatAPeerNamesAreReadWhileOtherRequestsAreAnswered)
 {
     server.setDebugCallbacks(
@@ -219,7 +251,7 @@ TEST_F(Api, PicturesAndMediaThatAPeerNamesAreReadWhileOtherRequestsAreAnswered)
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
     server.routeWorker().answerAfter<bool>(
-        [released] {
+        [released](const std::stop_token&) {
             released.wait();
             return true;
         },
@@ -248,6 +280,94 @@ TEST_F(Api, PicturesAndMediaThatAPeerNamesAreReadWhileOtherRequestsAreAnswered)
         EXPECT_EQ(request[2], 200) << request[1].toString().toStdString();
     EXPECT_TRUE(registry.sourceAs<ImageSource>(compositor.overlayChannelSource(3)));
     EXPECT_EQ(registry.size(), 2);
+}
+
+TEST_F(Api, AFileSwappedForAFifoAfterItWasJudgedIsRefusedAndLaterRequestsAreAnswered)
+{
+    server.setDebugCallbacks(
+        [&](const QString&, std::unique_ptr<MediaClip> clip) { return clip ? add("Media")->id() : kNoSource; }, {}, {},
+        {});
+    QImage(16, 16, QImage::Format_ARGB32).save("logo.png");
+    ASSERT_TRUE(QFile::copy("logo.png", "swapped.png"));
+    makeClip("swapped.mp4", {.seconds = 0.2});
+    std::promise<void> release;
+    server.routeWorker().answerAfter<bool>(
+        [released = release.get_future().share()](const std::stop_token&) {
+            released.wait();
+            return true;
+        },
+        [](bool&) { return HttpResponse::ok(nullptr); });
+
+    const QSignalSpy handled(&server, &HttpServer::requestHandled);
+    std::list<QTcpSocket> peers(2);
+    auto peer = peers.begin();
+    for (const auto& [route, body] : {std::pair{"/api/overlay/bind", R"({"channel": 3, "path": "swapped.png"})"},
+                                      {"/api/debug/loadMedia", R"({"path": "swapped.mp4"})"}}) {
+        peer->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        (peer++)->write(QByteArray("POST ") + route + " HTTP/1.1\r\nContent-Length: " +
+                        QByteArray::number(qsizetype(strlen(body))) + "\r\n\r\n" + body);
+    }
+    ASSERT_TRUE(waitFor([&] { return server.routeWorker().waiting() == 3; }));
+    // Judged on the GUI thread as files, they are FIFOs by the time the worker opens them.
+    const Fifo picture("swapped.png");
+    const Fifo media("swapped.mp4");
+    const TimePoint start = steadyNow();
+    release.set_value();
+    ASSERT_TRUE(waitFor([&] { return handled.size() == 2; }));
+    EXPECT_LT(steadyNow() - start, Fifo::kPatience / 2);
+    EXPECT_EQ(handled[0][2], 500);
+    makeClip("after.mp4", {.seconds = 0.2});
+    EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "after.mp4"})").body,
+              R"({"loaded":true,"path":"after.mp4"})");
+    EXPECT_EQ(call("POST", "/api/overlay/bind", R"({"channel": 3, "path": "logo.png"})").status, 200);
+}
+
+TEST(RouteWorker, QuittingStopsTheReadingUnderWayAndLeavesOneStuckInTheSystemBehind)
+{
+    const auto ignore = [](bool&) { return HttpResponse::ok(nullptr); };
+    {
+        RouteWorker worker;
+        const auto started = std::make_shared<std::atomic<bool>>(false);
+        const auto stopped = std::make_shared<std::atomic<bool>>(false);
+        worker.answerAfter<bool>(
+            [started, stopped](const std::stop_token& stop) {
+                *started = true;
+                while (!stop.stop_requested())
+                    std::this_thread::yield();
+                return *stopped = true;
+            },
+            ignore);
+        ASSERT_TRUE(waitFor([&] { return started->load(); }));
+        const TimePoint start = steadyNow();
+        worker.quit();
+        EXPECT_TRUE(*stopped);
+        EXPECT_LT(steadyNow() - start, RouteWorker::kQuitPatience);
+    }
+
+    const auto reading = std::make_shared<std::atomic<bool>>(false);
+    const auto finished = std::make_shared<std::atomic<bool>>(false);
+    const auto ranAfter = std::make_shared<std::atomic<bool>>(false);
+    auto release = std::make_shared<std::promise<void>>();
+    {
+        RouteWorker worker;
+        worker.answerAfter<bool>(
+            [=, released = release->get_future().share()](const std::stop_token&) {
+                *reading = true;
+                released.wait(); // as a read from a mount that hangs, deaf to the stop
+                return *finished = true;
+            },
+            ignore);
+        worker.answerAfter<bool>([=](const std::stop_token&) { return *ranAfter = true; }, ignore);
+        ASSERT_TRUE(waitFor([&] { return reading->load(); }));
+        const TimePoint start = steadyNow();
+        worker.quit();
+        EXPECT_GE(steadyNow() - start, RouteWorker::kQuitPatience);
+        EXPECT_LT(steadyNow() - start, RouteWorker::kQuitPatience * 2) << "the worker is left behind, not joined";
+        EXPECT_EQ(worker.waiting(), 1);
+    }
+    release->set_value();
+    ASSERT_TRUE(waitFor([&] { return finished->load(); }));
+    EXPECT_FALSE(*ranAfter) << "nothing runs after quitting";
 }
 
 TEST_F(Api, AnImageNamedByAPeerGoesByANameOnOneLine)

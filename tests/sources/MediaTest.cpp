@@ -2,9 +2,11 @@
 #include "core/Files.h"
 #include "sources/MediaDecoder.h"
 #include "sources/MediaFileSource.h"
+#include "sources/media/MediaBudget.h"
 #include "sources/media/MediaClip.h"
 #include "sources/media/Soundtrack.h"
 #include "sources/media/Timeline.h"
+#include "support/Fifo.h"
 #include "support/Log.h"
 
 #include <algorithm>
@@ -78,6 +80,38 @@ TEST(MediaDecoder, DeliversEveryPictureSeeksAndSkipsWhatIsOver)
     EXPECT_EQ(few.back(), all.back());
 }
 
+TEST(MediaDecoder, APictureLargerThan4KComesSmallerInItsShapeAndItsDecoderWithinItsMemory)
+{
+    const std::pair<const char*, QSize> cases[] = {
+        {"testsrc2=size=4096x4096:rate=25", {2880, 2880}},
+        {"testsrc2=size=3840x2160:rate=25", {3840, 2160}},
+        {"testsrc2=size=8000x1200:rate=25", {7436, 1114}},
+    };
+    for (const auto& [video, converted] : cases) {
+        SCOPED_TRACE(video);
+        MediaDecoder decoder;
+        ASSERT_TRUE(decoder.open(makeClip("large.mp4", {.video = video, .seconds = 0.08}).toStdString()));
+        EXPECT_GT(decoder.width(), converted.width() - 1) << "the file's own size is told";
+        QSize delivered;
+        decoder.setVideoCallback([&](const DecodedVideoFrame& picture) {
+            delivered = {picture.width, picture.height};
+        });
+        ASSERT_TRUE(decoder.readNextFrame());
+        EXPECT_EQ(delivered, converted);
+    }
+
+    // H.264 at 4096 × 4096 holds about four pictures per frame thread.
+    const size_t squarePicture = size_t(4096) * 4096 * 3 / 2;
+    const size_t uhdPicture = size_t(3840) * 2160 * 3 / 2;
+    EXPECT_EQ(mediaBudget::decoderThreads(squarePicture, 16), 2);
+    EXPECT_EQ(mediaBudget::decoderThreads(uhdPicture, 16), 4);
+    EXPECT_EQ(mediaBudget::decoderThreads(uhdPicture, 3), 3);
+    EXPECT_EQ(mediaBudget::decoderThreads(size_t(16384) * 16384 * 3, 16), 1);
+    EXPECT_EQ(mediaBudget::inputBytes({4096, 4096}), mediaBudget::inputBytes({3840, 2160}));
+    EXPECT_LE(mediaBudget::inputBytes({8192, 4320}), mediaBudget::kInputBytes);
+    EXPECT_LT(mediaBudget::inputBytes({1920, 1080}), mediaBudget::kInputBytes / 3);
+}
+
 TEST(MediaDecoder, CountsOnAcrossASpliceInATransportStream)
 {
     const QByteArray piece = readFile(makeClip("piece.ts")).value();
@@ -86,6 +120,24 @@ TEST(MediaDecoder, CountsOnAcrossASpliceInATransportStream)
     const auto times = pictureTimes(decoder);
     ASSERT_EQ(times.size(), 60u);
     EXPECT_NEAR(times.back(), 59e6 / 30, 1000);
+}
+
+TEST(MediaClip, AFileOpenedOnceIsReadAndRewoundWhateverItsPathNamesAfter)
+{
+    const QString path = makeClip("judged.mp4", {.seconds = 0.2});
+    FileDescriptor file = openRegularFile(path);
+    ASSERT_TRUE(file);
+    const Fifo fifo(path); // what a peer may put in its place once it was judged
+    ASSERT_TRUE(fifo.made());
+    const TimePoint start = steadyNow();
+    const auto clip = MediaClip::open(std::move(file), path.toStdString());
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->size(), QSize(320, 180));
+    while (clip->takePicture(INT64_MAX)) {
+    }
+    EXPECT_TRUE(clip->rewind());
+    EXPECT_TRUE(clip->takePicture(0));
+    EXPECT_LT(steadyNow() - start, Fifo::kPatience / 2);
 }
 
 TEST(MediaDecoder, GivesUpOnceAskedToWithoutCallingItAnError)

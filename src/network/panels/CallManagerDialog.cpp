@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <QTime>
 
+#include <utility>
+
 namespace sorvane {
 namespace {
 
@@ -52,6 +54,14 @@ CallManagerDialog::CallManagerDialog(CallSessionManager* manager, SourceRegistry
       m_chatLog(new QTextEdit),
       m_chatInput(new QLineEdit)
 {
+    m_chatTick.setSingleShot(true);
+    m_chatTick.setInterval(kChatTick);
+    connect(&m_chatTick, &QTimer::timeout, this, [this] {
+        if (!m_waitingChat.isEmpty()) {
+            flushChat();
+            m_chatTick.start();
+        }
+    });
     setWindowTitle("Pellora Call Manager");
     setMinimumSize(700, 480);
     resize(800, 550);
@@ -82,6 +92,7 @@ void CallManagerDialog::buildUi()
     connect(kick, &QPushButton::clicked, this, &CallManagerDialog::onDisconnectGuest);
 
     m_chatLog->setReadOnly(true);
+    m_chatLog->document()->setMaximumBlockCount(kChatHistory);
     m_chatLog->setPlaceholderText("Messages will appear here...");
     m_chatInput->setPlaceholderText("Type a message...");
     QPushButton* send = namedButton("Send", "sendChat", 60);
@@ -129,13 +140,35 @@ QString CallManagerDialog::inviteUrl()
 
 void CallManagerDialog::appendChat(const QString& line)
 {
+    m_waitingChat.append(line);
+    flushChat();
+}
+
+void CallManagerDialog::queueChat(const QString& line)
+{
+    m_waitingChat.append(line);
+    if (m_waitingChat.size() > kChatHistory)
+        m_waitingChat.remove(0, m_waitingChat.size() - kChatHistory);
+    // The first line after a quiet tick shows at once; those that follow it wait for the tick's end.
+    if (!m_chatTick.isActive()) {
+        flushChat();
+        m_chatTick.start();
+    }
+}
+
+void CallManagerDialog::flushChat()
+{
     // Names and messages come from guests: as rich text, or with line breaks of their own, they could pass for a
     // line of ours.
     QTextCursor cursor(m_chatLog->document());
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
-    if (!m_chatLog->document()->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(line);
+    for (const QString& line : std::exchange(m_waitingChat, {})) {
+        if (!m_chatLog->document()->isEmpty())
+            cursor.insertBlock();
+        cursor.insertText(line);
+    }
+    cursor.endEditBlock();
 }
 
 void CallManagerDialog::reloadGuests()
@@ -194,7 +227,7 @@ void CallManagerDialog::onSourceRemoved(SourceId sourceId)
 
 void CallManagerDialog::onChatReceived(const QString& guestName, const QString& message)
 {
-    appendChat(QString("[%1] %2: %3").arg(clockTime(), outsideName(guestName), outsideText(message)));
+    queueChat(QString("[%1] %2: %3").arg(clockTime(), outsideName(guestName), outsideName(message, kLongestChatLine)));
 }
 
 void CallManagerDialog::onSendChat()

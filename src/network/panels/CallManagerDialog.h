@@ -8,7 +8,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QStringList>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <chrono>
 
 namespace sorvane {
 
@@ -33,7 +37,14 @@ public:
     /// The address guests open: this machine's first IPv4 address on the LAN, and the web server's port.
     static QString inviteUrl();
 
-    /// Adds a line to the chat log as plain text, whatever it contains.
+    /// The most lines that the chat log keeps: the oldest go first.
+    static constexpr int kChatHistory = 500;
+    /// The most characters of a guest's chat line that the log shows.
+    static constexpr qsizetype kLongestChatLine = 500;
+    /// Guests' lines reach the log at most once a tick, together, however fast they come.
+    static constexpr std::chrono::milliseconds kChatTick{100};
+
+    /// Adds a line to the chat log as plain text, whatever it contains, at once, after any guest lines still waiting.
     void appendChat(const QString& line);
 
     /// Lists the call server's guests afresh.
@@ -55,6 +66,9 @@ public slots:
 private:
     void buildUi();
     const GuestRow* currentRow() const;
+    /// Queues a guest's line for the next tick, keeping the newest kChatHistory.
+    void queueChat(const QString& line);
+    void flushChat();
 
     QPointer<CallSessionManager> m_manager;
     SourceRegistry* m_registry;
@@ -63,6 +77,8 @@ private:
     QTextEdit* m_chatLog;
     QLineEdit* m_chatInput;
     QHash<QListWidgetItem*, GuestRow> m_rows;
+    QStringList m_waitingChat;
+    QTimer m_chatTick;
 };
 
 } // namespace sorvane

@@ -39,7 +39,8 @@ bool MediaClip::Track::rewind(const std::string& path)
     return (advance() && lastPtsUs == firstPtsUs) || open(path);
 }
 
-MediaClip::MediaClip(std::string path) : m_path(std::move(path))
+MediaClip::MediaClip(std::string path, std::string source)
+    : m_path(std::move(path)), m_source(source.empty() ? m_path : std::move(source))
 {
     m_video.decoder.setVideoCallback([this](const DecodedVideoFrame& picture) {
         m_picture = picture;
@@ -51,13 +52,26 @@ MediaClip::MediaClip(std::string path) : m_path(std::move(path))
     });
 }
 
+std::unique_ptr<MediaClip> MediaClip::open(FileDescriptor file, const std::string& path, std::stop_token stop)
+{
+    // The system's name for the open file reaches it whatever its path names by now.
+    auto clip = std::make_unique<MediaClip>(path, "/proc/self/fd/" + std::to_string(file.get()));
+    clip->m_file = std::move(file);
+    return openTracks(std::move(clip), std::move(stop));
+}
+
 std::unique_ptr<MediaClip> MediaClip::open(const std::string& path, std::stop_token stop)
 {
-    auto clip = std::make_unique<MediaClip>(path);
+    return openTracks(std::make_unique<MediaClip>(path), std::move(stop));
+}
+
+std::unique_ptr<MediaClip> MediaClip::openTracks(std::unique_ptr<MediaClip> clip, std::stop_token stop)
+{
+    const std::string& path = clip->m_path;
     const MediaDecoder& video = clip->m_video.decoder;
     const MediaDecoder& audio = clip->m_audio.decoder;
-    const bool hasPictures = clip->m_video.open(path, stop);
-    const bool hasSound = (!video.isOpen() || video.hasAudio()) && clip->m_audio.open(path, stop);
+    const bool hasPictures = clip->m_video.open(clip->m_source, stop);
+    const bool hasSound = (!video.isOpen() || video.hasAudio()) && clip->m_audio.open(clip->m_source, stop);
 
     if (stop.stop_requested())
         return nullptr;
@@ -90,7 +104,7 @@ bool MediaClip::rewind()
 {
     if (m_lost)
         return false;
-    if (m_video.rewind(m_path) && m_audio.rewind(m_path))
+    if (m_video.rewind(m_source) && m_audio.rewind(m_source))
         return true;
 
     Logger::get()->error("MediaClip: cannot return to the start of '{}'", printable(m_path));

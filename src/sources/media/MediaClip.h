@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileDescriptor.h"
 #include "sources/MediaDecoder.h"
 
 #include <QSize>
@@ -19,7 +20,12 @@ public:
     /// @p stop gives up as far as MediaDecoder::open() can, and then nothing is logged.
     static std::unique_ptr<MediaClip> open(const std::string& path, std::stop_token stop = {});
 
-    explicit MediaClip(std::string path);
+    /// open() of the file that @p file holds open, which @p path names in the log: the clip reads that file, and
+    /// never another that the path may name later, and it keeps the descriptor for as long as it plays.
+    static std::unique_ptr<MediaClip> open(FileDescriptor file, const std::string& path, std::stop_token stop = {});
+
+    /// @p source is what the decoders open, @p path what the log names.
+    explicit MediaClip(std::string path, std::string source = {});
 
     /// Empty after the last. Pictures that are over by @p nowUs may be left out.
     std::optional<DecodedVideoFrame> takePicture(int64_t nowUs);
@@ -42,6 +48,8 @@ public:
     int64_t durationUs() const;
 
 private:
+    static std::unique_ptr<MediaClip> openTracks(std::unique_ptr<MediaClip> clip, std::stop_token stop);
+
     struct Track {
         const MediaDecoder::Streams streams;
         MediaDecoder decoder;
@@ -55,6 +63,8 @@ private:
     };
 
     const std::string m_path;
+    const std::string m_source;
+    FileDescriptor m_file; ///< Before the tracks, so that it is closed after them.
     Track m_video{.streams = MediaDecoder::Streams::VideoOnly};
     Track m_audio{.streams = MediaDecoder::Streams::AudioOnly};
     std::optional<DecodedVideoFrame> m_picture;

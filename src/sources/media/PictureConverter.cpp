@@ -1,6 +1,7 @@
 #include "sources/media/PictureConverter.h"
 
 #include "core/Painting.h"
+#include "sources/media/MediaBudget.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -38,7 +39,7 @@ bool isOpaque(AVPixelFormat format)
 
 } // namespace
 
-ffmpeg::Scaler PictureConverter::makeScaler(Layout layout)
+ffmpeg::Scaler PictureConverter::makeScaler(Layout layout, QSize converted)
 {
     if (!fitsPixelBudget(layout.width, layout.height))
         return nullptr;
@@ -50,8 +51,8 @@ ffmpeg::Scaler PictureConverter::makeScaler(Layout layout)
     }
 
     // Asking for accurate rounding or full chroma would leave the SIMD path, at several times the cost.
-    ffmpeg::Scaler scaler(sws_getContext(layout.width, layout.height, layout.format, layout.width, layout.height,
-                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    ffmpeg::Scaler scaler(sws_getContext(layout.width, layout.height, layout.format, converted.width(),
+                                         converted.height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (scaler) {
         constexpr int kUnity = 1 << 16;
         const int* matrix = sws_getCoefficients(matrixOf(layout.space, layout.width, layout.height));
@@ -66,12 +67,14 @@ std::optional<DecodedVideoFrame> PictureConverter::convert(const AVFrame& pictur
                         picture.color_range};
     if (layout != m_layout) {
         m_layout = layout;
-        m_scaler = makeScaler(layout);
+        m_converted = mediaBudget::convertedSize({picture.width, picture.height});
+        m_scaler = makeScaler(layout, m_converted);
     }
     if (!m_scaler)
         return std::nullopt;
 
-    DecodedVideoFrame frame{.width = picture.width, .height = picture.height, .opaque = isOpaque(layout.format)};
+    DecodedVideoFrame frame{
+        .width = m_converted.width(), .height = m_converted.height(), .opaque = isOpaque(layout.format)};
     frame.stride = FFALIGN(frame.width * 4, kRowAlignment);
     frame.data = m_pool.acquire(size_t(frame.stride) * size_t(frame.height));
 

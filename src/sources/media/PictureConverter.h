@@ -4,11 +4,14 @@
 #include "sources/FramePool.h"
 #include "sources/MediaDecoder.h"
 
+#include <QSize>
+
 #include <optional>
 
 namespace sorvane {
 
-/// Turns decoded pictures of any format into RGBA, bottom row first, in one pass. One thread at a time.
+/// Turns decoded pictures of any format into RGBA, bottom row first, in one pass, and one larger than 4K UHD into a
+/// smaller one of the same shape. One thread at a time.
 class PictureConverter {
 public:
     /// Leaves the times to the caller. Empty for a picture that is too large or of an unknown format.
@@ -25,11 +28,15 @@ private:
         bool operator==(const Layout&) const = default;
     };
 
-    static ffmpeg::Scaler makeScaler(Layout layout);
+    static ffmpeg::Scaler makeScaler(Layout layout, QSize converted);
+
+    /// Two spares are enough for pictures that come and go one at a time, and they are the input's largest buffers.
+    static constexpr size_t kIdlePictures = 2;
 
     Layout m_layout;
+    QSize m_converted;
     ffmpeg::Scaler m_scaler;
-    FramePool m_pool;
+    FramePool m_pool{kIdlePictures};
 };
 
 } // namespace sorvane

@@ -1,9 +1,15 @@
 #include "sources/media/StreamDecoder.h"
 
 #include "core/Painting.h"
+#include "sources/media/MediaBudget.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
 
 #include <algorithm>
 #include <string_view>
+#include <thread>
 
 namespace sorvane {
 namespace {
@@ -34,14 +40,21 @@ const AVCodec* findCodec(const AVStream& stream)
     return avcodec_find_decoder(id);
 }
 
-/// Each thread delays the first picture by one frame, and several clips play at once: only large pictures get all.
+/// Each thread delays the first picture by one frame, and several clips play at once: only large pictures get all
+/// the cores, as many as their frames leave room for in the input's memory.
 int threadsFor(const AVCodecParameters& parameters)
 {
-    constexpr int kEveryCore = 0;
     constexpr int kThreadsUpToFullHd = 4;
+    constexpr int kMostThreads = 16; // FFmpeg's own bound on frame threads
     if (parameters.codec_type != AVMEDIA_TYPE_VIDEO)
         return 1;
-    return int64_t(parameters.width) * parameters.height > 1920 * 1088 ? kEveryCore : kThreadsUpToFullHd;
+    if (int64_t(parameters.width) * parameters.height <= 1920 * 1088)
+        return kThreadsUpToFullHd;
+    const int everyCore = std::clamp(int(std::thread::hardware_concurrency()) + 1, 1, kMostThreads);
+    const int frameBytes =
+        av_image_get_buffer_size(AVPixelFormat(parameters.format), parameters.width, parameters.height, 1);
+    const size_t pictureBytes = frameBytes > 0 ? size_t(frameBytes) : size_t(parameters.width) * parameters.height * 4;
+    return mediaBudget::decoderThreads(pictureBytes, everyCore);
 }
 
 double guessFps(AVFormatContext& file, AVStream& stream)

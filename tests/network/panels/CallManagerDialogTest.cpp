@@ -4,6 +4,8 @@
 #include "support/Widgets.h"
 
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace sorvane {
 namespace {
@@ -75,6 +77,26 @@ TEST_F(CallManager, KeepsEachGuestLineOnOneLineAndCutsLongNames)
     guest.socket.sendTextMessage(QString(R"({"type":"identify","name":"%1"})").arg(QString(500, 'x')));
     ASSERT_TRUE(waitFor([this] { return guestList().item(0)->text().startsWith("[LIVE] x"); }));
     EXPECT_EQ(guestList().item(0)->text(), "[LIVE] " + QString(kLongestOutsideName - 1, 'x') + QChar(0x2026));
+}
+
+TEST_F(CallManager, AFloodOfLongLinesKeepsTheNewestCutShortAndReachesTheLogOnceATick)
+{
+    QTextDocument& log = *dialog.findChild<QTextEdit*>()->document();
+    QSignalSpy changes(&log, &QTextDocument::contentsChanged);
+    const int lines = CallManagerDialog::kChatHistory + 100;
+    for (int line = 0; line < lines; ++line)
+        dialog.onChatReceived("Ann", QString::number(line) + ' ' + QString(16000, 'x'));
+    EXPECT_EQ(log.blockCount(), 1) << "the first line shows at once, the others wait for the tick";
+    ASSERT_TRUE(waitFor([&] { return log.lastBlock().text().contains(QString("] Ann: %1 x").arg(lines - 1)); }));
+    EXPECT_LE(changes.count(), 3);
+    EXPECT_EQ(log.blockCount(), CallManagerDialog::kChatHistory);
+    EXPECT_TRUE(log.firstBlock().text().contains(QString(": %1 x").arg(lines - CallManagerDialog::kChatHistory)));
+    EXPECT_LE(log.lastBlock().text().size(), CallManagerDialog::kLongestChatLine + 20);
+    EXPECT_TRUE(log.lastBlock().text().endsWith(QChar(0x2026)));
+
+    chatInput().setText("Ready?");
+    click(dialog, "Send");
+    EXPECT_TRUE(log.lastBlock().text().endsWith("Sorvane: Ready?")) << "the operator's own line shows at once";
 }
 
 TEST_F(CallManager, SendsTheOperatorsLinesAndIgnoresBlankOnes)
