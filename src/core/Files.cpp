@@ -34,10 +34,10 @@ std::optional<QByteArray> readFile(const QString& path, QString* error)
     return std::nullopt;
 }
 
-std::optional<QString> setFileAside(const QString& path)
+std::optional<QString> setFileAside(const QString& path, bool evenIfEmpty)
 {
     const QFileInfo file(path);
-    if (!file.isFile() || file.size() == 0)
+    if (!file.isFile() || (file.size() == 0 && !evenIfEmpty))
         return QString();
     const QString stamp = file.lastModified().toString("-yyyyMMdd-HHmmss");
     const QString extension = file.suffix().isEmpty() ? QString() : "." + file.suffix();

@@ -21,7 +21,8 @@ enum class WriteStep { Open, Write };
 
 /// Renames the file at @p path after the time at which it was last written ("take.mkv" becomes
 /// "take-20250314-211500.mkv"), so that a new one can take its place. A link is renamed, not what it points to. Gives
-/// the new name; an empty one when there is no file there, or an empty one; nothing when it cannot be moved.
-[[nodiscard]] std::optional<QString> setFileAside(const QString& path);
+/// the new name; an empty one when there is no file there, or an empty one unless @p evenIfEmpty; nothing when it
+/// cannot be moved.
+[[nodiscard]] std::optional<QString> setFileAside(const QString& path, bool evenIfEmpty = false);
 
 } // namespace sorvane

@@ -165,9 +165,9 @@ TEST_F(Outputs, RecordersWriteTheProgramAndAreFinishedByTheShutdown)
     const auto* loss = window.findChild<QLabel*>("recordLoss");
     ASSERT_TRUE(loss);
     EXPECT_TRUE(loss->isVisible());
-    EXPECT_EQ(loss->text(), "0 dropped");
+    EXPECT_EQ(loss->text(), "Perdues : 0");
     EXPECT_THAT(barButton("Enregistrer").toolTip().toStdString(),
-                testing::MatchesRegex("Enregistrement — [0-9]+ frames, 0 dropped"));
+                testing::MatchesRegex("Enregistrement — [0-9]+ images, 0 perdues"));
     click(window, "Enregistrer");
     EXPECT_FALSE(isLit("Enregistrer") || loss->isVisible());
     click(window, "MultiCorder");

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -30,7 +32,8 @@ public:
 
     Recorder(const RecordingConfig& config, std::vector<AudioTrackConfig> audioTracks);
 
-    bool start(TimePoint now);
+    /// @p pathInUse: a take of ours still writes the file there, which is set aside even when it is empty.
+    bool start(TimePoint now, bool pathInUse = false);
 
     /// Takes nothing more. The recorder's thread encodes what is still queued, then finishes every file, and
     /// isWhole() turns true. Returns at once.
@@ -47,9 +50,9 @@ public:
     const RecordingConfig& config() const { return m_config; }
     uint64_t lastFrameNumber() const { return m_lastFrameNumber; }
 
-    /// Pictures given to the take, and those of them it lost because the encoder was behind. Owner's thread.
-    int64_t frames() const { return m_frames; }
-    int64_t droppedFrames() const { return m_droppedFrames; }
+    /// The take against the clock until @p now, or its end: the pictures still queued count as kept until they are
+    /// lost, and once the files are whole the count is the files'. Owner's thread.
+    TakeCount count(TimePoint now) const;
 
 private:
     struct Ending {
@@ -57,10 +60,12 @@ private:
     };
     using Job = std::variant<Picture, AudioBlock, Ending>;
 
-    void enqueue(Job job, size_t bytes);
+    /// Returns how many jobs were dropped to make room.
+    int enqueue(Job job, size_t bytes);
     void run(const Picture& picture);
     void run(const AudioBlock& block) { m_program.write(block); }
     void run(const Ending& ending);
+    void publish(const TakeCount& count);
     std::unique_ptr<RecordingFile> makeISORecorder(SourceId source, int width, int height) const;
 
     const RecordingConfig m_config;
@@ -69,8 +74,18 @@ private:
     std::vector<ChapterMarker> m_markers;
     std::atomic<uint64_t> m_lastFrameNumber = 0;
     std::atomic<bool> m_whole = false;
-    int64_t m_frames = 0;
-    int64_t m_droppedFrames = 0;
+
+    // Written by the recorder's thread, read by the owner's.
+    std::atomic<int64_t> m_kept = 0;
+    mutable std::mutex m_countMutex;
+    TakeCount m_published;
+
+    // The owner's.
+    std::optional<TimePoint> m_firstPicture;
+    int64_t m_nextSlot = 0;
+    int64_t m_landing = 0; ///< The pictures that will have a slot in the file, unless writing it fails.
+    std::optional<TimePoint> m_end;
+    bool m_behind = false;
     WorkQueue<Job> m_queue;
 };
 
