@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/PresetDump.h"
+#include "app/QuitSignals.h"
 #include "app/Startup.h"
 #include "core/Logger.h"
 #include "core/RealtimeScheduling.h"
@@ -20,6 +21,10 @@ int runStudio(int& argc, char* argv[])
     sorvane::MainWindow window;
     // Unlike quit(), exit() asks no other window for its consent.
     QObject::connect(&window, &sorvane::MainWindow::exitRequested, &QApplication::exit);
+    const sorvane::QuitSignals quitSignals([&window](const char* name) {
+        sorvane::Logger::get()->info("{} received: the show ends as when its window is closed", name);
+        window.close();
+    });
     window.showMaximized();
     window.prepareWindows();
     return QApplication::exec();

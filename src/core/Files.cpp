@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace sorvane {
 
 bool writeFileAtomically(const QString& path, const QByteArray& contents, QString* error, WriteStep* failedStep)
@@ -46,6 +51,29 @@ std::optional<QString> setFileAside(const QString& path, bool evenIfEmpty)
     for (int number = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++number)
         name = QString("%1%2-%3%4").arg(stem, stamp, QString::number(number), extension);
     return QFile::rename(path, name) ? std::optional(name) : std::nullopt;
+}
+
+std::string privateFolder()
+{
+    struct Folder {
+        Folder()
+        {
+            const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+            struct stat status {};
+            const bool usable = runtime && *runtime && stat(runtime, &status) == 0 && S_ISDIR(status.st_mode);
+            std::string pattern = std::string(usable ? runtime : "/tmp") + "/sorvane-XXXXXX";
+            if (mkdtemp(pattern.data()))
+                path = pattern;
+        }
+        ~Folder()
+        {
+            if (!path.empty())
+                rmdir(path.c_str());
+        }
+        std::string path;
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 } // namespace sorvane

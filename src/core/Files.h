@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace sorvane {
 
@@ -24,5 +25,10 @@ enum class WriteStep { Open, Write };
 /// the new name; an empty one when there is no file there, or an empty one unless @p evenIfEmpty; nothing when it
 /// cannot be moved.
 [[nodiscard]] std::optional<QString> setFileAside(const QString& path, bool evenIfEmpty = false);
+
+/// A folder of this process's own (mode 0700) for the names that another user must neither guess nor take, such as
+/// FIFOs. Made on first use below the user's runtime folder, or else the temporary one; removed at the process's end
+/// once it is empty. Empty when none can be made. Any thread.
+std::string privateFolder();
 
 } // namespace sorvane
