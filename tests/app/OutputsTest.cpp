@@ -93,6 +93,8 @@ TEST_F(Outputs, TheStreamAndRecordKeysPressTheirButtonsAndAskWhatAClickAsks)
 
     press(Qt::Key_T);
     ASSERT_TRUE(isLit("Courant ▾") && hasTap());
+    // The settings ask for a hardware encoder, which a channel does not use.
+    EXPECT_TRUE(logged("Stream: encoder = libx264"));
     prompts().buttons = {QMessageBox::No, QMessageBox::Yes};
     press(Qt::Key_T);
     EXPECT_TRUE(isLit("Courant ▾"));

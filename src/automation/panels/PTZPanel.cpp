@@ -40,6 +40,12 @@ PTZPanel::PTZPanel(QWidget* parent) : QWidget(parent), m_controller(std::make_un
     connect(m_controller.get(), &PTZController::connectionChanged, this, &PTZPanel::onConnectionChanged);
     connect(m_controller.get(), &PTZController::viscaError, this,
             [this](uint8_t code) { setStatus(QString("Error: 0x%1").arg(code, 2, 16, QChar('0')), "error"); });
+    // Bound is not heard: a command that cannot leave, or a camera that stays silent, shows as an error.
+    connect(m_controller.get(), &PTZController::sendFailed, this,
+            [this](const QString& reason) { setStatus("Send failed: " + reason, "error"); });
+    connect(m_controller.get(), &PTZController::cameraSilent, this,
+            [this] { setStatus("No answer from the camera", "error"); });
+    connect(m_controller.get(), &PTZController::cameraAnswered, this, [this] { setStatus("Connected", "connected"); });
     Logger::get()->info("PTZPanel: created");
 }
 

@@ -140,7 +140,7 @@ void OutputPanel::buildUi()
                             &OutputPanel::stopRecordingRequested);
     m_recordLoss = plainLabel();
     m_recordLoss->setObjectName("recordLoss");
-    m_recordLoss->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_recordLoss->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Wide enough for a long take's count in bold, so that the bar does not move as its digits grow.
     theme::setStyleState(m_recordLoss, "losing", true);
     m_recordLoss->ensurePolished();
