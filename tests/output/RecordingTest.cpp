@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -367,6 +368,26 @@ private:
     std::atomic<size_t> m_live = 0;
     size_t m_peak = 0;
 };
+
+TEST_F(Recording, ATakeStillFinishingIsSetAsideAndLogsItsFinalName)
+{
+    ASSERT_TRUE(engine.startRecording(config("take.mkv")));
+    CountedPictures pictures;
+    for (int i = 0; i < 30; ++i, time.advance(kFrameTime))
+        engine.pushVideoFrame(pictures.make(), uint64_t(i));
+    engine.stopRecording();
+    ASSERT_TRUE(engine.isFinishing());
+    ASSERT_TRUE(engine.startRecording(config("take.mkv")));
+    feed(3);
+    stopAndFinish();
+
+    const QStringList names = files();
+    ASSERT_EQ(names.size(), 2);
+    const QString earlier = names.filter(QRegularExpression("take-.*")).value(0);
+    EXPECT_EQ(logCount(QString("'%1' is whole").arg(path(earlier))), 1);
+    EXPECT_EQ(logCount(QString("'%1' is whole").arg(path("take.mkv"))), 1);
+    EXPECT_EQ(probe(path("take.mkv")).frames, 3);
+}
 
 TEST_F(Recording, AStalledTakeCostsNoMoreThanItsQueueStopsAtOnceAndPlaysToItsEnd)
 {
