@@ -57,7 +57,8 @@ std::unique_ptr<MediaClip> MediaClip::open(const std::string& path, std::stop_to
     const MediaDecoder& video = clip->m_video.decoder;
     const MediaDecoder& audio = clip->m_audio.decoder;
     const bool hasPictures = clip->m_video.open(path, stop);
-    const bool hasSound = (!video.isOpen() || video.hasAudio()) && clip->m_audio.open(path, stop);
+    const bool hasSound =
+        !stop.stop_requested() && (!video.isOpen() || video.hasAudio()) && clip->m_audio.open(path, stop);
 
     if (stop.stop_requested())
         return nullptr;
