@@ -5,6 +5,7 @@
 #include "output/recording/Recorder.h"
 #include "output/recording/RecordingEngine.h"
 #include "output/recording/RecordingFile.h"
+#include "support/FullDisk.h"
 #include "support/HeldPipe.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
@@ -20,13 +21,11 @@
 
 #include <atomic>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <set>
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace sorvane {
@@ -46,6 +45,15 @@ protected:
     RecordingConfig config(const QString& name, const std::string& container = "mkv") const
     {
         return {.outputPath = path(name).toStdString(), .container = container, .encoder = smallEncoder()};
+    }
+
+    /// A take into take.mkv with per-input files beside it and a sound track of key 7.
+    bool startWithInputsAndSound()
+    {
+        RecordingConfig settings = config("take.mkv");
+        settings.isoEnabled = true;
+        settings.isoDirectory = folder.path().toStdString();
+        return engine.startRecording(settings, {{.key = 7}});
     }
 
     /// Stops the main recording and waits until its file is whole.
@@ -276,10 +284,7 @@ testing::AssertionResult agree(const RecordingEngine::TakeCount& take, const Slo
 
 TEST_F(Recording, TheTakeCountsTheSlotsItsFileLacksAndNothingElse)
 {
-    RecordingConfig settings = config("take.mkv");
-    settings.isoEnabled = true;
-    settings.isoDirectory = folder.path().toStdString();
-    ASSERT_TRUE(engine.startRecording(settings, {{.key = 7}}));
+    ASSERT_TRUE(startWithInputsAndSound());
     const std::vector<float> block(2 * 800, 0.25f);
     for (int round = 0; round < 4; ++round) {
         feed(30);
@@ -314,12 +319,7 @@ TEST_F(Recording, AFailedTakeSaysSoAndCountsWhatTheDiskLost)
     feed(60, kFrameTime, noiseFrame);
     ASSERT_TRUE(waitFor([&] { return engine.lastFrameNumber() == 60; }));
     {
-        rlimit usual{};
-        getrlimit(RLIMIT_FSIZE, &usual);
-        const auto freeSpace = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &usual); });
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit full{0, usual.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &full);
+        const FullDisk full;
         feed(60, kFrameTime, noiseFrame);
         ASSERT_TRUE(waitFor([&] { return !engine.mainTake().failure.empty(); }));
         stopAndFinish();
@@ -466,12 +466,7 @@ TEST_F(Recording, AFullDiskIsReportedOnceAndRecordingResumes)
     };
     record(150);
     {
-        rlimit usual{};
-        getrlimit(RLIMIT_FSIZE, &usual);
-        const auto freeSpace = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &usual); });
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit full{0, usual.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &full);
+        const FullDisk full;
         record(240);
     }
     EXPECT_EQ(logCount("cannot write"), 1);
@@ -487,10 +482,7 @@ TEST_F(Recording, AFullDiskIsReportedOnceAndRecordingResumes)
 
 TEST_F(Recording, CarriesSoundChaptersAndPerInputFiles)
 {
-    RecordingConfig settings = config("take.mkv");
-    settings.isoEnabled = true;
-    settings.isoDirectory = folder.path().toStdString();
-    ASSERT_TRUE(engine.startRecording(settings, {{.key = 7}}));
+    ASSERT_TRUE(startWithInputsAndSound());
     const std::vector<float> block(2 * 800, 0.25f);
     for (int i = 0; i < 120; ++i) {
         if (i % 90 == 0)
