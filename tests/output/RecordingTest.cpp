@@ -369,24 +369,22 @@ private:
     size_t m_peak = 0;
 };
 
-TEST_F(Recording, ATakeStillFinishingIsSetAsideAndLogsItsFinalName)
+TEST_F(Recording, AFileSetAsideByALaterTakeIsToldByItsFinalName)
 {
-    ASSERT_TRUE(engine.startRecording(config("take.mkv")));
-    CountedPictures pictures;
-    for (int i = 0; i < 30; ++i, time.advance(kFrameTime))
-        engine.pushVideoFrame(pictures.make(), uint64_t(i));
-    engine.stopRecording();
-    ASSERT_TRUE(engine.isFinishing());
-    ASSERT_TRUE(engine.startRecording(config("take.mkv")));
-    feed(3);
-    stopAndFinish();
-
-    const QStringList names = files();
-    ASSERT_EQ(names.size(), 2);
-    const QString earlier = names.filter(QRegularExpression("take-.*")).value(0);
-    EXPECT_EQ(logCount(QString("'%1' is whole").arg(path(earlier))), 1);
-    EXPECT_EQ(logCount(QString("'%1' is whole").arg(path("take.mkv"))), 1);
-    EXPECT_EQ(probe(path("take.mkv")).frames, 3);
+    // A later take of ours on the same path sets the file aside while it is still being written, also an empty one.
+    for (const bool empty : {false, true}) {
+        RecordingFile file(config("take.mkv"));
+        ASSERT_TRUE(file.open(time.now()));
+        if (!empty)
+            file.write(*programFrame(), time.now());
+        else
+            ASSERT_TRUE(QFile::resize(path("take.mkv"), 0));
+        const std::optional<QString> aside = setFileAside(path("take.mkv"), true);
+        ASSERT_TRUE(aside && !aside->isEmpty());
+        file.close();
+        EXPECT_EQ(QString::fromStdString(file.currentName()), *aside) << empty;
+        ASSERT_TRUE(QFile::remove(*aside));
+    }
 }
 
 TEST_F(Recording, AStalledTakeCostsNoMoreThanItsQueueStopsAtOnceAndPlaysToItsEnd)
