@@ -37,7 +37,9 @@ TakeCount Recorder::count(TimePoint now) const
     const int64_t takeSlots = frameSlotsBetween(*m_firstPicture, std::min(now, m_end.value_or(now)), m_config.encoder.fps);
     // Before the take's end has been worked off, it waits in the queue behind the last picture.
     const int64_t queued = std::max<int64_t>(0, int64_t(m_queue.size()) - (m_end ? 1 : 0));
-    const int64_t kept = std::min(m_landing, m_kept + queued);
+    // What is queued lands but for the pictures that come too close after another, which only a queue that has
+    // dropped none can foresee.
+    const int64_t kept = m_landingKnown ? std::min(m_landing, m_kept + queued) : m_kept + queued;
     return {takeSlots, std::max<int64_t>(0, takeSlots - kept), m_published.failure};
 }
 
@@ -76,7 +78,7 @@ void Recorder::push(Picture picture)
         return;
     const size_t bytes = picture.frame->pictureBytes();
     if (picture.source != kNoSource)
-        return void(enqueue(std::move(picture), bytes));
+        return enqueue(std::move(picture), bytes);
     if (!m_firstPicture)
         m_firstPicture = picture.captured;
     // Where the file will place it, as its writer will.
@@ -85,23 +87,23 @@ void Recorder::push(Picture picture)
         m_nextSlot = *slot + 1;
         ++m_landing;
     }
-    // What makes room is the largest, a picture.
-    m_landing -= enqueue(std::move(picture), bytes);
+    enqueue(std::move(picture), bytes);
 }
 
 void Recorder::push(AudioBlock block)
 {
     const size_t bytes = block.samples.size() * sizeof(float);
-    m_landing -= enqueue(std::move(block), bytes);
+    enqueue(std::move(block), bytes);
 }
 
-int Recorder::enqueue(Job job, size_t bytes)
+void Recorder::enqueue(Job job, size_t bytes)
 {
-    const int dropped = m_queue.push(std::move(job), bytes);
-    if (dropped > 0 && !std::exchange(m_behind, true))
+    if (m_queue.push(std::move(job), bytes) == 0)
+        return;
+    m_landingKnown = false;
+    if (!std::exchange(m_behind, true))
         Logger::get()->warn("RecordingEngine: the encoder of '{}' cannot keep up, dropping frames",
                             m_config.outputPath);
-    return dropped;
 }
 
 void Recorder::run(const Picture& picture)
@@ -109,6 +111,8 @@ void Recorder::run(const Picture& picture)
     m_lastFrameNumber = picture.number;
     const AVFrameBundle& frame = *picture.frame;
     if (picture.source == kNoSource) {
+        // Out of the queue, and not yet in the file: still on its way.
+        m_kept = m_program.framesKept() + 1;
         m_program.write(frame, picture.captured);
         return publish(m_program.count(picture.captured));
     }

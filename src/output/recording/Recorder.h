@@ -60,8 +60,7 @@ private:
     };
     using Job = std::variant<Picture, AudioBlock, Ending>;
 
-    /// Returns how many jobs were dropped to make room.
-    int enqueue(Job job, size_t bytes);
+    void enqueue(Job job, size_t bytes);
     void run(const Picture& picture);
     void run(const AudioBlock& block) { m_program.write(block); }
     void run(const Ending& ending);
@@ -76,7 +75,7 @@ private:
     std::atomic<bool> m_whole = false;
 
     // Written by the recorder's thread, read by the owner's.
-    std::atomic<int64_t> m_kept = 0;
+    std::atomic<int64_t> m_kept = 0; ///< With the picture in the thread's hands.
     mutable std::mutex m_countMutex;
     TakeCount m_published;
 
@@ -84,6 +83,7 @@ private:
     std::optional<TimePoint> m_firstPicture;
     int64_t m_nextSlot = 0;
     int64_t m_landing = 0; ///< The pictures that will have a slot in the file, unless writing it fails.
+    bool m_landingKnown = true; ///< Until the queue drops one: which one it was decides where the next ones land.
     std::optional<TimePoint> m_end;
     bool m_behind = false;
     WorkQueue<Job> m_queue;
