@@ -97,6 +97,8 @@ QWidget* PTZPanel::connectionGroup()
     m_connect = button("Connect", this, &PTZPanel::onConnectToggle);
     m_status = plainLabel("Disconnected");
     m_status->setObjectName("status");
+    // A failure's reason is long: it takes more lines, not more width.
+    m_status->setWordWrap(true);
 
     QFormLayout* layout = form({{"Host:", m_host}, {"Port:", m_port}, {"Protocol:", m_protocol}},
                                {.spacing = 4, .margins = Margins(8, 12, 8, 8)});
