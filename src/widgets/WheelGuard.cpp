@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <optional>
+
 namespace sorvane {
 namespace {
 
@@ -88,9 +90,9 @@ protected:
             if (const std::optional<bool> chosen = chosenBy(static_cast<QFocusEvent*>(event)->reason())) {
                 control->setProperty(kChosen, type == QEvent::FocusIn && *chosen);
                 // The press that gave the focus follows.
-                control->setProperty(kPressChooses, type == QEvent::FocusIn &&
-                                                        static_cast<QFocusEvent*>(event)->reason() ==
-                                                            Qt::MouseFocusReason);
+                control->setProperty(kPressChooses,
+                                     type == QEvent::FocusIn &&
+                                         static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
             }
             return false;
         case QEvent::MouseButtonPress:

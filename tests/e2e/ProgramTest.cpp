@@ -93,13 +93,12 @@ TEST(Program, QuittingClosingOrASignalOnAirLeavesNoEncoderNorFifoAndFinishesTheR
 {
     const RtmpServer server;
 
-    const auto bySignal = [](int number) { return [number](RunningProgram& program) { return program.signal(number); }; };
+    const auto bySignal = [](int number) {
+        return [number](RunningProgram& program) { return program.signal(number); };
+    };
     const std::pair<const char*, std::function<int(RunningProgram&)>> ends[] = {
-        {"quit", &RunningProgram::quit},
-        {"close", &RunningProgram::close},
-        {"SIGTERM", bySignal(SIGTERM)},
-        {"SIGINT", bySignal(SIGINT)},
-        {"SIGHUP", bySignal(SIGHUP)},
+        {"quit", &RunningProgram::quit}, {"close", &RunningProgram::close}, {"SIGTERM", bySignal(SIGTERM)},
+        {"SIGINT", bySignal(SIGINT)},    {"SIGHUP", bySignal(SIGHUP)},
     };
     for (const auto& [name, end] : ends) {
         SCOPED_TRACE(name);

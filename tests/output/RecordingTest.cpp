@@ -278,8 +278,8 @@ testing::AssertionResult agree(const RecordingEngine::TakeCount& take, const Slo
 {
     if (std::abs(take.frames - file.frameSlots) <= 1 && std::abs(take.dropped - file.empty) <= 1)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the take lacks " << take.dropped << " of " << take.frames
-                                       << ", its file " << file.empty << " of " << file.frameSlots;
+    return testing::AssertionFailure() << "the take lacks " << take.dropped << " of " << take.frames << ", its file "
+                                       << file.empty << " of " << file.frameSlots;
 }
 
 TEST_F(Recording, TheTakeCountsTheSlotsItsFileLacksAndNothingElse)

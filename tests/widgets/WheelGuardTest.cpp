@@ -1,7 +1,7 @@
+#include "widgets/WheelGuard.h"
 #include "support/Process.h"
 #include "support/Wait.h"
 #include "widgets/Layout.h"
-#include "widgets/WheelGuard.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -58,8 +58,8 @@ TEST(WheelGuard, ScrollsThePageUntilTheControlUnderThePointerHasTheFocus)
     auto* comboBox = new QComboBox;
     comboBox->addItems({"Vert", "Bleu", "Rouge"});
     comboBox->setCurrentIndex(1);
-    QScrollArea* page =
-        scrollPage(panel(column({elsewhere, gap(300), slider, gap(300), knob, gap(300), spinBox, gap(300), comboBox, gap(3000)})));
+    QScrollArea* page = scrollPage(
+        panel(column({elsewhere, gap(300), slider, gap(300), knob, gap(300), spinBox, gap(300), comboBox, gap(3000)})));
     page->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     page->setGeometry(40, 40, 400, 300);
     page->show();

@@ -34,7 +34,8 @@ TakeCount Recorder::count(TimePoint now) const
     const std::scoped_lock lock(m_countMutex);
     if (m_whole || !m_firstPicture)
         return m_published;
-    const int64_t takeSlots = frameSlotsBetween(*m_firstPicture, std::min(now, m_end.value_or(now)), m_config.encoder.fps);
+    const int64_t takeSlots =
+        frameSlotsBetween(*m_firstPicture, std::min(now, m_end.value_or(now)), m_config.encoder.fps);
     // Before the take's end has been worked off, it waits in the queue behind the last picture.
     const int64_t queued = std::max<int64_t>(0, int64_t(m_queue.size()) - (m_end ? 1 : 0));
     // What is queued lands but for the pictures that come too close after another, which only a queue that has

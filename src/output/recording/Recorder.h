@@ -82,7 +82,7 @@ private:
     // The owner's.
     std::optional<TimePoint> m_firstPicture;
     int64_t m_nextSlot = 0;
-    int64_t m_landing = 0; ///< The pictures that will have a slot in the file, unless writing it fails.
+    int64_t m_landing = 0;      ///< The pictures that will have a slot in the file, unless writing it fails.
     bool m_landingKnown = true; ///< Until the queue drops one: which one it was decides where the next ones land.
     std::optional<TimePoint> m_end;
     bool m_behind = false;

@@ -222,8 +222,8 @@ void RecordingFile::finishPart()
         reportFailure(m_writer.errorText());
     if (m_writer.firstCapture()) {
         // A write that failed lost what was waiting in the buffers: the file holds what reached the disk.
-        m_keptInClosedParts += failed ? std::min(picturesReadBack(m_path), m_writer.framesWritten())
-                                      : m_writer.framesWritten();
+        m_keptInClosedParts +=
+            failed ? std::min(picturesReadBack(m_path), m_writer.framesWritten()) : m_writer.framesWritten();
         m_closedSlots = std::max(m_closedSlots, m_partOffset + m_writer.slotsCovered());
     }
     ++m_part;

@@ -19,7 +19,7 @@ struct ChapterMarker {
 /// What a take holds against the clock, in frame slots (sixtieths of a second at 60 frames a second) from its first
 /// picture to its end: those the file will have a picture in, and those it will not.
 struct TakeCount {
-    int64_t frames = 0; ///< The take's slots.
+    int64_t frames = 0;  ///< The take's slots.
     int64_t dropped = 0; ///< Of those, the ones without a picture.
     std::string failure; ///< Why the take failed to write, empty while it did not.
 };
