@@ -62,11 +62,9 @@ QuitSignals::QuitSignals(std::function<void(const char*)> onSignal) : m_onSignal
         sigaction(number, &action, nullptr);
 }
 
-QuitSignals::~QuitSignals()
-{
-    // From here on the window is going: a signal still ends the process at once, without our help.
-    g_received = true;
-}
+// The handler stays: once the window is going, a first signal finds nobody to tell and the show goes on ending as it
+// was, and a second one ends it at once.
+QuitSignals::~QuitSignals() = default;
 
 void QuitSignals::readSignal()
 {
