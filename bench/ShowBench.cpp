@@ -422,6 +422,11 @@ void scriptedShow(benchmark::State& state)
         state.counters["recordingMinusClockS"] = recording.seconds - seconds;
         state.counters["recordingDroppedFrames"] =
             std::max(0.0, std::round(seconds * settings.encoder.fps) - double(recording.video.size()));
+        // What the label, the log and the status said of the same take, to set beside the file's own count.
+        const RecordingEngine::TakeCount take = window.engine().recording()->mainTake();
+        state.counters["recordingLacksItSaid"] = double(take.dropped);
+        state.counters["recordingFramesItSaid"] = double(take.frames);
+        state.counters["recordingFileFrames"] = double(recording.video.size());
         state.counters["programContents"] = double(std::ranges::count(seen, true));
         state.counters["memoryMbAt1Min"] = memoryAtMinute(memory, 1);
         for (const int minute : {30, 60}) {

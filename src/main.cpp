@@ -1,11 +1,16 @@
 #include "app/MainWindow.h"
 #include "app/PresetDump.h"
+#include "app/QuitSignals.h"
 #include "app/Startup.h"
 #include "core/Logger.h"
 #include "core/RealtimeScheduling.h"
+#include "sources/PlayingSource.h"
 
 #include <QApplication>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -20,6 +25,10 @@ int runStudio(int& argc, char* argv[])
     sorvane::MainWindow window;
     // Unlike quit(), exit() asks no other window for its consent.
     QObject::connect(&window, &sorvane::MainWindow::exitRequested, &QApplication::exit);
+    const sorvane::QuitSignals quitSignals([&window](const char* name) {
+        sorvane::Logger::get()->info("{} received: the show ends as when its window is closed", name);
+        window.close();
+    });
     window.showMaximized();
     window.prepareWindows();
     return QApplication::exec();
@@ -36,6 +45,15 @@ int main(int argc, char* argv[])
     const std::optional<QString> dumpFolder = presetDumpFolder({argv, size_t(argc)});
     const int exitCode = dumpFolder ? dumpPresets(*dumpFolder) : runStudio(argc, argv);
 
+    // An input removed while its file still opened left a thread that ends as soon as the opening gives up. One held
+    // for good, by a file that never opens, must not meet the statics that the process's end destroys.
+    const bool alone = PlayingSource::waitForOpenings(std::chrono::seconds(2));
+    if (!alone)
+        Logger::get()->warn("A file that never opened still holds a thread: the program ends without waiting for it");
     Logger::shutdown();
+    if (!alone) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
     return exitCode;
 }

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvane {
 
@@ -37,10 +40,10 @@ std::optional<QByteArray> readFile(const QString& path, QString* error)
     return std::nullopt;
 }
 
-std::optional<QString> setFileAside(const QString& path)
+std::optional<QString> setFileAside(const QString& path, bool evenIfEmpty)
 {
     const QFileInfo file(path);
-    if (!file.isFile() || file.size() == 0)
+    if (!file.isFile() || (file.size() == 0 && !evenIfEmpty))
         return QString();
     const QString stamp = file.lastModified().toString("-yyyyMMdd-HHmmss");
     const QString extension = file.suffix().isEmpty() ? QString() : "." + file.suffix();
@@ -58,6 +61,29 @@ FileDescriptor openRegularFile(const QString& path)
     if (!descriptor || ::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
     return descriptor;
+}
+
+std::string privateFolder()
+{
+    struct Folder {
+        Folder()
+        {
+            const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+            struct stat status {};
+            const bool usable = runtime && *runtime && stat(runtime, &status) == 0 && S_ISDIR(status.st_mode);
+            std::string pattern = std::string(usable ? runtime : "/tmp") + "/sorvane-XXXXXX";
+            if (mkdtemp(pattern.data()))
+                path = pattern;
+        }
+        ~Folder()
+        {
+            if (!path.empty())
+                rmdir(path.c_str());
+        }
+        std::string path;
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 } // namespace sorvane

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace sorvane {
 
@@ -23,8 +24,14 @@ enum class WriteStep { Open, Write };
 
 /// Renames the file at @p path after the time at which it was last written ("take.mkv" becomes
 /// "take-20250314-211500.mkv"), so that a new one can take its place. A link is renamed, not what it points to. Gives
-/// the new name; an empty one when there is no file there, or an empty one; nothing when it cannot be moved.
-[[nodiscard]] std::optional<QString> setFileAside(const QString& path);
+/// the new name; an empty one when there is no file there, or an empty one unless @p evenIfEmpty; nothing when it
+/// cannot be moved.
+[[nodiscard]] std::optional<QString> setFileAside(const QString& path, bool evenIfEmpty = false);
+
+/// A folder of this process's own (mode 0700) for the names that another user must neither guess nor take, such as
+/// FIFOs. Made on first use below the user's runtime folder, or else the temporary one; removed at the process's end
+/// once it is empty. Empty when none can be made. Any thread.
+std::string privateFolder();
 
 /// @p path opened for reading, its links followed, when what it names is a regular file; none otherwise. It is
 /// opened without waiting, since a FIFO or a device would hold the caller for good, and judged as it was opened, so

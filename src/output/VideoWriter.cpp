@@ -49,10 +49,8 @@ bool VideoWriter::write(const AVFrameBundle& frame, TimePoint captured)
         m_firstCapture = captured;
     const double seconds = std::chrono::duration<double>(captured - *m_firstCapture).count();
     const int64_t due = std::llround(seconds * av_q2d(m_encoder.context()->framerate));
-    // One frame of slack absorbs the jitter of the render tick, which would otherwise drop a frame and leave a gap.
-    if (m_nextPts > due + 1)
-        return true;
-    return encode(frame, std::max(due, m_nextPts));
+    const std::optional<int64_t> slot = frameSlotFor(due, m_nextPts);
+    return !slot || encode(frame, *slot);
 }
 
 bool VideoWriter::append(const AVFrameBundle& frame)

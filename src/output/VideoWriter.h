@@ -4,11 +4,19 @@
 #include "output/ContainerWriter.h"
 #include "output/Encoder.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sorvane {
+
+/// The slot of a frame due in slot @p due when @p next is the first one free; none when it comes too late for any.
+/// One frame of slack absorbs the jitter of the render tick, which would otherwise drop a frame and leave a gap.
+inline std::optional<int64_t> frameSlotFor(int64_t due, int64_t next)
+{
+    return next > due + 1 ? std::nullopt : std::optional(std::max(due, next));
+}
 
 /// An encoder feeding a container: frames in, a playable file or stream out. One thread at a time.
 class VideoWriter {
@@ -35,6 +43,10 @@ public:
 
     bool isOpen() const { return m_container.isOpen(); }
     int64_t framesWritten() const { return m_framesWritten; }
+
+    /// The frame slots from the first frame to the end of the last one, as the file has them; empty holes included.
+    int64_t slotsCovered() const { return m_nextPts; }
+    std::optional<TimePoint> firstCapture() const { return m_firstCapture; }
     std::string errorText() const;
     const Encoder& encoder() const { return m_encoder; }
     ContainerWriter& container() { return m_container; }

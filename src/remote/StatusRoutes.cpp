@@ -16,6 +16,7 @@ HttpResponse status(const ApiContext& api)
     Json reply = {
         {"recording", api.recording && api.recording->isRecording()},
         {"recordingDroppedFrames", take.dropped},
+        {"recordingFailure", take.failure},
         {"recordingFinishing", api.recording && api.recording->isFinishing()},
         {"recordingFrames", take.frames},
         {"sourceCount", api.registry ? int32_t(api.registry->size()) : 0},

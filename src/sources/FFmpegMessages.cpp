@@ -15,9 +15,11 @@ namespace {
 /// A line that never ends is written in pieces of this size.
 constexpr size_t kLongestLine = 4096;
 
+thread_local std::stop_token t_silencedBy;
+
 void logMasked(void* sender, int level, const char* format, va_list arguments)
 {
-    if (level > AV_LOG_WARNING)
+    if (level > AV_LOG_WARNING || t_silencedBy.stop_requested())
         return;
     // The libraries write a line in pieces, each thread its own; the last piece ends it.
     thread_local int startsLine = 1;
@@ -40,6 +42,11 @@ void logMasked(void* sender, int level, const char* format, va_list arguments)
 void maskFFmpegMessages()
 {
     av_log_set_callback(logMasked);
+}
+
+void silenceFFmpegMessagesOnThisThread(std::stop_token stop)
+{
+    t_silencedBy = std::move(stop);
 }
 
 } // namespace sorvane

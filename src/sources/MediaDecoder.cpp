@@ -166,7 +166,8 @@ bool MediaDecoder::fail(std::string reason)
 
 bool MediaDecoder::readNextFrame()
 {
-    while (m_input) {
+    // An opening that was given up decodes nothing more.
+    while (m_input && !m_input->stop.stop_requested()) {
         if (const auto picture = m_input->takePicture()) {
             if (m_onVideo)
                 m_onVideo(*picture);

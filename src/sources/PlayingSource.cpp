@@ -1,5 +1,6 @@
 #include "sources/PlayingSource.h"
 
+#include "sources/FFmpegMessages.h"
 #include "sources/media/MediaPlayer.h"
 
 #include <mutex>
@@ -7,6 +8,13 @@
 #include <utility>
 
 namespace sorvane {
+namespace {
+
+/// The opening threads that run. Trivially destroyed, so that a thread may still count itself out while the process
+/// ends.
+std::atomic<int> g_openings = 0;
+
+} // namespace
 
 /// What an opening thread shares with its source, which may let go of it before the file has opened.
 struct PlayingSource::Opening {
@@ -14,6 +22,14 @@ struct PlayingSource::Opening {
     std::stop_source stop;
     bool delivered = false; ///< What was opened has gone to the player, or the source has let go of it.
 };
+
+bool PlayingSource::waitForOpenings(std::chrono::milliseconds patience)
+{
+    const TimePoint end = steadyNow() + patience;
+    while (g_openings > 0 && steadyNow() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return g_openings == 0;
+}
 
 PlayingSource::PlayingSource(SourceId id, std::string name, TimeSource now)
     : BasicSource(id, std::move(name)),
@@ -44,12 +60,37 @@ void PlayingSource::playWhenOpened(std::function<std::unique_ptr<MediaClip>(std:
     m_opening = std::make_shared<Opening>();
     // Not joined: a file may never open (a FIFO, a mount that hangs), and nobody who removes the input may wait on
     // it. Once abandoned, the thread touches nothing but what it holds, and ends as soon as the opening gives up.
-    std::thread([this, opening = m_opening, open = std::move(open), played = std::move(played)] {
-        auto clip = open(opening->stop.get_token());
-        const std::scoped_lock lock(opening->mutex);
-        if (!std::exchange(opening->delivered, true))
-            played(play(std::move(clip)));
+    ++g_openings;
+    std::thread([this, opening = m_opening, open = std::move(open), played = std::move(played)]() mutable {
+        silenceFFmpegMessagesOnThisThread(opening->stop.get_token());
+        {
+            auto clip = open(opening->stop.get_token());
+            const std::scoped_lock lock(opening->mutex);
+            if (!std::exchange(opening->delivered, true)) {
+                // The player is the GUI thread's again once the lock is free, a pause asked meanwhile included.
+                const bool plays = play(std::move(clip));
+                if (m_pauseWhenOpened.exchange(false))
+                    m_player->setPaused(true);
+                played(plays);
+            }
+            clip.reset();
+            open = nullptr;
+            played = nullptr;
+        }
+        --g_openings;
     }).detach();
+}
+
+void PlayingSource::setPaused(bool paused)
+{
+    if (m_opening) {
+        const std::scoped_lock lock(m_opening->mutex);
+        if (!m_opening->delivered) {
+            m_pauseWhenOpened = paused;
+            return;
+        }
+    }
+    m_player->setPaused(paused);
 }
 
 void PlayingSource::abandonOpening()
@@ -60,6 +101,7 @@ void PlayingSource::abandonOpening()
     const std::scoped_lock lock(opening->mutex);
     if (!std::exchange(opening->delivered, true))
         opening->stop.request_stop();
+    m_pauseWhenOpened = false;
 }
 
 FramePtr PlayingSource::acquireFrame()
@@ -89,18 +131,13 @@ double PlayingSource::pictureRate() const
 
 bool PlayingSource::isPaused() const
 {
-    return m_player->isPaused();
+    return m_player->isPaused() || m_pauseWhenOpened;
 }
 
 size_t PlayingSource::readAudio(float* buffer, size_t maxFloats)
 {
     // The mixer drains inputs that are paused or not yet active, which must not cost them any sound.
     return isActive() && !isPaused() ? m_player->readAudio(buffer, maxFloats) : 0;
-}
-
-void PlayingSource::setPaused(bool paused)
-{
-    m_player->setPaused(paused);
 }
 
 int64_t PlayingSource::positionMs() const

@@ -4,6 +4,7 @@
 #include "sources/BasicSource.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -31,8 +32,12 @@ public:
     bool loop() const { return m_loop; }
     void setLoop(bool loop) { m_loop = loop; }
 
-    /// Pauses the playing file; without one it does nothing.
+    /// Pauses the playing file, or the one still opening as soon as it plays; without one it does nothing.
     void setPaused(bool paused);
+
+    /// Waits at most @p patience for the threads of abandoned openings to end, as the process must before its
+    /// statics go. False when one is still held, by a file that never opens.
+    static bool waitForOpenings(std::chrono::milliseconds patience);
 
     /// Of the playing file.
     int64_t positionMs() const;
@@ -67,6 +72,7 @@ private:
     void abandonOpening();
 
     std::atomic<bool> m_loop{false};
+    std::atomic<bool> m_pauseWhenOpened{false};
     const std::unique_ptr<MediaPlayer> m_player;
     std::shared_ptr<Opening> m_opening;
 };

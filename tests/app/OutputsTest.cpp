@@ -93,6 +93,8 @@ TEST_F(Outputs, TheStreamAndRecordKeysPressTheirButtonsAndAskWhatAClickAsks)
 
     press(Qt::Key_T);
     ASSERT_TRUE(isLit("Courant ▾") && hasTap());
+    // The settings ask for a hardware encoder, which a channel does not use.
+    EXPECT_TRUE(logged("Stream: encoder = libx264"));
     prompts().buttons = {QMessageBox::No, QMessageBox::Yes};
     press(Qt::Key_T);
     EXPECT_TRUE(isLit("Courant ▾"));
@@ -165,9 +167,9 @@ TEST_F(Outputs, RecordersWriteTheProgramAndAreFinishedByTheShutdown)
     const auto* loss = window.findChild<QLabel*>("recordLoss");
     ASSERT_TRUE(loss);
     EXPECT_TRUE(loss->isVisible());
-    EXPECT_EQ(loss->text(), "0 dropped");
+    EXPECT_EQ(loss->text(), "Perdues : 0");
     EXPECT_THAT(barButton("Enregistrer").toolTip().toStdString(),
-                testing::MatchesRegex("Enregistrement — [0-9]+ frames, 0 dropped"));
+                testing::MatchesRegex("Enregistrement — [0-9]+ images, 0 perdues"));
     click(window, "Enregistrer");
     EXPECT_FALSE(isLit("Enregistrer") || loss->isVisible());
     click(window, "MultiCorder");

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 
 namespace sorvane::test {
 namespace {
@@ -146,7 +147,17 @@ TEST_F(ProjectFiles, AFailedSaveWarnsAndKeepsTheLastGoodFile)
 
 TEST_F(ProjectFiles, ANewProjectAsksAndThenTakesEveryInputOut)
 {
+    const auto monitorTitle = [&](const char* monitor) {
+        return window.findChild<QWidget*>(monitor)->findChild<QLabel*>("sceneName")->text();
+    };
     addColor(Qt::green);
+    production().cut();
+    runTicks();
+    addColor(Qt::red);
+    EXPECT_EQ(monitorTitle("programMonitor"), "#00ff00");
+    EXPECT_EQ(monitorTitle("previewMonitor"), "#ff0000");
+    production().removeSource(production().registry().idForInput(2));
+    EXPECT_EQ(monitorTitle("previewMonitor"), "") << "the input on preview is gone";
     production().toggleOverlay(production().registry().idForInput(1), 3);
     compositor().setOverlayChannelTransform(3, kCorner);
     saveAs("show");
@@ -159,6 +170,7 @@ TEST_F(ProjectFiles, ANewProjectAsksAndThenTakesEveryInputOut)
     prompts().buttons = {QMessageBox::Yes};
     trigger(window, "&New Project");
     EXPECT_THAT(names(), IsEmpty());
+    EXPECT_EQ(monitorTitle("programMonitor"), "");
     EXPECT_EQ(compositor().overlayChannelSource(3), kNoSource);
     EXPECT_EQ(compositor().overlayChannelTransform(3), LayerTransform());
     EXPECT_EQ(window.windowTitle(), "Sorvane");

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -88,13 +89,16 @@ std::vector<FileDescriptor> encodersOf(qint64 parent)
     return encoders;
 }
 
-TEST(Program, QuittingOrClosingOnAirLeavesNoEncoderNorFifoAndFinishesTheRecording)
+TEST(Program, QuittingClosingOrASignalOnAirLeavesNoEncoderNorFifoAndFinishesTheRecording)
 {
     const RtmpServer server;
 
+    const auto bySignal = [](int number) {
+        return [number](RunningProgram& program) { return program.signal(number); };
+    };
     const std::pair<const char*, std::function<int(RunningProgram&)>> ends[] = {
-        {"quit", &RunningProgram::quit},
-        {"close", &RunningProgram::close},
+        {"quit", &RunningProgram::quit}, {"close", &RunningProgram::close}, {"SIGTERM", bySignal(SIGTERM)},
+        {"SIGINT", bySignal(SIGINT)},    {"SIGHUP", bySignal(SIGHUP)},
     };
     for (const auto& [name, end] : ends) {
         SCOPED_TRACE(name);
@@ -111,12 +115,18 @@ TEST(Program, QuittingOrClosingOnAirLeavesNoEncoderNorFifoAndFinishesTheRecordin
         ASSERT_TRUE(waitFor([&] { return QFileInfo(take).size() > 0; }));
         const std::vector<FileDescriptor> encoders = encodersOf(program.processId());
         ASSERT_FALSE(encoders.empty());
-        const QString fifo = QString("/tmp/sorvane_audio_%1_ch0").arg(program.processId());
+        const QString fifo = program.log().section("audio_fifo=", 1, 1).section('\n', 0, 0);
+        const QFileInfo folder(QFileInfo(fifo).path());
         ASSERT_TRUE(QFileInfo(fifo).exists());
+        EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions());
 
         EXPECT_EQ(end(program), 0);
         EXPECT_TRUE(std::ranges::all_of(encoders, hasExited));
-        EXPECT_FALSE(QFileInfo(fifo).exists());
+        EXPECT_FALSE(QFileInfo(fifo).exists() || QFileInfo::exists(folder.filePath()));
+        if (QString(name).startsWith("SIG")) {
+            EXPECT_TRUE(program.logs(QString("%1 received: the show ends").arg(name)));
+        }
         // A recording that was not finished has no duration in its header.
         const MediaInfo recorded = probe(take);
         EXPECT_GT(recorded.seconds, 0);

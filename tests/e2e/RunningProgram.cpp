@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTcpSocket>
 
+#include <csignal>
 #include <cstdio>
 
 namespace sorvane::test {
@@ -153,6 +154,12 @@ int RunningProgram::quit()
 int RunningProgram::close()
 {
     askToClose(awaitWindow("Sorvane").toULongLong());
+    return exitCode();
+}
+
+int RunningProgram::signal(int signal)
+{
+    ::kill(pid_t(m_processId), signal);
     return exitCode();
 }
 

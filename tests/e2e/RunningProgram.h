@@ -56,6 +56,9 @@ public:
     /// Closes the main window as a window manager's close button does, and returns as quit() does.
     int close();
 
+    /// Sends @p signal and returns as quit() does.
+    int signal(int signal);
+
     /// Ends the program at once, as a power cut or the kernel would, and waits until it is gone.
     void kill();
 

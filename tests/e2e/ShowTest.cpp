@@ -217,9 +217,10 @@ TEST(Show, AWholeShowArrivesOnScreenInTheStreamAndInTheRecording)
     EXPECT_TRUE(program.logs("Call source id=10000 removed"));
     EXPECT_EQ(program.quit(), 0);
     EXPECT_FALSE(program.log().contains(kStreamKey));
-    const QByteArray fifoPrefix = "sorvane_audio_" + QByteArray::number(program.processId());
-    EXPECT_TRUE(QDir("/tmp").entryList({fifoPrefix + '*'}, QDir::System | QDir::Files).isEmpty());
-    EXPECT_FALSE(anyProcessMentions(fifoPrefix));
+    const QString fifo = program.log().section("audio_fifo=", 1, 1).section('\n', 0, 0);
+    ASSERT_FALSE(fifo.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fifo) || QFileInfo::exists(QFileInfo(fifo).path()));
+    EXPECT_FALSE(anyProcessMentions(fifo.toUtf8()));
     EXPECT_FALSE(anyProcessMentions(kStreamKey));
 }
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -310,7 +311,14 @@ TEST_F(Channel, RelaunchesBackOffAndEndWhenOneCannotStart)
     }
     EXPECT_TRUE(waitFor([] { return logged("reaped (status=32512)"); }));
 
+    // The FIFO's folder is the process's, and nobody else may look into it.
     const QString fifo = QString::fromStdString(audioFifoPath(0));
+    const QFileInfo folder(QFileInfo(fifo).path());
+    EXPECT_EQ(folder.ownerId(), getuid());
+    EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser | QFile::ReadOwner |
+                                       QFile::WriteOwner | QFile::ExeOwner),
+              QFile::Permissions());
+    EXPECT_FALSE(fifo.startsWith("/tmp/sorvane_audio_"));
     ASSERT_TRUE(QFile::remove(fifo) && QDir().mkdir(fifo));
     manager.watchdogTick();
     EXPECT_FALSE(manager.anyStreamChannelRunning());

@@ -5,6 +5,7 @@
 #include "output/recording/Recorder.h"
 #include "output/recording/RecordingEngine.h"
 #include "output/recording/RecordingFile.h"
+#include "support/FullDisk.h"
 #include "support/HeldPipe.h"
 #include "support/Log.h"
 #include "support/Matchers.h"
@@ -12,17 +13,19 @@
 #include "support/Wait.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <climits>
-#include <csignal>
 #include <cstring>
+#include <set>
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace sorvane {
@@ -42,6 +45,15 @@ protected:
     RecordingConfig config(const QString& name, const std::string& container = "mkv") const
     {
         return {.outputPath = path(name).toStdString(), .container = container, .encoder = smallEncoder()};
+    }
+
+    /// A take into take.mkv with per-input files beside it and a sound track of key 7.
+    bool startWithInputsAndSound()
+    {
+        RecordingConfig settings = config("take.mkv");
+        settings.isoEnabled = true;
+        settings.isoDirectory = folder.path().toStdString();
+        return engine.startRecording(settings, {{.key = 7}});
     }
 
     /// Stops the main recording and waits until its file is whole.
@@ -243,6 +255,90 @@ TEST_F(Recording, AFloodIsThinnedOutButKeepsItsLength)
     EXPECT_EQ(logCount("cannot keep up"), 1);
 }
 
+/// A file's frame slots at 60 a second, from its first picture to the end of its last, and those without a picture,
+/// read from the file's own timestamps.
+struct SlotsInFile {
+    int64_t frameSlots = 0;
+    int64_t empty = 0;
+    int64_t pictures() const { return frameSlots - empty; }
+};
+
+SlotsInFile slotsIn(const QString& path)
+{
+    const QJsonDocument report = QJsonDocument::fromJson(run(
+        "ffprobe", {"-v", "error", "-of", "json", "-select_streams", "v:0", "-show_entries", "frame=pts_time", path}));
+    std::set<int64_t> filled;
+    for (const QJsonValue frame : report["frames"].toArray())
+        filled.insert(std::llround(frame["pts_time"].toString().toDouble() * 60));
+    const int64_t frameSlots = filled.empty() ? 0 : *filled.rbegin() + 1;
+    return {frameSlots, frameSlots - int64_t(filled.size())};
+}
+
+testing::AssertionResult agree(const RecordingEngine::TakeCount& take, const SlotsInFile& file)
+{
+    if (std::abs(take.frames - file.frameSlots) <= 1 && std::abs(take.dropped - file.empty) <= 1)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the take lacks " << take.dropped << " of " << take.frames << ", its file "
+                                       << file.empty << " of " << file.frameSlots;
+}
+
+TEST_F(Recording, TheTakeCountsTheSlotsItsFileLacksAndNothingElse)
+{
+    ASSERT_TRUE(startWithInputsAndSound());
+    const std::vector<float> block(2 * 800, 0.25f);
+    for (int round = 0; round < 4; ++round) {
+        feed(30);
+        // Per-input pictures and sound are not pictures of the take.
+        engine.pushSourceVideoFrame(12, programFrame(), 0);
+        engine.pushAudio(7, block.data(), 800, 2, 48000);
+        // Ticks that never rendered leave a hole, and a burst of ticks has more pictures than slots.
+        time.advance(100ms);
+        feed(6, 4ms);
+    }
+    const RecordingEngine::TakeCount live = engine.mainTake();
+    EXPECT_NEAR(live.frames, 60 * (4 * (30 * 16'667 + 100'000 + 6 * 4'000)) / 1'000'000, 1);
+    stopAndFinish();
+
+    const RecordingEngine::TakeCount take = engine.mainTake();
+    // While it runs, the count foresees the file: the bursts' last pictures have a slot a little beyond the clock.
+    EXPECT_NEAR(live.dropped, take.dropped, 2);
+    const SlotsInFile file = slotsIn(path("take.mkv"));
+    EXPECT_TRUE(agree(take, file));
+    EXPECT_GT(file.empty, 0);
+    EXPECT_EQ(logCount(QString("'%1' is whole: the take lacks %2 of %3 frames")
+                           .arg(path("take.mkv"))
+                           .arg(take.dropped)
+                           .arg(take.frames)),
+              1);
+    EXPECT_TRUE(take.failure.empty());
+}
+
+TEST_F(Recording, AFailedTakeSaysSoAndCountsWhatTheDiskLost)
+{
+    ASSERT_TRUE(engine.startRecording(config("take.mkv")));
+    feed(60, kFrameTime, noiseFrame);
+    ASSERT_TRUE(waitFor([&] { return engine.lastFrameNumber() == 60; }));
+    {
+        const FullDisk full;
+        feed(60, kFrameTime, noiseFrame);
+        ASSERT_TRUE(waitFor([&] { return !engine.mainTake().failure.empty(); }));
+        stopAndFinish();
+    }
+    const RecordingEngine::TakeCount take = engine.mainTake();
+    EXPECT_EQ(take.failure, "File too large");
+    // The file ends where the disk filled up: the take lacks what it holds not, up to the take's end.
+    const SlotsInFile file = slotsIn(path("take.mkv"));
+    EXPECT_NEAR(take.frames - take.dropped, file.pictures(), 1);
+    EXPECT_NEAR(take.frames, 120, 1);
+    EXPECT_GE(take.dropped, 60);
+    EXPECT_EQ(logCount("' is whole"), 0);
+    EXPECT_EQ(logCount(QString("'%1' failed: File too large; the take lacks %2 of %3 frames")
+                           .arg(path("take.mkv"))
+                           .arg(take.dropped)
+                           .arg(take.frames)),
+              1);
+}
+
 /// Full HD pictures of their own, whose bytes are counted for as long as anyone holds them.
 class CountedPictures {
 public:
@@ -273,6 +369,24 @@ private:
     size_t m_peak = 0;
 };
 
+TEST_F(Recording, AFileSetAsideByALaterTakeIsToldByItsFinalName)
+{
+    // A later take of ours on the same path sets the file aside while it is still being written, also an empty one.
+    for (const bool empty : {false, true}) {
+        RecordingFile file(config("take.mkv"));
+        ASSERT_TRUE(file.open(time.now()));
+        if (!empty)
+            file.write(*programFrame(), time.now());
+        else
+            ASSERT_TRUE(QFile::resize(path("take.mkv"), 0));
+        const std::optional<QString> aside = setFileAside(path("take.mkv"), true);
+        ASSERT_TRUE(aside && !aside->isEmpty());
+        file.close();
+        EXPECT_EQ(QString::fromStdString(file.currentName()), *aside) << empty;
+        ASSERT_TRUE(QFile::remove(*aside));
+    }
+}
+
 TEST_F(Recording, AStalledTakeCostsNoMoreThanItsQueueStopsAtOnceAndPlaysToItsEnd)
 {
     // The recorder's thread stalls on its output, a pipe that nobody reads until the take is stopped.
@@ -300,7 +414,6 @@ TEST_F(Recording, AStalledTakeCostsNoMoreThanItsQueueStopsAtOnceAndPlaysToItsEnd
     EXPECT_FALSE(engine.isRecording());
     EXPECT_TRUE(engine.isFinishing());
     EXPECT_EQ(engine.mainTake().dropped, take.dropped);
-    EXPECT_EQ(logCount(QString("stopped: the take lacks %1 of %2 frames").arg(take.dropped).arg(kPushed)), 1);
     // The next take need not wait for the last one's file either.
     ASSERT_TRUE(engine.startRecording(config("next.mkv")));
     feed(3);
@@ -311,7 +424,8 @@ TEST_F(Recording, AStalledTakeCostsNoMoreThanItsQueueStopsAtOnceAndPlaysToItsEnd
     ASSERT_TRUE(waitFor([&] { return !engine.isFinishing(); }));
     EXPECT_EQ(logCount("' is whole"), 2);
     const MediaInfo info = probe(path("played.ts"));
-    EXPECT_EQ(info.frames, kPushed - take.dropped);
+    EXPECT_NEAR(info.frames, kPushed - take.dropped, 1);
+    EXPECT_EQ(logCount(QString("is whole: the take lacks %1 of %2 frames").arg(kPushed - info.frames).arg(kPushed)), 1);
     EXPECT_NEAR(info.seconds, kPushed / 60.0, 0.05);
     EXPECT_EQ(probe(path("next.mkv")).frames, 3);
 }
@@ -350,12 +464,7 @@ TEST_F(Recording, AFullDiskIsReportedOnceAndRecordingResumes)
     };
     record(150);
     {
-        rlimit usual{};
-        getrlimit(RLIMIT_FSIZE, &usual);
-        const auto freeSpace = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &usual); });
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit full{0, usual.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &full);
+        const FullDisk full;
         record(240);
     }
     EXPECT_EQ(logCount("cannot write"), 1);
@@ -371,10 +480,7 @@ TEST_F(Recording, AFullDiskIsReportedOnceAndRecordingResumes)
 
 TEST_F(Recording, CarriesSoundChaptersAndPerInputFiles)
 {
-    RecordingConfig settings = config("take.mkv");
-    settings.isoEnabled = true;
-    settings.isoDirectory = folder.path().toStdString();
-    ASSERT_TRUE(engine.startRecording(settings, {{.key = 7}}));
+    ASSERT_TRUE(startWithInputsAndSound());
     const std::vector<float> block(2 * 800, 0.25f);
     for (int i = 0; i < 120; ++i) {
         if (i % 90 == 0)

@@ -24,9 +24,9 @@ std::ostream& operator<<(std::ostream& out, const RouteCase& route)
 // Replies are compared as text: the keys come in ascending order and floats as their exact doubles.
 constexpr RouteCase kRoutes[] = {
     {"GET", "/api/status", "", 200,
-     R"({"activeStreams":[],"recording":false,"recordingDroppedFrames":0,"recordingFinishing":false,"recordingFrames":0,"sourceCount":0,"streaming":false,"virtualCamera":false})"},
+     R"({"activeStreams":[],"recording":false,"recordingDroppedFrames":0,"recordingFailure":"","recordingFinishing":false,"recordingFrames":0,"sourceCount":0,"streaming":false,"virtualCamera":false})"},
     {"get", "/api/status?verbose=1", "", 200,
-     R"({"activeStreams":[],"recording":false,"recordingDroppedFrames":0,"recordingFinishing":false,"recordingFrames":0,"sourceCount":0,"streaming":false,"virtualCamera":false})"},
+     R"({"activeStreams":[],"recording":false,"recordingDroppedFrames":0,"recordingFailure":"","recordingFinishing":false,"recordingFrames":0,"sourceCount":0,"streaming":false,"virtualCamera":false})"},
     {"GET", "/API/STATUS", "", 404, R"({"error":"Not Found: /API/STATUS"})"},
     {"POST", "/api/status", "", 404, R"({"error":"Not Found: /api/status"})"},
     {"POST", "/controller", "", 404, R"({"error":"Not Found: /controller"})"},

@@ -149,7 +149,7 @@ TEST_F(Api, AStopAnswersAtOnceAndTheStatusSaysWhenTheFileIsWhole)
 
     pipe.waitUntilCopied();
     ASSERT_TRUE(waitFor([&] { return !jsonObject(call("GET", "/api/status").body)["recordingFinishing"].toBool(); }));
-    EXPECT_TRUE(logged("stopped: the take lacks 0 of 60 frames"));
+    EXPECT_TRUE(logged("'take.ts' is whole: the take lacks 0 of 60 frames"));
 }
 
 } // namespace

@@ -1,17 +1,22 @@
 #include "SourceTesting.h"
 #include "core/Files.h"
+#include "sources/FFmpeg.h"
+#include "sources/FFmpegMessages.h"
 #include "sources/MediaDecoder.h"
 #include "sources/MediaFileSource.h"
+#include "sources/PlayingSource.h"
 #include "sources/media/MediaBudget.h"
 #include "sources/media/MediaClip.h"
 #include "sources/media/Soundtrack.h"
 #include "sources/media/Timeline.h"
 #include "support/Fifo.h"
 #include "support/Log.h"
+#include "support/Wait.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <stop_token>
 
@@ -149,7 +154,64 @@ TEST(MediaDecoder, GivesUpOnceAskedToWithoutCallingItAnError)
     EXPECT_FALSE(decoder.open(clip, MediaDecoder::Streams::Both, stop.get_token()));
     EXPECT_EQ(MediaClip::open(clip, stop.get_token()), nullptr);
     EXPECT_EQ(logCount("MediaClip: cannot play"), 0);
+
+    std::stop_source later;
+    ASSERT_TRUE(decoder.open(clip, MediaDecoder::Streams::Both, later.get_token()));
+    EXPECT_TRUE(decoder.readNextFrame());
+    later.request_stop();
+    EXPECT_FALSE(decoder.readNextFrame()) << "decoding on for an opening that was given up";
     EXPECT_TRUE(decoder.open(clip, MediaDecoder::Streams::Both, std::stop_source().get_token()));
+}
+
+/// An input whose file opens when the test says so.
+class OpeningInput : public PlayingSource {
+public:
+    OpeningInput() : PlayingSource(1, "opening", steadyNow) {}
+    ~OpeningInput() override { stop(); }
+
+    bool start() override { return true; }
+    void open(std::function<std::unique_ptr<MediaClip>(std::stop_token)> opening)
+    {
+        playWhenOpened(std::move(opening), [this](bool plays) { played = plays; });
+    }
+    std::atomic<bool> played = false;
+
+protected:
+    bool continueAfter(std::unique_ptr<MediaClip>&) override { return false; }
+    QJsonObject ownProperties() const override { return {}; }
+};
+
+TEST(PlayingSource, AnOpeningGivenUpSaysNothingMoreAndEndsBeforeTheProgram)
+{
+    maskFFmpegMessages();
+    const std::string clip = makeClip("a.mp4").toStdString();
+    std::promise<void> removed;
+    {
+        OpeningInput input;
+        input.open([&, done = removed.get_future().share()](std::stop_token stop) {
+            done.wait();
+            av_log(nullptr, AV_LOG_ERROR, "a late line\n");
+            return MediaClip::open(clip, stop);
+        });
+        input.stop();
+    }
+    removed.set_value();
+    EXPECT_TRUE(PlayingSource::waitForOpenings(10s));
+    EXPECT_EQ(logCount("a late line"), 0);
+
+    // A pause given while the file opens holds once it plays.
+    OpeningInput input;
+    std::promise<void> paused;
+    input.open([&, done = paused.get_future().share()](std::stop_token stop) {
+        done.wait();
+        return MediaClip::open(clip, stop);
+    });
+    input.setPaused(true);
+    EXPECT_TRUE(input.isPaused());
+    paused.set_value();
+    ASSERT_TRUE(waitFor([&] { return input.played.load(); }));
+    EXPECT_TRUE(input.isPaused());
+    EXPECT_TRUE(PlayingSource::waitForOpenings(10s));
 }
 
 class MediaFile : public testing::Test {

@@ -73,7 +73,7 @@ TEST_F(Dialog, GeneralPageShowsTheStateAtOpening)
         const char* text;
     } cases[] = {{SourceState::Idle, "En attente"},
                  {SourceState::Active, "Active"},
-                 {SourceState::Starting, "Erreur"},
+                 {SourceState::Starting, "Démarrage"},
                  {SourceState::Error, "Erreur"}};
     for (const auto& [state, text] : cases) {
         input->currentState = state;

@@ -208,6 +208,15 @@ TEST(PositionPreview, FitsA16By9CanvasAndFollowsTheMouse)
     layer->transform.scaleX = 3.8f;
     QWheelEvent wheel({320, 180}, preview.mapToGlobal(QPointF(320, 180)), {}, {0, 120}, Qt::NoButton, {},
                       Qt::NoScrollPhase, false);
+    // Scrolling past it changes nothing on air: the wheel zooms once the preview was clicked.
+    QApplication::sendEvent(&preview, &wheel);
+    EXPECT_FLOAT_EQ(layer->transform.scaleX, 3.8f);
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    QApplication::sendEvent(&preview, &wheel);
+    EXPECT_FLOAT_EQ(layer->transform.scaleX, 3.8f) << "the window's own focus is not a click";
+    QTest::mouseClick(&preview, Qt::LeftButton, {}, {320, 180});
     QApplication::sendEvent(&preview, &wheel);
     EXPECT_FLOAT_EQ(layer->transform.scaleX, 4.0f);
     EXPECT_FLOAT_EQ(layer->transform.scaleY, 1.1f);

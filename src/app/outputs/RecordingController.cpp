@@ -131,10 +131,9 @@ void RecordingController::showState()
     const RecordingEngine& recording = *m_engine.recording();
     m_multiRecording &= recording.isRecording();
     m_panel.setRecording(recording.isRecording());
-    if (recording.isRecording()) {
-        const RecordingEngine::TakeCount take = recording.mainTake();
-        m_panel.setRecordingLoss(take.dropped, take.frames);
-    }
+    const RecordingEngine::TakeCount take = recording.mainTake();
+    if (recording.isRecording() || !take.failure.empty())
+        m_panel.setRecordingLoss(take.dropped, take.frames, QString::fromStdString(take.failure));
     m_panel.setSecondRecording(recording.isSecondRecording());
     m_panel.setVirtualCamera(m_engine.outputs()->isVirtualCameraRunning());
 }

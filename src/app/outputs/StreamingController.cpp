@@ -4,6 +4,7 @@
 #include "output/OutputManager.h"
 #include "output/panels/OutputPanel.h"
 #include "output/panels/StreamingSettingsDialog.h"
+#include "output/streaming/FFmpegCommand.h"
 #include "studio/Engine.h"
 #include "studio/ProgramFeed.h"
 #include "studio/RenderLoop.h"
@@ -62,7 +63,10 @@ void StreamingController::startStream()
     const ProcessStreamConfig config = loadStreamChannel(0, m_keys).toProcessConfig();
     const QString destination = config.mask(config.url);
     log->info("Stream: starting to '{}'", destination);
-    log->info("Stream: encoder = {}", config.useHardwareEncoder ? "NVENC (hardware)" : "libx264 (software)");
+    // The one that the channel's command line names, whatever the settings asked for.
+    const std::vector<std::string> arguments = ffmpegArguments(config, {});
+    const auto codec = std::ranges::find(arguments, "-c:v");
+    log->info("Stream: encoder = {}", codec != arguments.end() && codec + 1 != arguments.end() ? *(codec + 1) : "?");
     if (startChannel(0, config)) {
         log->info("FFmpeg stream (ch0) started to '{}'", destination);
     } else {

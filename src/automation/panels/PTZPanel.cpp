@@ -40,6 +40,12 @@ PTZPanel::PTZPanel(QWidget* parent) : QWidget(parent), m_controller(std::make_un
     connect(m_controller.get(), &PTZController::connectionChanged, this, &PTZPanel::onConnectionChanged);
     connect(m_controller.get(), &PTZController::viscaError, this,
             [this](uint8_t code) { setStatus(QString("Error: 0x%1").arg(code, 2, 16, QChar('0')), "error"); });
+    // Bound is not heard: a command that cannot leave, or a camera that stays silent, shows as an error.
+    connect(m_controller.get(), &PTZController::sendFailed, this,
+            [this](const QString& reason) { setStatus("Send failed: " + reason, "error"); });
+    connect(m_controller.get(), &PTZController::cameraSilent, this,
+            [this] { setStatus("No answer from the camera", "error"); });
+    connect(m_controller.get(), &PTZController::cameraAnswered, this, [this] { setStatus("Connected", "connected"); });
     Logger::get()->info("PTZPanel: created");
 }
 
@@ -91,6 +97,8 @@ QWidget* PTZPanel::connectionGroup()
     m_connect = button("Connect", this, &PTZPanel::onConnectToggle);
     m_status = plainLabel("Disconnected");
     m_status->setObjectName("status");
+    // A failure's reason is long: it takes more lines, not more width.
+    m_status->setWordWrap(true);
 
     QFormLayout* layout = form({{"Host:", m_host}, {"Port:", m_port}, {"Protocol:", m_protocol}},
                                {.spacing = 4, .margins = Margins(8, 12, 8, 8)});

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sorvane {
 namespace {
@@ -68,6 +69,9 @@ PTZController::PTZController(QObject* parent) : QObject(parent)
 {
     m_heartbeat.setInterval(kHeartbeatMs);
     connect(&m_heartbeat, &QTimer::timeout, this, &PTZController::onHeartbeatTimer);
+    m_answerDue.setSingleShot(true);
+    m_answerDue.setInterval(kAnswerMs);
+    connect(&m_answerDue, &QTimer::timeout, this, &PTZController::onAnswerMissing);
     connect(&m_socket, &QUdpSocket::readyRead, this, &PTZController::onReadyRead);
 }
 
@@ -96,6 +100,7 @@ bool PTZController::connectToCamera(const QString& host, int port, int protocol)
     }
 
     m_connected = true;
+    m_silent = false;
     m_heartbeat.start();
     emit connectionChanged(true);
     Logger::get()->info("PTZController: connected to {}:{} (protocol={})", host, port, protocol);
@@ -111,6 +116,7 @@ void PTZController::disconnectFromCamera()
         sendCommand(buildViscaZoom(0));
     }
     m_heartbeat.stop();
+    m_answerDue.stop();
     m_socket.close();
     m_connected = false;
     emit connectionChanged(false);
@@ -183,8 +189,22 @@ void PTZController::sendCommand(const QByteArray& payload)
     qToBigEndian(quint32(m_sequence++), field);
     datagram.append(field, 4);
     datagram.append(payload);
-    if (m_socket.writeDatagram(datagram, m_address, quint16(m_port)) < 0)
+    if (m_socket.writeDatagram(datagram, m_address, quint16(m_port)) < 0) {
         Logger::get()->error("PTZController: UDP send failed: {}", m_socket.errorString());
+        emit sendFailed(m_socket.errorString());
+        return;
+    }
+    // A VISCA camera answers every datagram; the first one sent since the last answer sets the time.
+    if (m_protocol == int(PTZProtocol::ViscaOverIp) && !m_answerDue.isActive())
+        m_answerDue.start();
+}
+
+void PTZController::onAnswerMissing()
+{
+    if (!m_connected || std::exchange(m_silent, true))
+        return;
+    Logger::get()->warn("PTZController: no answer from {}:{}", m_host, m_port);
+    emit cameraSilent();
 }
 
 void PTZController::onReadyRead()
@@ -195,6 +215,9 @@ void PTZController::onReadyRead()
         // Only the camera may answer; any other host's datagram is dropped, whatever its port.
         if (!datagram.senderAddress().isEqual(m_address, QHostAddress::ConvertV4MappedToIPv4))
             continue;
+        m_answerDue.stop();
+        if (std::exchange(m_silent, false))
+            emit cameraAnswered();
         if (data.size() < kReplyMinimumSize || !data.startsWith(kReplyType))
             continue;
 

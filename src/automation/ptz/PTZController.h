@@ -22,13 +22,14 @@ QByteArray buildViscaZoom(float speed);
 /// Drives one PTZ camera with VISCA over IP: one command per UDP datagram behind an 8-byte header. Commands are sent
 /// at once and never retried; the camera's replies only become signals. GUI thread only.
 ///
-/// "Connected" means that the socket is bound: nothing is exchanged to learn whether a camera answers.
+/// "Connected" means that the socket is bound. Whether the camera hears is told by sendFailed() and cameraSilent().
 class PTZController : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kDefaultPort = 52381;
     static constexpr int kPresetCount = 16;
+    static constexpr int kAnswerMs = 1000;
 
     explicit PTZController(QObject* parent = nullptr);
 
@@ -55,9 +56,17 @@ signals:
     void viscaCompletion();
     void viscaError(uint8_t errorCode);
 
+    /// A command could not leave this machine, for instance for want of a route to the camera.
+    void sendFailed(const QString& reason);
+
+    /// A VISCA command had no answer of any kind within kAnswerMs; the next answer ends the silence.
+    void cameraSilent();
+    void cameraAnswered();
+
 private slots:
     void onReadyRead();
     void onHeartbeatTimer();
+    void onAnswerMissing();
 
 private:
     bool sendsVisca() const { return m_connected && m_protocol == int(PTZProtocol::ViscaOverIp); }
@@ -71,6 +80,8 @@ private:
     int m_protocol = int(PTZProtocol::ViscaOverIp);
     bool m_connected = false;
     QTimer m_heartbeat;
+    QTimer m_answerDue;
+    bool m_silent = false;
     uint32_t m_sequence = 1;
 };
 

@@ -68,23 +68,35 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent)
 void OutputPanel::setRecording(bool recording)
 {
     theme::setStyleState(m_record, kRunning, recording);
-    m_recordLoss->setVisible(recording);
-    if (!recording) {
+    m_recording = recording;
+    showRecordingLoss();
+}
+
+void OutputPanel::setRecordingLoss(int64_t dropped, int64_t frames, const QString& failure)
+{
+    const QString text = failure.isEmpty() ? QString("Perdues : %1").arg(dropped) : QString("Échec");
+    // As a channel's status line, the count of frames moves on once a second.
+    if (m_recordLoss->text() == text && failure == m_recordFailure && frames % 60 != 0)
+        return;
+    m_recordFailure = failure;
+    m_recordLoss->setText(text);
+    theme::setStyleState(m_recordLoss, "losing", dropped > 0 || !failure.isEmpty());
+    const QString count = QString("%1 images, %2 perdues").arg(frames).arg(dropped);
+    m_record->setToolTip(failure.isEmpty() ? QString("Enregistrement — %1").arg(count)
+                                           : QString("Enregistrement en échec : %1 — %2").arg(failure, count));
+    m_recordLoss->setToolTip(m_record->toolTip());
+    showRecordingLoss();
+}
+
+void OutputPanel::showRecordingLoss()
+{
+    // A failed take stays in sight once it is stopped.
+    const bool shown = m_recording || !m_recordFailure.isEmpty();
+    m_recordLoss->setVisible(shown);
+    if (!shown) {
         m_recordLoss->clear();
         m_record->setToolTip({});
     }
-}
-
-void OutputPanel::setRecordingLoss(int64_t dropped, int64_t frames)
-{
-    const QString text = QString("%1 dropped").arg(dropped);
-    // As a channel's status line, the count of frames moves on once a second.
-    if (m_recordLoss->text() == text && frames % 60 != 0)
-        return;
-    m_recordLoss->setText(text);
-    theme::setStyleState(m_recordLoss, "losing", dropped > 0);
-    m_record->setToolTip(QString("Enregistrement — %1 frames, %2 dropped").arg(frames).arg(dropped));
-    m_recordLoss->setToolTip(m_record->toolTip());
 }
 
 void OutputPanel::setSecondRecording(bool recording)
@@ -128,6 +140,12 @@ void OutputPanel::buildUi()
                             &OutputPanel::stopRecordingRequested);
     m_recordLoss = plainLabel();
     m_recordLoss->setObjectName("recordLoss");
+    m_recordLoss->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Wide enough for a long take's count in bold, so that the bar does not move as its digits grow.
+    theme::setStyleState(m_recordLoss, "losing", true);
+    m_recordLoss->ensurePolished();
+    m_recordLoss->setFixedWidth(m_recordLoss->fontMetrics().horizontalAdvance("Perdues : 0000000"));
+    theme::setStyleState(m_recordLoss, "losing", false);
     m_recordLoss->hide();
     m_secondRecord = switchButton("Enreg.2", "secondRecord", &OutputPanel::startSecondRecordingRequested,
                                   &OutputPanel::stopSecondRecordingRequested);

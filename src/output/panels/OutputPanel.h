@@ -20,8 +20,9 @@ public:
 
     void setRecording(bool recording);
 
-    /// What the running main take has lost, beside its button: @p dropped of the @p frames it was given.
-    void setRecordingLoss(int64_t dropped, int64_t frames);
+    /// What the main take lacks beside its button: @p dropped of its @p frames against the clock; or that it failed,
+    /// which stays in sight after the take until the next one.
+    void setRecordingLoss(int64_t dropped, int64_t frames, const QString& failure = {});
     void setSecondRecording(bool recording);
     void setVirtualCamera(bool running);
 
@@ -58,9 +59,12 @@ private:
     QPushButton* switchButton(const QString& text, const char* name, Signal start, Signal stop);
     QPushButton* gearButton(Signal clicked = nullptr);
     void onStreamClicked();
+    void showRecordingLoss();
 
     QPushButton* m_record = nullptr;
     QLabel* m_recordLoss = nullptr;
+    QString m_recordFailure;
+    bool m_recording = false;
     QPushButton* m_secondRecord = nullptr;
     QPushButton* m_external = nullptr;
     QPushButton* m_virtualCamera = nullptr;

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -31,7 +33,8 @@ public:
 
     Recorder(const RecordingConfig& config, std::vector<AudioTrackConfig> audioTracks);
 
-    bool start(TimePoint now);
+    /// @p pathInUse: a take of ours still writes the file there, which is set aside even when it is empty.
+    bool start(TimePoint now, bool pathInUse = false);
 
     /// Takes nothing more. The recorder's thread encodes what is still queued, then finishes every file, and
     /// isWhole() turns true. Returns at once.
@@ -48,9 +51,9 @@ public:
     const RecordingConfig& config() const { return m_config; }
     uint64_t lastFrameNumber() const { return m_lastFrameNumber; }
 
-    /// Pictures given to the take, and those of them it lost because the encoder was behind. Owner's thread.
-    int64_t frames() const { return m_frames; }
-    int64_t droppedFrames() const { return m_droppedFrames; }
+    /// The take against the clock until @p now, or its end: the pictures still queued count as kept until they are
+    /// lost, and once the files are whole the count is the files'. Owner's thread.
+    TakeCount count(TimePoint now) const;
 
 private:
     struct Ending {
@@ -62,6 +65,7 @@ private:
     void run(const Picture& picture);
     void run(const AudioBlock& block) { m_program.write(block); }
     void run(const Ending& ending);
+    void publish(const TakeCount& count);
     std::unique_ptr<RecordingFile> makeISORecorder(SourceId source, int width, int height) const;
 
     const RecordingConfig m_config;
@@ -70,8 +74,19 @@ private:
     std::vector<ChapterMarker> m_markers;
     std::atomic<uint64_t> m_lastFrameNumber = 0;
     std::atomic<bool> m_whole = false;
-    int64_t m_frames = 0;
-    int64_t m_droppedFrames = 0;
+
+    // Written by the recorder's thread, read by the owner's.
+    std::atomic<int64_t> m_kept = 0; ///< With the picture in the thread's hands.
+    mutable std::mutex m_countMutex;
+    TakeCount m_published;
+
+    // The owner's.
+    std::optional<TimePoint> m_firstPicture;
+    int64_t m_nextSlot = 0;
+    int64_t m_landing = 0;      ///< The pictures that will have a slot in the file, unless writing it fails.
+    bool m_landingKnown = true; ///< Until the queue drops one: which one it was decides where the next ones land.
+    std::optional<TimePoint> m_end;
+    bool m_behind = false;
     WorkQueue<Job> m_queue;
 };
 

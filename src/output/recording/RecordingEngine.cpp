@@ -26,14 +26,12 @@ bool RecordingEngine::startRecording(const RecordingConfig& config, std::vector<
 
 void RecordingEngine::stopRecording()
 {
-    if (m_main)
-        m_lastMainTake = mainTake();
     stop(m_main);
 }
 
 RecordingEngine::TakeCount RecordingEngine::mainTake() const
 {
-    return m_main ? TakeCount{m_main->frames(), m_main->droppedFrames()} : m_lastMainTake;
+    return m_lastMainTake ? m_lastMainTake->count(m_now()) : TakeCount{};
 }
 
 bool RecordingEngine::isFinishing() const
@@ -43,7 +41,7 @@ bool RecordingEngine::isFinishing() const
 
 void RecordingEngine::finishStoppedTakes()
 {
-    for (const std::unique_ptr<Recorder>& recorder : m_finishing)
+    for (const std::shared_ptr<Recorder>& recorder : m_finishing)
         recorder->waitUntilWhole();
     m_finishing.clear();
 }
@@ -95,32 +93,37 @@ void RecordingEngine::pushSecondVideoFrame(FramePtr frame, uint64_t frameNumber)
         m_second->push(Recorder::Picture{std::move(frame), m_now(), frameNumber});
 }
 
-bool RecordingEngine::start(std::unique_ptr<Recorder>& slot, const RecordingConfig& config,
+bool RecordingEngine::start(std::shared_ptr<Recorder>& slot, const RecordingConfig& config,
                             std::vector<AudioTrackConfig> tracks)
 {
     if (slot)
         return false;
     forgetWholeTakes();
-    auto recorder = std::make_unique<Recorder>(config, std::move(tracks));
-    if (!recorder->start(m_now()))
+    auto recorder = std::make_shared<Recorder>(config, std::move(tracks));
+    if (!recorder->start(m_now(), isWritingTo(config.outputPath)))
         return false;
     slot = std::move(recorder);
     if (&slot == &m_main)
-        m_lastMainTake = {};
+        m_lastMainTake = slot;
     return true;
 }
 
-void RecordingEngine::stop(std::unique_ptr<Recorder>& slot)
+void RecordingEngine::stop(std::shared_ptr<Recorder>& slot)
 {
     if (!slot)
         return;
-    const auto [frames, dropped] = TakeCount{slot->frames(), slot->droppedFrames()};
-    const auto log = Logger::get();
-    log->log(dropped > 0 ? spdlog::level::warn : spdlog::level::info,
-             "RecordingEngine: '{}' stopped: the take lacks {} of {} frames", slot->config().outputPath, dropped,
-             frames);
+    // The count is told once the file is whole, as the file has it.
+    Logger::get()->info("RecordingEngine: '{}' stopped", slot->config().outputPath);
     slot->finish(m_now());
     m_finishing.push_back(std::move(slot));
+}
+
+bool RecordingEngine::isWritingTo(const std::string& path) const
+{
+    const auto writesThere = [&](const auto& recorder) {
+        return recorder && !recorder->isWhole() && recorder->config().outputPath == path;
+    };
+    return writesThere(m_main) || writesThere(m_second) || std::ranges::any_of(m_finishing, writesThere);
 }
 
 void RecordingEngine::forgetWholeTakes()

@@ -2,6 +2,7 @@
 
 #include "core/Time.h"
 #include "output/recording/RecordingConfig.h"
+#include "output/recording/RecordingFile.h"
 #include "sources/AVFrameBundle.h"
 #include "sources/SourceId.h"
 
@@ -20,11 +21,7 @@ class Recorder;
 /// what is queued and closes the files, which takes seconds after a slow encoder fell behind. GUI thread only.
 class RecordingEngine {
 public:
-    /// Pictures given to a take, and those of them it lost because its encoder was behind.
-    struct TakeCount {
-        int64_t frames = 0;
-        int64_t dropped = 0;
-    };
+    using TakeCount = sorvane::TakeCount;
 
     explicit RecordingEngine(TimeSource now = steadyNow);
 
@@ -37,7 +34,8 @@ public:
     void stopRecording();
     bool isRecording() const { return m_main != nullptr; }
 
-    /// Of the running main take, or else of the last one.
+    /// Of the running main take, or else of the last one: its frame slots against the clock, those without a picture
+    /// in its file, and its failure. Once the take is whole, the count is its file's.
     TakeCount mainTake() const;
 
     /// True while a stopped take is still being written: its file is whole once this is false.
@@ -63,15 +61,16 @@ public:
     void pushSecondVideoFrame(FramePtr frame, uint64_t frameNumber);
 
 private:
-    bool start(std::unique_ptr<Recorder>& slot, const RecordingConfig& config, std::vector<AudioTrackConfig> tracks);
-    void stop(std::unique_ptr<Recorder>& slot);
+    bool start(std::shared_ptr<Recorder>& slot, const RecordingConfig& config, std::vector<AudioTrackConfig> tracks);
+    void stop(std::shared_ptr<Recorder>& slot);
+    bool isWritingTo(const std::string& path) const;
     void forgetWholeTakes();
 
     TimeSource m_now;
-    std::unique_ptr<Recorder> m_main;
-    std::unique_ptr<Recorder> m_second;
-    std::vector<std::unique_ptr<Recorder>> m_finishing;
-    TakeCount m_lastMainTake;
+    std::shared_ptr<Recorder> m_main;
+    std::shared_ptr<Recorder> m_second;
+    std::vector<std::shared_ptr<Recorder>> m_finishing;
+    std::shared_ptr<const Recorder> m_lastMainTake;
 };
 
 } // namespace sorvane

@@ -1,5 +1,7 @@
 #include "output/streaming/FFmpegCommand.h"
 
+#include "core/Files.h"
+
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -110,7 +112,9 @@ std::string resolveFfmpegPath(const std::string& configuredPath)
 
 std::string audioFifoPath(int channel)
 {
-    return fmt::format("/tmp/sorvane_audio_{}_ch{}", getpid(), channel);
+    // Another user could take a name in a shared folder before the channel does, or open it.
+    const std::string folder = privateFolder();
+    return folder.empty() ? std::string() : fmt::format("{}/audio_ch{}", folder, channel);
 }
 
 std::vector<std::string> ffmpegArguments(const ProcessStreamConfig& config, const std::string& fifoPath)

@@ -12,7 +12,7 @@ namespace sorvane {
 /// the bare name.
 std::string resolveFfmpegPath(const std::string& configuredPath);
 
-/// The named pipe through which this process feeds the channel's sound.
+/// The named pipe through which this process feeds the channel's sound, in a folder of the process's own.
 std::string audioFifoPath(int channel);
 
 /// Everything after the executable. The last element is the destination, with its secrets.

@@ -51,7 +51,9 @@ std::string systemError()
     if (child != 0)
         return child;
 
-    // The child runs in this process's memory until the exec: nothing here allocates or logs.
+    // The child runs in this process's memory until the exec: nothing here allocates or logs. In a process group
+    // of its own, it is not ended by the Ctrl+C meant for the program, which closes the stream itself.
+    setpgid(0, 0);
     if (dup2(input, STDIN_FILENO) >= 0 && dup2(errorOutput, STDERR_FILENO) >= 0) {
         if (const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC); nowhere >= 0)
             dup2(nowhere, STDOUT_FILENO);

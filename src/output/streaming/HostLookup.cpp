@@ -101,10 +101,11 @@ constexpr int kAsking = -1;
 
 HostLookup lookUpHost(const std::string& host, TimePoint deadline, const StopSignal& stop)
 {
+    // Before the resolver: its end answers what is still asked, and the answer goes here.
+    int status = kAsking;
     Resolver resolver;
     if (!resolver.isOpen())
         return HostLookup::NotFound;
-    int status = kAsking;
     resolver.ask(host, &status);
     while (status == kAsking) {
         if (stop.isRaised())

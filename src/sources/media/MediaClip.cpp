@@ -71,7 +71,8 @@ std::unique_ptr<MediaClip> MediaClip::openTracks(std::unique_ptr<MediaClip> clip
     const MediaDecoder& video = clip->m_video.decoder;
     const MediaDecoder& audio = clip->m_audio.decoder;
     const bool hasPictures = clip->m_video.open(clip->m_source, stop);
-    const bool hasSound = (!video.isOpen() || video.hasAudio()) && clip->m_audio.open(clip->m_source, stop);
+    const bool hasSound =
+        !stop.stop_requested() && (!video.isOpen() || video.hasAudio()) && clip->m_audio.open(clip->m_source, stop);
 
     if (stop.stop_requested())
         return nullptr;

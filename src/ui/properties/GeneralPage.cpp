@@ -22,6 +22,8 @@ StateText stateText(const std::shared_ptr<ISource>& source)
     switch (source->state()) {
     case SourceState::Idle:
         return {"En attente", "#a8adba"};
+    case SourceState::Starting:
+        return {"Démarrage", "#f59e0b"};
     case SourceState::Active:
         return {"Active", "#22c55e"};
     default:

@@ -2,6 +2,7 @@
 
 #include "engine/LayerGeometry.h"
 #include "engine/SourceRegistry.h"
+#include "widgets/WheelGuard.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,6 +33,8 @@ PositionPreviewWidget::PositionPreviewWidget(SourceRegistry* sources, SourceId i
     setStyleSheet("background: #1a1a1a;");
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Its zoom changes the input on air: the wheel is the preview's once it was clicked.
+    guardWheel(*this);
     m_refreshTimer.setInterval(kRefreshInterval);
     connect(&m_refreshTimer, &QTimer::timeout, this, &PositionPreviewWidget::refresh);
 }

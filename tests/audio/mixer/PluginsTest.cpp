@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 
 namespace sorvane {
@@ -145,11 +146,16 @@ TEST(RotaryKnob, FollowsDragWheelAndDoubleClickWithinItsRange)
 {
     RotaryKnob knob("GAIN", nullptr, 0, 100, 40);
     knob.show();
+    knob.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&knob));
     const auto turnWheel = [&](int delta) {
         QWheelEvent event({}, {}, {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&knob, &event);
     };
 
+    // The wheel is the knob's once it was clicked, as the sliders' is.
+    turnWheel(240);
+    EXPECT_DOUBLE_EQ(knob.value(), 40);
     test::drag(knob, {30, 60}, {30, 10});
     EXPECT_DOUBLE_EQ(knob.value(), 65);
     turnWheel(60);

@@ -120,6 +120,28 @@ TEST_F(PtzPanel, ACameraErrorShowsItsCode)
     ASSERT_TRUE(waitFor([&] { return status().text() == "Error: 0x0a"; })) << status().text().toStdString();
 }
 
+TEST_F(PtzPanel, ACameraThatIsNotHeardShowsAsAnError)
+{
+    const auto isError = [&] { return status().property("state").toString() == "error"; };
+    connectToCamera();
+    click(panel, "Home");
+    camera.receive(1);
+    ASSERT_TRUE(waitFor([&] { return status().text() == "No answer from the camera"; }));
+    EXPECT_TRUE(isError());
+    camera.reply(hex("0111000300000001 9041FF"));
+    ASSERT_TRUE(waitFor([&] { return status().text() == "Connected"; }));
+    EXPECT_FALSE(isError());
+
+    // The tests' own network has no route beyond this machine.
+    click(panel, "Disconnect");
+    panel.findChild<QLineEdit*>()->setText("192.0.2.1");
+    click(panel, "Connect");
+    ASSERT_TRUE(panel.controller().isConnected());
+    click(panel, "Home");
+    EXPECT_TRUE(status().text().startsWith("Send failed: ")) << status().text().toStdString();
+    EXPECT_TRUE(isError());
+}
+
 TEST(Joystick, TheKnobStaysInsideTheRingAndReturnsOnRelease)
 {
     JoystickWidget joystick;

@@ -1,6 +1,7 @@
 #include "audio/plugins/panels/RotaryKnob.h"
 
 #include "audio/plugins/panels/Hardware.h"
+#include "widgets/WheelGuard.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -31,6 +32,8 @@ RotaryKnob::RotaryKnob(const QString& label, QWidget* parent, double minimum, do
       m_defaultValue(m_value)
 {
     setCursor(Qt::SizeVerCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    guardWheel(*this);
     setMinimumSize(RotaryKnob::minimumSizeHint());
 }
 
