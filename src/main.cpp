@@ -3,8 +3,8 @@
 #include "app/QuitSignals.h"
 #include "app/Startup.h"
 #include "core/Logger.h"
+#include "core/LooseThread.h"
 #include "core/RealtimeScheduling.h"
-#include "sources/PlayingSource.h"
 
 #include <QApplication>
 
@@ -45,11 +45,13 @@ int main(int argc, char* argv[])
     const std::optional<QString> dumpFolder = presetDumpFolder({argv, size_t(argc)});
     const int exitCode = dumpFolder ? dumpPresets(*dumpFolder) : runStudio(argc, argv);
 
-    // An input removed while its file still opened left a thread that ends as soon as the opening gives up. One held
-    // for good, by a file that never opens, must not meet the statics that the process's end destroys.
-    const bool alone = PlayingSource::waitForOpenings(std::chrono::seconds(2));
+    // An input removed while its file still opened, or a peer's file still read as the servers closed, left a thread
+    // that ends as soon as its reading gives up. One held for good, by a file that never opens or a mount that hangs,
+    // must not meet the statics that the process's end destroys.
+    const bool alone = LooseThread::waitForAll(std::chrono::seconds(2));
     if (!alone)
-        Logger::get()->warn("A file that never opened still holds a thread: the program ends without waiting for it");
+        Logger::get()->warn(
+            "A file that never opened, or was never read, still holds a thread: the program ends without waiting for it");
     Logger::shutdown();
     if (!alone) {
         std::fflush(nullptr);

@@ -1,5 +1,7 @@
 #include "remote/RouteWorker.h"
 
+#include "core/LooseThread.h"
+
 #include <fmt/format.h>
 
 #include <condition_variable>
@@ -30,6 +32,8 @@ RouteWorker::~RouteWorker()
 
 void RouteWorker::workerThreadFunc(const std::shared_ptr<Shared>& shared)
 {
+    // Counted until it ends, since quitting may leave it behind.
+    const LooseThread loose;
     std::unique_lock lock(shared->mutex);
     while (true) {
         shared->changed.wait(lock, [&] { return shared->quitting || !shared->jobs.empty(); });

@@ -1,5 +1,6 @@
 #include "sources/PlayingSource.h"
 
+#include "core/LooseThread.h"
 #include "sources/FFmpegMessages.h"
 #include "sources/media/MediaPlayer.h"
 
@@ -8,13 +9,6 @@
 #include <utility>
 
 namespace sorvane {
-namespace {
-
-/// The opening threads that run. Trivially destroyed, so that a thread may still count itself out while the process
-/// ends.
-std::atomic<int> g_openings = 0;
-
-} // namespace
 
 /// What an opening thread shares with its source, which may let go of it before the file has opened.
 struct PlayingSource::Opening {
@@ -22,14 +16,6 @@ struct PlayingSource::Opening {
     std::stop_source stop;
     bool delivered = false; ///< What was opened has gone to the player, or the source has let go of it.
 };
-
-bool PlayingSource::waitForOpenings(std::chrono::milliseconds patience)
-{
-    const TimePoint end = steadyNow() + patience;
-    while (g_openings > 0 && steadyNow() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return g_openings == 0;
-}
 
 PlayingSource::PlayingSource(SourceId id, std::string name, TimeSource now)
     : BasicSource(id, std::move(name)),
@@ -60,8 +46,8 @@ void PlayingSource::playWhenOpened(std::function<std::unique_ptr<MediaClip>(std:
     m_opening = std::make_shared<Opening>();
     // Not joined: a file may never open (a FIFO, a mount that hangs), and nobody who removes the input may wait on
     // it. Once abandoned, the thread touches nothing but what it holds, and ends as soon as the opening gives up.
-    ++g_openings;
     std::thread([this, opening = m_opening, open = std::move(open), played = std::move(played)]() mutable {
+        const LooseThread loose;
         silenceFFmpegMessagesOnThisThread(opening->stop.get_token());
         {
             auto clip = open(opening->stop.get_token());
@@ -77,7 +63,6 @@ void PlayingSource::playWhenOpened(std::function<std::unique_ptr<MediaClip>(std:
             open = nullptr;
             played = nullptr;
         }
-        --g_openings;
     }).detach();
 }
 

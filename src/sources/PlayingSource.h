@@ -35,10 +35,6 @@ public:
     /// Pauses the playing file, or the one still opening as soon as it plays; without one it does nothing.
     void setPaused(bool paused);
 
-    /// Waits at most @p patience for the threads of abandoned openings to end, as the process must before its
-    /// statics go. False when one is still held, by a file that never opens.
-    static bool waitForOpenings(std::chrono::milliseconds patience);
-
     /// Of the playing file.
     int64_t positionMs() const;
     int64_t durationMs() const;

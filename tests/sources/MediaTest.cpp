@@ -1,5 +1,6 @@
 #include "SourceTesting.h"
 #include "core/Files.h"
+#include "core/LooseThread.h"
 #include "sources/FFmpeg.h"
 #include "sources/FFmpegMessages.h"
 #include "sources/MediaDecoder.h"
@@ -196,7 +197,7 @@ TEST(PlayingSource, AnOpeningGivenUpSaysNothingMoreAndEndsBeforeTheProgram)
         input.stop();
     }
     removed.set_value();
-    EXPECT_TRUE(PlayingSource::waitForOpenings(10s));
+    EXPECT_TRUE(LooseThread::waitForAll(10s));
     EXPECT_EQ(logCount("a late line"), 0);
 
     // A pause given while the file opens holds once it plays.
@@ -211,7 +212,7 @@ TEST(PlayingSource, AnOpeningGivenUpSaysNothingMoreAndEndsBeforeTheProgram)
     paused.set_value();
     ASSERT_TRUE(waitFor([&] { return input.played.load(); }));
     EXPECT_TRUE(input.isPaused());
-    EXPECT_TRUE(PlayingSource::waitForOpenings(10s));
+    EXPECT_TRUE(LooseThread::waitForAll(10s));
 }
 
 class MediaFile : public testing::Test {
