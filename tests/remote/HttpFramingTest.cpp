@@ -1,5 +1,5 @@
+#include "core/ConnectionSlots.h"
 #include "remote/ApiRig.h"
-#include "remote/ConnectionSlots.h"
 #include "remote/RequestReader.h"
 
 #include <QElapsedTimer>
