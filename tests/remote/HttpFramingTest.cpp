@@ -218,6 +218,20 @@ TEST(ConnectionSlots, EachPeerHasAShareAndPeersElsewhereLeaveTheReserveToThisMac
     EXPECT_EQ(share.open(), 6);
 }
 
+TEST(ConnectionSlots, SeatsBoundEachAddressButThisMachineOnlyByTheTotal)
+{
+    ConnectionSlots seats({.total = 4, .perPeer = 2, .loopbackReserve = 0, .loopbackHasShare = false});
+    using Verdict = ConnectionSlots::Verdict;
+    EXPECT_EQ(seats.take(QHostAddress("192.0.2.1")), Verdict::Admitted);
+    EXPECT_EQ(seats.take(QHostAddress("192.0.2.1")), Verdict::Admitted);
+    EXPECT_EQ(seats.take(QHostAddress("192.0.2.1")), Verdict::PeerFull);
+    EXPECT_EQ(seats.take(QHostAddress::LocalHost), Verdict::Admitted);
+    EXPECT_EQ(seats.take(QHostAddress::LocalHost), Verdict::Admitted);
+    EXPECT_EQ(seats.take(QHostAddress("192.0.2.2")), Verdict::Full);
+    seats.release(QHostAddress::LocalHost);
+    EXPECT_EQ(seats.take(QHostAddress("192.0.2.2")), Verdict::Admitted);
+}
+
 TEST(ConnectionSlots, AFullTableLetsGoTheLongestWaitingOfThePeerThatHoldsTheMost)
 {
     ConnectionSlots share({.total = 6, .perPeer = 3, .loopbackReserve = 1});
