@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace sorvane::pageOrigin {
 namespace {
@@ -21,6 +22,16 @@ QString comparable(QString name)
         name.chop(1);
     const QByteArray ascii = QUrl::toAce(name);
     return ascii.isEmpty() ? name : QString::fromLatin1(ascii);
+}
+
+/// A Host header read as what it is, a host and perhaps a port; nothing for any other text.
+std::optional<QUrl> authority(const QString& hostHeader)
+{
+    // "http://" makes the header an authority that QUrl splits into host and port, refusing anything else.
+    QUrl served("http://" + hostHeader, QUrl::StrictMode);
+    if (!served.isValid() || served.host().isEmpty() || !served.path().isEmpty() || !served.userInfo().isEmpty())
+        return std::nullopt;
+    return served;
 }
 
 } // namespace
@@ -62,11 +73,10 @@ bool isOwnHostHeader(const QString& header, const QStringList& ownNames)
 {
     if (header.isEmpty())
         return true;
-    // "http://" makes the header an authority that QUrl splits into host and port, refusing anything else.
-    const QUrl served("http://" + header, QUrl::StrictMode);
-    if (!served.isValid() || served.host().isEmpty() || !served.path().isEmpty() || !served.userInfo().isEmpty())
+    const std::optional<QUrl> served = authority(header);
+    if (!served)
         return false;
-    const QString host = served.host(QUrl::EncodeUnicode);
+    const QString host = served->host(QUrl::EncodeUnicode);
     return isOwnHost(host.contains(':') ? '[' + host + ']' : host, ownNames);
 }
 
@@ -88,10 +98,8 @@ bool isOwnPage(const QString& origin, const QString& hostHeader)
 {
     if (origin.isEmpty())
         return true;
-    const QUrl served("http://" + hostHeader, QUrl::StrictMode);
-    if (!served.isValid() || served.host().isEmpty() || !served.path().isEmpty() || !served.userInfo().isEmpty())
-        return false;
-    return isOwnPage(origin, served.host(), served.port(kHttpPort));
+    const std::optional<QUrl> served = authority(hostHeader);
+    return served && isOwnPage(origin, served->host(), served->port(kHttpPort));
 }
 
 bool looksLikeHttp(QByteArrayView line)

@@ -79,7 +79,8 @@ void TcpApiServer::onNewConnection()
                 queuePass(client);
         });
         connect(client, &QTcpSocket::disconnected, this, &TcpApiServer::onClientDisconnected);
-        Logger::get()->info("TcpApiServer: client connected ({})", client->peerAddress().toString());
+        // A page can make a browser open connection after connection: they are logged as its refusals are.
+        m_log.of(client->peerAddress()).info("TcpApiServer: client connected ({})", client->peerAddress().toString());
     }
 }
 
@@ -172,7 +173,7 @@ void TcpApiServer::onClientDisconnected()
     m_subscriptions.remove(client);
     m_queuedPasses.remove(client);
     client->deleteLater();
-    Logger::get()->info("TcpApiServer: client disconnected");
+    m_log.of(client->peerAddress()).info("TcpApiServer: client disconnected");
 }
 
 void TcpApiServer::handleLine(QTcpSocket* client, const QString& text)
