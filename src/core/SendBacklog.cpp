@@ -40,16 +40,21 @@ SendBacklog::SendBacklog(QObject& socket, QAbstractSocket& transport, qint64 lar
     });
 }
 
+QAbstractSocket* webSocketTransport(const QObject& listener, const QHostAddress& peer, quint16 peerPort)
+{
+    for (QAbstractSocket* transport : listener.findChildren<QAbstractSocket*>()) {
+        if (transport->peerPort() == peerPort && transport->peerAddress() == peer)
+            return transport;
+    }
+    return nullptr;
+}
+
 SendBacklog* SendBacklog::watch(QObject& socket, const QObject& listener, const QHostAddress& peer, quint16 peerPort,
                                 qint64 largestFrame, std::function<void(qint64 unsent)> letGo,
                                 std::chrono::milliseconds maxWait)
 {
-    for (QAbstractSocket* transport : listener.findChildren<QAbstractSocket*>()) {
-        if (transport->peerPort() != peerPort || transport->peerAddress() != peer)
-            continue;
-        return new SendBacklog(socket, *transport, largestFrame, std::move(letGo), maxWait);
-    }
-    return nullptr;
+    QAbstractSocket* transport = webSocketTransport(listener, peer, peerPort);
+    return transport ? new SendBacklog(socket, *transport, largestFrame, std::move(letGo), maxWait) : nullptr;
 }
 
 SendBacklog* SendBacklog::of(const QObject* socket)

@@ -56,4 +56,8 @@ private:
     bool m_checkPosted = false;
 };
 
+/// The connection under the WebSocket that @p listener accepted from @p peer at @p peerPort: the listener keeps it
+/// among its children. Null when there is none.
+QAbstractSocket* webSocketTransport(const QObject& listener, const QHostAddress& peer, quint16 peerPort);
+
 } // namespace sorvane

@@ -1,6 +1,7 @@
 #include "network/CallSessionManager.h"
 
 #include "core/Logger.h"
+#include "core/MaskedFrames.h"
 #include "core/OutsideText.h"
 #include "core/PageOrigin.h"
 #include "core/SendBacklog.h"
@@ -186,6 +187,14 @@ void CallSessionManager::welcome(QWebSocket* socket)
                                  outsideName(found->guestName), unsent);
             socket->abort();
         });
+    if (QAbstractSocket* transport = webSocketTransport(*m_server, socket->peerAddress(), socket->peerPort())) {
+        new MaskedFrames(*socket, *transport, [this, socket] {
+            if (const auto found = m_guests.constFind(socket); found != m_guests.cend())
+                found->log->warn("CallSessionManager: guest '{}' sent a frame without a mask, it is let go",
+                                 outsideName(found->guestName));
+            socket->abort();
+        });
+    }
     Logger::get()->info("CallSessionManager: new guest connected (id={})", number);
 
     send(socket,

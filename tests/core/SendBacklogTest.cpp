@@ -1,4 +1,5 @@
 #include "core/SendBacklog.h"
+#include "core/MaskedFrames.h"
 #include "support/Wait.h"
 
 #include <QTcpServer>
@@ -70,6 +71,25 @@ TEST(SendBacklog, APeerThatReadsIsKept)
         ASSERT_TRUE(waitFor([&] { return received >= (i + 1) * chunk.size(); }));
     }
     EXPECT_FALSE(reader.letGoWith);
+}
+
+TEST(FrameMasks, AFrameWithoutAMaskIsToldApartWhereverThePiecesEnd)
+{
+    const QByteArray masked = QByteArray("\x81\x85") + QByteArray(4, '\0') + "hello";
+    const QByteArray long16 = QByteArray("\x82\xfe\x01\x00", 4) + QByteArray(4, '\0') + QByteArray(256, 'x');
+    const QByteArray long64 =
+        QByteArray("\x82\xff", 2) + QByteArray(6, '\0') + QByteArray("\x01\x00", 2) + QByteArray(4 + 256, '\0');
+    const QByteArray unmasked = QByteArray("\x81\x05") + "hello";
+    const QByteArray good = masked + long16 + long64 + masked;
+    for (qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(7), good.size()}) {
+        FrameMasks masks;
+        bool allMasked = true;
+        for (qsizetype at = 0; at < good.size(); at += piece)
+            allMasked = masks.feed(good.mid(at, piece)) && allMasked;
+        EXPECT_TRUE(allMasked) << piece;
+        EXPECT_FALSE(masks.feed(unmasked.left(2))) << piece;
+        EXPECT_FALSE(masks.feed(masked));
+    }
 }
 
 } // namespace

@@ -318,6 +318,28 @@ TEST_F(CallServer, OnlyTheGuestPageOfThisStudioMayJoin)
     EXPECT_TRUE(logged("a page for the host 'evil.example' may not join the call"));
 }
 
+TEST_F(CallServer, AFrameWithoutAMaskClosesTheConnection)
+{
+    FloodingPeer peer;
+    ASSERT_TRUE(peer.open(server.port()));
+    ASSERT_TRUE(waitFor([this] { return sources.size() == 1; }));
+    QSignalSpy chat(&server, &CallSessionManager::chatMessageReceived);
+    peer.sendUnmasked("hello");
+    ASSERT_TRUE(waitFor([this] { return removed.size() == 1; }));
+    peer.sendUnmasked("again");
+    EXPECT_TRUE(waitFor([&] { return peer.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_LE(chat.count(), 1);
+    EXPECT_TRUE(logged("guest 'Guest 10000' sent a frame without a mask, it is let go"));
+
+    GuestClient& browser = join(); // Masks every frame, however large.
+    browser.socket.sendTextMessage(R"({"type":"chat","message":"hi"})");
+    browser.socket.sendBinaryMessage(QByteArray(3 * 1024 * 1024, 'x'));
+    EXPECT_TRUE(waitFor([&] { return chat.count() == 2; }));
+    browser.socket.sendTextMessage(R"({"type":"identify","name":"Ann"})");
+    EXPECT_TRUE(browser.receivedCount(2));
+    EXPECT_EQ(removed.size(), 1u);
+}
+
 TEST_F(CallServer, AGuestThatNeverReadsItsPongsIsLetGoAtItsBound)
 {
     FloodingPeer peer;
