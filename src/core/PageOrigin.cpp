@@ -38,10 +38,18 @@ std::optional<QUrl> authority(const QString& hostHeader)
 
 QStringList ownHostNames()
 {
+    return ownHostNames(QSysInfo::machineHostName());
+}
+
+QStringList ownHostNames(const QString& machineName)
+{
     QStringList names;
-    if (const QString machine = comparable(QSysInfo::machineHostName()); !machine.isEmpty()) {
+    if (const QString machine = comparable(machineName); !machine.isEmpty()) {
         const QString bare = machine.endsWith(".local") ? machine.chopped(6) : machine;
         names << bare << bare + ".local";
+        // A fully qualified host name: the network also knows the machine by its first label.
+        if (const QString first = bare.section('.', 0, 0); first != bare)
+            names << first << first + ".local";
     }
     const QStringList listed = QSettings("Sorvane", "Sorvane").value(kHostNamesSetting).toStringList();
     for (const QString& name : listed) {

@@ -20,9 +20,12 @@ namespace pageOrigin {
 /// The settings key of the names, besides the machine's own, under which the operator reaches the program.
 inline constexpr char kHostNamesSetting[] = "remote/hostNames";
 
-/// The names that a request may give as its host: the machine's host name, with and without ".local", and those that
-/// the operator lists in the settings file. Lower case, without a trailing dot. Read from the settings each time.
+/// The names that a request may give as its host: the machine's host name (and, when it is fully qualified, its first
+/// label), with and without ".local", and those that the operator lists in the settings file. Lower case, without a
+/// trailing dot. Read from the settings each time.
 QStringList ownHostNames();
+/// The same for a machine called @p machineName.
+QStringList ownHostNames(const QString& machineName);
 
 /// Whether @p host (a name or an address, without a port) is this machine as a page may name it: an IP address,
 /// "localhost", or one of @p ownNames. Compared without case and without a trailing dot. An empty host passes: a

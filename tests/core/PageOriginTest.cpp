@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QSysInfo>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace sorvane::test {
@@ -91,6 +92,10 @@ TEST(PageOrigin, TheOwnNamesAreTheMachinesAndThoseTheOperatorLists)
     EXPECT_TRUE(names.contains(machine + ".local"));
     EXPECT_TRUE(names.contains("regie.example"));
     EXPECT_TRUE(names.contains("studio-b"));
+
+    EXPECT_THAT(ownHostNames("Studio.Example.ORG."),
+                testing::IsSupersetOf({"studio.example.org", "studio.example.org.local", "studio", "studio.local"}));
+    EXPECT_THAT(ownHostNames("regie.local"), testing::IsSupersetOf({"regie", "regie.local"}));
 }
 
 TEST(PageOrigin, RequestLinesAndTheHeadersOfEveryRequestLookLikeHttp)
