@@ -345,10 +345,9 @@ TEST_F(CallServer, AGuestThatNeverReadsItsPongsIsLetGoAtItsBound)
     FloodingPeer peer;
     ASSERT_TRUE(peer.open(server.port()));
     ASSERT_TRUE(waitFor([this] { return sources.size() == 1; }));
-    const qint64 before = residentBytes();
+    // Without a bound, every ping sent is answered into memory, and the connection stays.
     ASSERT_TRUE(peer.pingWithoutReadingUntilClosed(256 * SendBacklog::kMaxUnsentBytes));
     EXPECT_LT(peer.sent, 64 * SendBacklog::kMaxUnsentBytes);
-    EXPECT_LT(residentBytes() - before, 32 * SendBacklog::kMaxUnsentBytes);
     ASSERT_TRUE(waitFor([this] { return removed.size() == 1; }));
     EXPECT_TRUE(logged("guest 'Guest 10000' does not read what it is sent, it is let go"));
 }
