@@ -1,9 +1,10 @@
 #include "network/CallSessionManager.h"
 
-#include "core/LogOnce.h"
 #include "core/Logger.h"
+#include "core/MaskedFrames.h"
 #include "core/OutsideText.h"
 #include "core/PageOrigin.h"
+#include "core/SendBacklog.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,9 @@ constexpr auto kNormalClosure = QWebSocketProtocol::CloseCodeNormal;
 
 const QString CallSessionManager::kFullReason =
     QString("The call is full (%1 guests). Trying again...").arg(CallSessionManager::kMaxGuests);
+const QString CallSessionManager::kAddressFullReason =
+    QString("Your network already has %1 guests in the call. Trying again...")
+        .arg(CallSessionManager::kSeatsPerAddress);
 
 QString callMessage(const QJsonObject& message)
 {
@@ -54,6 +58,7 @@ CallSessionManager::~CallSessionManager()
 bool CallSessionManager::listen(quint16 startPort)
 {
     const auto log = Logger::get();
+    m_ownNames = pageOrigin::ownHostNames();
     for (int offset = 0; offset < kPortsTried; ++offset) {
         const auto candidate = quint16(startPort + offset);
         if (m_server->listen(QHostAddress::AnyIPv4, candidate)) {
@@ -76,13 +81,23 @@ void CallSessionManager::sendChat(const QString& from, const QString& message)
 {
     const QString text = callMessage({{"from", from}, {"message", message}, {"type", "chat"}});
     for (QWebSocket* socket : m_guests.keys())
-        socket->sendTextMessage(text);
+        send(socket, text);
+}
+
+void CallSessionManager::send(QWebSocket* socket, const QString& text)
+{
+    socket->sendTextMessage(text);
+    if (SendBacklog* backlog = SendBacklog::of(socket))
+        backlog->check();
 }
 
 void CallSessionManager::sendProgramFrame(QWebSocket* socket, const QByteArray& jpeg)
 {
-    if (socket && !jpeg.isEmpty())
-        socket->sendBinaryMessage(kProgramMarker.toByteArray() + jpeg);
+    if (!socket || jpeg.isEmpty())
+        return;
+    socket->sendBinaryMessage(kProgramMarker.toByteArray() + jpeg);
+    if (SendBacklog* backlog = SendBacklog::of(socket))
+        backlog->check();
 }
 
 void CallSessionManager::disconnectGuest(QWebSocket* socket)
@@ -94,6 +109,8 @@ void CallSessionManager::disconnectGuest(QWebSocket* socket)
 void CallSessionManager::stop()
 {
     const QList<QWebSocket*> sockets = m_guests.keys();
+    for (const GuestSession& session : std::as_const(m_guests))
+        m_seats.release(session.peer);
     m_guests.clear();
     for (QWebSocket* socket : sockets) {
         socket->disconnect(this);
@@ -107,13 +124,41 @@ void CallSessionManager::onNewConnection()
 {
     while (m_server->hasPendingConnections()) {
         QWebSocket* socket = m_server->nextPendingConnection();
-        if (!pageOrigin::isOwnPage(socket->origin(), socket->requestUrl().host(), m_pagePort))
-            refuseForeignPage(socket);
-        else if (m_guests.size() < kMaxGuests)
+        if (!admits(*socket)) {
+            refuse(socket, "Only the guest page of this studio may join");
+            continue;
+        }
+        const ConnectionSlots::Verdict seat = m_seats.take(socket->peerAddress());
+        if (seat == ConnectionSlots::Verdict::Admitted) {
             welcome(socket);
-        else
-            refuse(socket);
+        } else if (seat == ConnectionSlots::Verdict::PeerFull) {
+            m_log.of(socket->peerAddress())
+                .warn("CallSessionManager: a guest was turned away, its address has {} guests already",
+                      kSeatsPerAddress);
+            refuse(socket, kAddressFullReason);
+        } else {
+            m_log.of(socket->peerAddress())
+                .warn("CallSessionManager: a guest was turned away, the call has {} guests already", kMaxGuests);
+            refuse(socket, kFullReason);
+        }
     }
+}
+
+bool CallSessionManager::admits(QWebSocket& socket)
+{
+    const QString host = socket.requestUrl().host(QUrl::EncodeUnicode);
+    if (!pageOrigin::isOwnHost(host, m_ownNames)) {
+        m_log.of(socket.peerAddress())
+            .warn("CallSessionManager: a page for the host '{}' may not join the call, it is not one of this "
+                  "machine's names",
+                  quoted(host));
+        return false;
+    }
+    if (pageOrigin::isOwnPage(socket.origin(), host, m_pagePort))
+        return true;
+    m_log.of(socket.peerAddress())
+        .warn("CallSessionManager: a page of '{}' may not join the call", quoted(socket.origin()));
+    return false;
 }
 
 void CallSessionManager::welcome(QWebSocket* socket)
@@ -124,32 +169,43 @@ void CallSessionManager::welcome(QWebSocket* socket)
     const QString guestName = QString("Guest %1").arg(number);
     auto source = std::make_shared<CallSource>(SourceId(number), ("Call: " + guestName).toStdString(), nullptr, m_now);
     source->setSocket(socket);
-    m_guests.insert(
-        socket, {.socket = socket, .source = source, .guestName = guestName, .log = std::make_shared<PeerLog>(m_now)});
+    m_guests.insert(socket, {.socket = socket,
+                             .source = source,
+                             .guestName = guestName,
+                             .log = std::make_shared<PeerLog>(m_now),
+                             .peer = socket->peerAddress()});
 
     connect(socket, &QWebSocket::binaryMessageReceived, this, &CallSessionManager::onBinaryMessageReceived);
     connect(socket, &QWebSocket::textFrameReceived, this, &CallSessionManager::onTextFrameReceived);
     connect(socket, &QWebSocket::textMessageReceived, this, &CallSessionManager::onTextMessageReceived);
     connect(socket, &QWebSocket::disconnected, this, &CallSessionManager::onClientDisconnected);
+    SendBacklog::watch(
+        *socket, *m_server, socket->peerAddress(), socket->peerPort(), kMaxMessageBytes, [this, socket](qint64 unsent) {
+            if (const auto found = m_guests.constFind(socket); found != m_guests.cend())
+                found->log->warn("CallSessionManager: guest '{}' does not read what it is sent, it is let go ({} bytes "
+                                 "unsent)",
+                                 outsideName(found->guestName), unsent);
+            socket->abort();
+        });
+    if (QAbstractSocket* transport = webSocketTransport(*m_server, socket->peerAddress(), socket->peerPort())) {
+        new MaskedFrames(*socket, *transport, [this, socket] {
+            if (const auto found = m_guests.constFind(socket); found != m_guests.cend())
+                found->log->warn("CallSessionManager: guest '{}' sent a frame without a mask, it is let go",
+                                 outsideName(found->guestName));
+            socket->abort();
+        });
+    }
     Logger::get()->info("CallSessionManager: new guest connected (id={})", number);
 
-    socket->sendTextMessage(
-        callMessage({{"guestId", qint64(number)}, {"message", "Connected to Sorvane Call"}, {"type", "welcome"}}));
+    send(socket,
+         callMessage({{"guestId", qint64(number)}, {"message", "Connected to Sorvane Call"}, {"type", "welcome"}}));
     emit sourceAdded(source, guestName);
 }
 
-void CallSessionManager::refuse(QWebSocket* socket)
+void CallSessionManager::refuse(QWebSocket* socket, const QString& reason)
 {
-    warnOnce("CallSessionManager: a guest was turned away, the call has {} guests already", kMaxGuests);
     connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, kFullReason);
-}
-
-void CallSessionManager::refuseForeignPage(QWebSocket* socket)
-{
-    warnOnce("CallSessionManager: a page of '{}' may not join the call", socket->origin());
-    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, "Only the guest page of this studio may join");
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
 }
 
 CallSessionManager::GuestSession* CallSessionManager::senderSession()
@@ -230,7 +286,7 @@ void CallSessionManager::identify(GuestSession& session, const QString& name)
     session.log->info("CallSessionManager: guest identified as '{}'", outsideName(name));
     QWebSocket* socket = session.socket;
     emit guestIdentified(socket, name);
-    socket->sendTextMessage(callMessage({{"name", name}, {"type", "identified"}}));
+    send(socket, callMessage({{"name", name}, {"type", "identified"}}));
 }
 
 void CallSessionManager::onClientDisconnected()
@@ -250,6 +306,7 @@ void CallSessionManager::onClientDisconnected()
         Logger::get()->info("CallSessionManager: guest '{}' disconnected", name);
         if (source)
             source->stop();
+        m_seats.release(found->peer);
         m_guests.erase(found);
         if (id != kNoSource)
             emit sourceRemoved(id);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/ConnectionSlots.h"
 #include "core/PeerLog.h"
+#include "core/PeerLogs.h"
 #include "core/RateBudget.h"
 #include "network/CallSource.h"
 
@@ -34,8 +36,13 @@ public:
     static constexpr qsizetype kMaxTextLength = 16 * 1024;
     /// The most guests connected at once. A show needs a handful; each is an input, a scene, a card and a strip.
     static constexpr qsizetype kMaxGuests = 16;
+    /// The most seats that guests from one address (or one IPv6 /64 network) may hold, so that guests from elsewhere
+    /// still get in. This machine's own are bounded by kMaxGuests alone.
+    static constexpr int kSeatsPerAddress = 8;
     /// What a guest who finds every seat taken is told as its connection closes.
     static const QString kFullReason;
+    /// What a guest is told whose address holds kSeatsPerAddress seats already.
+    static const QString kAddressFullReason;
     /// Chat lines and names a guest may send a second, after a first few at once: far more than anyone types. The
     /// rest are dropped unread.
     static constexpr double kTextsPerSecond = 5;
@@ -50,13 +57,15 @@ public:
         qsizetype textReceived = 0; ///< UTF-16 units of the text message whose frames are arriving.
         RateBudget texts{kTextsPerSecond, kTextBurst};
         std::shared_ptr<PeerLog> log; ///< What this guest makes us write.
+        QHostAddress peer;            ///< Whose seat it holds.
     };
 
     /// @p now paces each guest's messages.
     explicit CallSessionManager(QObject* parent = nullptr, TimeSource now = steadyNow);
     ~CallSessionManager() override;
 
-    /// Listens on the first free port of @p startPort to @p startPort + 9. False when all ten are taken.
+    /// Listens on the first free port of @p startPort to @p startPort + 9. False when all ten are taken. Reads the
+    /// names that guests may give as their host.
     bool listen(quint16 startPort);
     quint16 port() const { return m_port; }
 
@@ -97,8 +106,11 @@ private slots:
 private:
     GuestSession* senderSession();
     void welcome(QWebSocket* socket);
-    void refuse(QWebSocket* socket);
-    void refuseForeignPage(QWebSocket* socket);
+    /// Whether @p socket was opened by the guest page (or by a program), under one of our names.
+    bool admits(QWebSocket& socket);
+    void refuse(QWebSocket* socket, const QString& reason);
+    /// Sends @p text to a guest, which is let go when it does not take what it is sent.
+    void send(QWebSocket* socket, const QString& text);
     void identify(GuestSession& session, const QString& name);
     void chat(const GuestSession& session, const QString& message);
 
@@ -106,6 +118,12 @@ private:
     QWebSocketServer* m_server;
     quint16 m_port = kDefaultPort;
     quint16 m_pagePort = 0;
+    QStringList m_ownNames;
+    ConnectionSlots m_seats{{.total = kMaxGuests,
+                             .perPeer = kSeatsPerAddress,
+                             .loopbackReserve = 0,
+                             .loopbackHasShare = false}};
+    PeerLogs m_log; ///< For those turned away, who have no guest's log.
     QHash<QWebSocket*, GuestSession> m_guests;
     quint32 m_nextGuestId = kFirstGuestId;
 };

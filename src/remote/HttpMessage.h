@@ -17,7 +17,8 @@ using Json = nlohmann::json;
 /// Compact UTF-8 with the keys of every object in ascending order. Text that is not UTF-8 is replaced, never thrown.
 QByteArray toJsonText(const Json& value);
 
-/// One parsed request. Header names are lower case; the path stops before any query.
+/// One parsed request. Header names are lower case, and a repeated one holds its values joined by ", "; the path
+/// stops before any query.
 struct HttpRequest {
     QString method;
     QString path;

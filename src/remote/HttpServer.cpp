@@ -55,6 +55,7 @@ void HttpServer::setDebugCallbacks(decltype(ApiContext::loadMedia) loadMedia, st
 bool HttpServer::start(quint16 port)
 {
     m_port = port;
+    m_ownNames = pageOrigin::ownHostNames();
     if (!m_listener->listen(QHostAddress::Any, port)) {
         Logger::get()->error("HttpServer: failed to listen on port {}: {}", port, m_listener->errorString());
         return false;
@@ -176,7 +177,7 @@ void HttpServer::onSocketReadyRead()
         reply(socket, HttpResponse::error(400, "Bad Content-Length"));
     else if (result == RequestReader::Result::Unframed)
         reply(socket, HttpResponse::error(411, "A body must come with its Content-Length"));
-    else if (!fromOwnPage(request))
+    else if (!fromOwnPage(request, connection->peer))
         reply(socket, HttpResponse::error(403, "Only this program's own pages may drive it"));
     else if (request.method == "OPTIONS")
         reply(socket, HttpResponse::ok(nullptr));
@@ -185,12 +186,19 @@ void HttpServer::onSocketReadyRead()
             this, [this, socket = QPointer(socket), request] { answer(socket, request); }, Qt::QueuedConnection);
 }
 
-bool HttpServer::fromOwnPage(const HttpRequest& request) const
+bool HttpServer::fromOwnPage(const HttpRequest& request, const QHostAddress& peer)
 {
+    const QString host = request.headers.value("host");
     const QString origin = request.headers.value("origin");
-    if (pageOrigin::isOwnPage(origin, request.headers.value("host")))
+    if (!pageOrigin::isOwnHostHeader(host, m_ownNames)) {
+        m_log.of(peer).warn("HttpServer: {} {} for the host '{}' refused, it is not one of this machine's names",
+                            request.method, quoted(request.path), quoted(host));
+        return false;
+    }
+    if (pageOrigin::isOwnPage(origin, host))
         return true;
-    Logger::get()->warn("HttpServer: {} {} from a page of '{}' refused", request.method, request.path, origin);
+    m_log.of(peer).warn("HttpServer: {} {} from a page of '{}' refused", request.method, quoted(request.path),
+                        quoted(origin));
     return false;
 }
 

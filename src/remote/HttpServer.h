@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/ConnectionSlots.h"
+#include "core/PeerLogs.h"
 #include "remote/ApiContext.h"
-#include "remote/ConnectionSlots.h"
 #include "remote/HttpMessage.h"
 #include "remote/NetworkInputs.h"
 #include "remote/RouteTable.h"
@@ -20,8 +21,8 @@ class QTimer;
 namespace sorvane {
 
 /// The HTTP control port: one request per connection, answered from the route table and then closed.
-/// It listens on every interface, without a login; a web page may drive it only when it is one of the program's own.
-/// GUI thread only.
+/// It listens on every interface, without a login; a web page may drive it only when it is one of the program's own,
+/// reached under one of this machine's names or addresses. GUI thread only.
 ///
 /// Requests are answered from the event loop rather than inside the socket's read, so a route may run a dialog: a
 /// client that leaves meanwhile simply gets no reply.
@@ -58,7 +59,7 @@ public:
     /// Where the routes read the files that a peer names.
     RouteWorker& routeWorker() { return m_worker; }
 
-    /// Port 0 picks a free one, which serverPort() tells.
+    /// Port 0 picks a free one, which serverPort() tells. Reads the names that requests may give as their host.
     bool start(quint16 port);
     bool isListening() const;
     quint16 serverPort() const;
@@ -94,8 +95,8 @@ private:
 
     void registerDefaultRoutes();
     void refuse(QTcpSocket* socket, ConnectionSlots::Verdict verdict);
-    /// Whether a page of another origin sent @p request, which the log then says.
-    bool fromOwnPage(const HttpRequest& request) const;
+    /// Whether @p request names one of our hosts and comes from one of our pages; when not, the log says so.
+    bool fromOwnPage(const HttpRequest& request, const QHostAddress& peer);
     /// Lets go of a connection without a whole request, so that @p newcomer gets a slot. False when none may go.
     bool makeRoomFor(const QHostAddress& newcomer);
     void answer(const QPointer<QTcpSocket>& socket, const HttpRequest& request);
@@ -109,6 +110,8 @@ private:
     QHash<QTcpSocket*, Connection> m_connections; ///< Every connection until it closes, answered or not.
     uint64_t m_connectionsCome = 0;
     ConnectionSlots m_slots;
+    QStringList m_ownNames; ///< Besides addresses and "localhost", the hosts that a request may name.
+    PeerLogs m_log;
     RouteTable m_routes;
     NetworkInputs m_networkInputs;
     ApiContext m_api;

@@ -42,6 +42,13 @@ constexpr TransformKey kTransformKeys[] = {
     {"alpha", &LayerTransform::opacity},
 };
 
+/// What a peer is told when a path holds no picture that can be read: the same whether the file is missing or is no
+/// picture, so that the answer does not say which files exist.
+HttpResponse noPicture(const QString& path)
+{
+    return HttpResponse::error(404, "No picture could be read from: " + path.toStdString());
+}
+
 /// A small picture in the upper right corner.
 constexpr LayerTransform kLogoPlacement{.x = 0.78f, .y = 0.78f, .scaleX = 0.18f, .scaleY = 0.18f};
 
@@ -54,7 +61,7 @@ using Placing = std::function<HttpResponse(SourceId id)>;
 HttpResponse withImage(const ApiContext& api, int channel, const QString& path, std::string name, Placing place)
 {
     if (!QFileInfo(path).isFile())
-        return HttpResponse::error(404, "File not found: " + path.toStdString());
+        return noPicture(path);
     const SourceId current = api.compositor->overlayChannelSource(channel);
     const bool reuses = api.networkInputs->holds(current) && api.registry->sourceAs<ImageSource>(current);
     if (!reuses) {
@@ -69,7 +76,7 @@ HttpResponse withImage(const ApiContext& api, int channel, const QString& path, 
         [image](const std::stop_token&) { return image->start(); },
         [&api, image, path, reuses, addition, place = std::move(place)](bool& started) {
             if (!started)
-                return HttpResponse::error(500, "Failed to load image: " + path.toStdString());
+                return noPicture(path);
             // The operator may have removed it meanwhile: it is not brought back.
             if (reuses && !api.registry->source(image->id()))
                 return HttpResponse::error(404, "sourceId not found: " + std::to_string(image->id()));
@@ -128,7 +135,7 @@ HttpResponse logo(const ApiContext& api, const JsonBody& body)
         return HttpResponse::error(400, "Missing or non-integer 'channel'");
     }
     if (!QFileInfo(path).isFile())
-        return HttpResponse::error(404, "File not found: " + path.toStdString());
+        return noPicture(path);
     const std::string name = imageName(body, "Logo: " + QFileInfo(path).fileName().toStdString());
     const bool autoShow = body.flag("autoShow", true);
 

@@ -18,6 +18,22 @@ std::optional<qsizetype> decimalLength(const QString& text)
     return fits ? qsizetype(length) : std::numeric_limits<qsizetype>::max();
 }
 
+/// For a target in absolute form ("http://host:port/path"), which a proxy sends and any server must take: its
+/// authority, and @p path cut to its path.
+std::optional<QString> takeAuthority(QString& path)
+{
+    constexpr QStringView kSchemes[] = {u"http://", u"https://"};
+    for (const QStringView scheme : kSchemes) {
+        if (!path.startsWith(scheme, Qt::CaseInsensitive))
+            continue;
+        const qsizetype slash = path.indexOf('/', scheme.size());
+        const QString authority = path.mid(scheme.size(), slash < 0 ? -1 : slash - scheme.size());
+        path = slash < 0 ? QString("/") : path.mid(slash);
+        return authority;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 RequestReader::Result RequestReader::read(const QByteArray& received, HttpRequest& request)
@@ -34,6 +50,7 @@ RequestReader::Result RequestReader::read(const QByteArray& received, HttpReques
     HttpRequest parsed;
     parsed.method = QString::fromLatin1(words[0]).toUpper();
     parsed.path = QString::fromLatin1(words[1]).section('?', 0, 0);
+    const std::optional<QString> authority = takeAuthority(parsed.path);
 
     std::optional<qsizetype> contentLength;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -43,7 +60,9 @@ RequestReader::Result RequestReader::read(const QByteArray& received, HttpReques
             continue;
         const QString name = QString::fromLatin1(line.left(colon)).trimmed().toLower();
         const QString value = QString::fromLatin1(line.mid(colon + 1)).trimmed();
-        parsed.headers[name] = value;
+        // Joined as HTTP joins a repeated field, so that two Hosts or two Origins read as neither.
+        QString& stored = parsed.headers[name];
+        stored = stored.isEmpty() ? value : stored + ", " + value;
         // Its body has no length that this server reads, and routes must never run on one cut short or left out.
         if (name == "transfer-encoding")
             return Result::Unframed;
@@ -61,6 +80,8 @@ RequestReader::Result RequestReader::read(const QByteArray& received, HttpReques
     if (received.size() < headerLength + 4 + bodyLength)
         return Result::Incomplete;
 
+    if (authority)
+        parsed.headers["host"] = *authority; // A target in absolute form names the host, whatever Host says.
     parsed.body = received.mid(headerLength + 4, bodyLength);
     request = std::move(parsed);
     return Result::Complete;

@@ -32,7 +32,8 @@ HttpResponse RouteTable::dispatch(const HttpRequest& request) const
             return HttpResponse::error(500, "Internal error");
         }
     }
-    return HttpResponse::error(404, "Not Found: " + request.path.toStdString());
+    // The path was read byte for byte; its bytes are shown as the UTF-8 that a browser sends.
+    return HttpResponse::error(404, "Not Found: " + QString::fromUtf8(request.path.toLatin1()).toStdString());
 }
 
 } // namespace sorvane

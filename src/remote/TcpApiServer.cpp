@@ -1,6 +1,8 @@
 #include "remote/TcpApiServer.h"
 
+#include "core/LogOnce.h"
 #include "core/Logger.h"
+#include "core/PageOrigin.h"
 
 #include <QPointer>
 #include <QTcpServer>
@@ -15,13 +17,6 @@ constexpr int kFunctionPrefixLength = 9; // "FUNCTION "
 QByteArray line(const QByteArray& text)
 {
     return text + kEnd;
-}
-
-void dropLongLine(QTcpSocket* client)
-{
-    Logger::get()->warn("TcpApiServer: closing a client whose line is longer than {} bytes",
-                        TcpApiServer::kMaxLineBytes);
-    client->abort();
 }
 
 } // namespace
@@ -84,7 +79,8 @@ void TcpApiServer::onNewConnection()
                 queuePass(client);
         });
         connect(client, &QTcpSocket::disconnected, this, &TcpApiServer::onClientDisconnected);
-        Logger::get()->info("TcpApiServer: client connected ({})", client->peerAddress().toString());
+        // A page can make a browser open connection after connection: they are logged as its refusals are.
+        m_log.of(client->peerAddress()).info("TcpApiServer: client connected ({})", client->peerAddress().toString());
     }
 }
 
@@ -131,6 +127,8 @@ void TcpApiServer::readLines(QTcpSocket* client)
         if (received.size() > kMaxLineBytes + 1)
             return dropLongLine(client);
         const QByteArray text = received.trimmed();
+        if (pageOrigin::looksLikeHttp(text))
+            return dropHttp(client);
         if (!text.isEmpty())
             handleLine(client, QString::fromUtf8(text));
         if (guard && dropSlowReader(client))
@@ -144,10 +142,26 @@ bool TcpApiServer::dropSlowReader(QTcpSocket* client)
 {
     if (client->bytesToWrite() <= kMaxUnsentBytes)
         return false;
-    Logger::get()->warn("TcpApiServer: closing a client that does not read its replies ({} bytes unsent)",
-                        client->bytesToWrite());
+    m_log.of(client->peerAddress())
+        .warn("TcpApiServer: closing a client that does not read its replies ({} bytes unsent)",
+              client->bytesToWrite());
     client->abort();
     return true;
+}
+
+void TcpApiServer::dropLongLine(QTcpSocket* client)
+{
+    m_log.of(client->peerAddress())
+        .warn("TcpApiServer: closing a client whose line is longer than {} bytes", kMaxLineBytes);
+    client->abort();
+}
+
+void TcpApiServer::dropHttp(QTcpSocket* client)
+{
+    warnOnce("TcpApiServer: closing a connection from {} that speaks HTTP: a web page may have sent it, and nothing "
+             "it sent after is run",
+             client->peerAddress().toString());
+    client->abort();
 }
 
 void TcpApiServer::onClientDisconnected()
@@ -159,7 +173,7 @@ void TcpApiServer::onClientDisconnected()
     m_subscriptions.remove(client);
     m_queuedPasses.remove(client);
     client->deleteLater();
-    Logger::get()->info("TcpApiServer: client disconnected");
+    m_log.of(client->peerAddress()).info("TcpApiServer: client disconnected");
 }
 
 void TcpApiServer::handleLine(QTcpSocket* client, const QString& text)

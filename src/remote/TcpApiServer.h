@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PeerLogs.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
@@ -14,8 +16,9 @@ class QTcpSocket;
 namespace sorvane {
 
 /// A line-based command port on the loopback address: tally queries, production functions and subscriptions to
-/// pushed tally, acts and XML. Requests are lines of UTF-8 ended by LF; every reply line ends in CR LF. GUI thread
-/// only.
+/// pushed tally, acts and XML. Requests are lines of UTF-8 ended by LF; every reply line ends in CR LF. A line that
+/// looks like HTTP closes the connection before anything after it runs: a web page, from anywhere, can make a browser
+/// on this machine send a request here, whose body would otherwise run as commands. GUI thread only.
 class TcpApiServer : public QObject {
     Q_OBJECT
 
@@ -68,6 +71,8 @@ private:
     void queuePass(QTcpSocket* client);
     /// Closes a client that has let kMaxUnsentBytes pile up; true when it did.
     bool dropSlowReader(QTcpSocket* client);
+    void dropLongLine(QTcpSocket* client);
+    void dropHttp(QTcpSocket* client);
     void subscribe(QTcpSocket* client, const QString& topic);
     void unsubscribe(QTcpSocket* client, const QString& topic);
     QByteArray runFunction(const QString& line) const;
@@ -77,6 +82,7 @@ private:
     QSet<QTcpSocket*> m_clients;
     QMap<QTcpSocket*, Subscription> m_subscriptions;
     QSet<QTcpSocket*> m_queuedPasses;
+    PeerLogs m_log;
 };
 
 } // namespace sorvane

@@ -1,9 +1,9 @@
 #include "remote/WebSocketServer.h"
 
 #include "audio/AudioEngine.h"
-#include "core/LogOnce.h"
 #include "core/Logger.h"
 #include "core/PageOrigin.h"
+#include "core/SendBacklog.h"
 #include "remote/LevelsJson.h"
 
 #include <QWebSocket>
@@ -45,6 +45,7 @@ WebSocketServer::~WebSocketServer()
 bool WebSocketServer::start(quint16 port)
 {
     m_port = port;
+    m_ownNames = pageOrigin::ownHostNames();
     if (!m_listener->listen(QHostAddress::LocalHost, port)) {
         Logger::get()->error("WebSocketServer: failed to listen on port {}: {}", port, m_listener->errorString());
         return false;
@@ -82,13 +83,21 @@ void WebSocketServer::broadcast(const Json& event)
     if (m_clients.isEmpty())
         return;
     const QString text = QString::fromUtf8(toJsonText(event));
-    for (QWebSocket* client : m_clients)
-        client->sendTextMessage(text);
+    const QList<QWebSocket*> clients = m_clients; // One let go leaves the list.
+    for (QWebSocket* client : clients)
+        send(client, text);
 }
 
 void WebSocketServer::sendJson(QWebSocket* client, const Json& event)
 {
-    client->sendTextMessage(QString::fromUtf8(toJsonText(event)));
+    send(client, QString::fromUtf8(toJsonText(event)));
+}
+
+void WebSocketServer::send(QWebSocket* client, const QString& text)
+{
+    client->sendTextMessage(text);
+    if (SendBacklog* backlog = SendBacklog::of(client))
+        backlog->check();
 }
 
 void WebSocketServer::broadcastSourceState(SourceId id, SourceState state)
@@ -130,8 +139,7 @@ void WebSocketServer::broadcastTally(const std::vector<SourceId>& programIds, co
 void WebSocketServer::onNewConnection()
 {
     while (QWebSocket* client = m_listener->nextPendingConnection()) {
-        if (!pageOrigin::isOwnPage(client->origin(), client->requestUrl().host(), m_pagePort)) {
-            warnOnce("WebSocketServer: a page of '{}' refused", client->origin());
+        if (!admits(*client)) {
             connect(client, &QWebSocket::disconnected, client, &QObject::deleteLater);
             client->close(QWebSocketProtocol::CloseCodePolicyViolated, "Only this program's own pages may connect");
             continue;
@@ -140,10 +148,33 @@ void WebSocketServer::onNewConnection()
         client->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
         m_clients.append(client);
         connect(client, &QWebSocket::disconnected, this, &WebSocketServer::onClientDisconnected);
+        SendBacklog::watch(
+            *client, *m_listener, client->peerAddress(), client->peerPort(), kMaxIncomingBytes,
+            [this, client](qint64 unsent) {
+                m_log.of(client->peerAddress())
+                    .warn("WebSocketServer: a client that does not read what it is sent was let go ({} bytes unsent)",
+                          unsent);
+                client->abort();
+            });
         Logger::get()->info("WebSocketServer: client connected (total={})", m_clients.size());
         sendJson(client, {{"event", "connected"}, {"version", "1.0"}});
         emit clientConnected(int(m_clients.size()));
     }
+}
+
+bool WebSocketServer::admits(QWebSocket& client)
+{
+    const QString host = client.requestUrl().host(QUrl::EncodeUnicode);
+    if (!pageOrigin::isOwnHost(host, m_ownNames)) {
+        m_log.of(client.peerAddress())
+            .warn("WebSocketServer: a client for the host '{}' refused, it is not one of this machine's names",
+                  quoted(host));
+        return false;
+    }
+    if (pageOrigin::isOwnPage(client.origin(), host, m_pagePort))
+        return true;
+    m_log.of(client.peerAddress()).warn("WebSocketServer: a page of '{}' refused", quoted(client.origin()));
+    return false;
 }
 
 void WebSocketServer::onClientDisconnected()

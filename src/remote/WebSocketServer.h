@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PeerLogs.h"
 #include "remote/HttpMessage.h"
 #include "sources/ISource.h"
 
@@ -19,8 +20,9 @@ namespace sorvane {
 class AudioEngine;
 
 /// Pushes JSON events to local tools over WebSocket, on the loopback address. It greets every client but those that a
-/// web page of another origin opened, and reads nothing from them. With an audio engine it sends the levels every 100
-/// ms while anyone listens. GUI thread only.
+/// web page of another origin, or under a name that is not this machine's, opened, and reads nothing from them. A
+/// client that does not take what is sent to it is let go. With an audio engine it sends the levels every 100 ms while
+/// anyone listens. GUI thread only.
 class WebSocketServer : public QObject {
     Q_OBJECT
 
@@ -28,7 +30,7 @@ public:
     explicit WebSocketServer(QObject* parent = nullptr);
     ~WebSocketServer() override;
 
-    /// Port 0 picks a free one, which serverPort() tells.
+    /// Port 0 picks a free one, which serverPort() tells. Reads the names that clients may give as their host.
     bool start(quint16 port);
     bool isListening() const;
     quint16 serverPort() const;
@@ -63,11 +65,17 @@ private slots:
     void onAudioLevelTick();
 
 private:
+    /// Whether @p client was opened by one of our pages (or by a program), under one of our names.
+    bool admits(QWebSocket& client);
+    void send(QWebSocket* client, const QString& text);
+
     QWebSocketServer* m_listener;
     QList<QWebSocket*> m_clients;
     QTimer m_levelTimer;
     quint16 m_port = 8089;
     quint16 m_pagePort = 0;
+    QStringList m_ownNames;
+    PeerLogs m_log;
 };
 
 } // namespace sorvane

@@ -1,4 +1,5 @@
 #include "NetworkTesting.h"
+#include "core/SendBacklog.h"
 #include "network/CallSessionManager.h"
 #include "support/Log.h"
 #include "support/WebSocketFlood.h"
@@ -307,6 +308,48 @@ TEST_F(CallServer, OnlyTheGuestPageOfThisStudioMayJoin)
     EXPECT_TRUE(page.connected());
     join(); // A program names no page.
     EXPECT_EQ(sources.size(), 2u);
+
+    // A page under a name that resolves here is, to its browser, the same origin as the host it names.
+    FloodingPeer rebound;
+    ASSERT_TRUE(rebound.open(server.port(), "evil.example"));
+    ASSERT_TRUE(rebound.awaitClose());
+    EXPECT_FALSE(rebound.received.contains("welcome"));
+    EXPECT_EQ(sources.size(), 2u);
+    EXPECT_TRUE(logged("a page for the host 'evil.example' may not join the call"));
+}
+
+TEST_F(CallServer, AFrameWithoutAMaskClosesTheConnection)
+{
+    FloodingPeer peer;
+    ASSERT_TRUE(peer.open(server.port()));
+    ASSERT_TRUE(waitFor([this] { return sources.size() == 1; }));
+    QSignalSpy chat(&server, &CallSessionManager::chatMessageReceived);
+    peer.sendUnmasked("hello");
+    ASSERT_TRUE(waitFor([this] { return removed.size() == 1; }));
+    peer.sendUnmasked("again");
+    EXPECT_TRUE(waitFor([&] { return peer.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_LE(chat.count(), 1);
+    EXPECT_TRUE(logged("guest 'Guest 10000' sent a frame without a mask, it is let go"));
+
+    GuestClient& browser = join(); // Masks every frame, however large.
+    browser.socket.sendTextMessage(R"({"type":"chat","message":"hi"})");
+    browser.socket.sendBinaryMessage(QByteArray(3 * 1024 * 1024, 'x'));
+    EXPECT_TRUE(waitFor([&] { return chat.count() == 2; }));
+    browser.socket.sendTextMessage(R"({"type":"identify","name":"Ann"})");
+    EXPECT_TRUE(browser.receivedCount(2));
+    EXPECT_EQ(removed.size(), 1u);
+}
+
+TEST_F(CallServer, AGuestThatNeverReadsItsPongsIsLetGoAtItsBound)
+{
+    FloodingPeer peer;
+    ASSERT_TRUE(peer.open(server.port()));
+    ASSERT_TRUE(waitFor([this] { return sources.size() == 1; }));
+    // Without a bound, every ping sent is answered into memory, and the connection stays.
+    ASSERT_TRUE(peer.pingWithoutReadingUntilClosed(256 * SendBacklog::kMaxUnsentBytes));
+    EXPECT_LT(peer.sent, 64 * SendBacklog::kMaxUnsentBytes);
+    ASSERT_TRUE(waitFor([this] { return removed.size() == 1; }));
+    EXPECT_TRUE(logged("guest 'Guest 10000' does not read what it is sent, it is let go"));
 }
 
 TEST(CallServerLimits, BoundsEachGuestsMessagesAndSumsUpWhatItWouldLog)

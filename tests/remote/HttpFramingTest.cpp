@@ -1,5 +1,5 @@
+#include "core/ConnectionSlots.h"
 #include "remote/ApiRig.h"
-#include "remote/ConnectionSlots.h"
 #include "remote/RequestReader.h"
 
 #include <QElapsedTimer>
@@ -216,6 +216,20 @@ TEST(ConnectionSlots, EachPeerHasAShareAndPeersElsewhereLeaveTheReserveToThisMac
     EXPECT_EQ(share.take(first), Verdict::Admitted);
     EXPECT_EQ(share.take(first), Verdict::PeerFull);
     EXPECT_EQ(share.open(), 6);
+}
+
+TEST(ConnectionSlots, SeatsBoundEachAddressButThisMachineOnlyByTheTotal)
+{
+    ConnectionSlots seats({.total = 4, .perPeer = 2, .loopbackReserve = 0, .loopbackHasShare = false});
+    using Verdict = ConnectionSlots::Verdict;
+    EXPECT_EQ(seats.take(QHostAddress("192.0.2.1")), Verdict::Admitted);
+    EXPECT_EQ(seats.take(QHostAddress("192.0.2.1")), Verdict::Admitted);
+    EXPECT_EQ(seats.take(QHostAddress("192.0.2.1")), Verdict::PeerFull);
+    EXPECT_EQ(seats.take(QHostAddress::LocalHost), Verdict::Admitted);
+    EXPECT_EQ(seats.take(QHostAddress::LocalHost), Verdict::Admitted);
+    EXPECT_EQ(seats.take(QHostAddress("192.0.2.2")), Verdict::Full);
+    seats.release(QHostAddress::LocalHost);
+    EXPECT_EQ(seats.take(QHostAddress("192.0.2.2")), Verdict::Admitted);
 }
 
 TEST(ConnectionSlots, AFullTableLetsGoTheLongestWaitingOfThePeerThatHoldsTheMost)

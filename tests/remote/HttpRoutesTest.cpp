@@ -111,7 +111,7 @@ constexpr RouteCase kRoutes[] = {
     {"POST", "/api/overlay/bind", R"({"channel": 3, "sourceId": 1.5})", 400,
      R"({"error":"Provide either 'sourceId' or 'path'"})"},
     {"POST", "/api/overlay/bind", R"({"channel": 3, "path": "/no/such.png"})", 404,
-     R"({"error":"File not found: /no/such.png"})"},
+     R"({"error":"No picture could be read from: /no/such.png"})"},
     {"POST", "/api/overlay/clear", "", 400, R"({"error":"Missing or non-integer 'channel'"})"},
     {"POST", "/api/overlay/clear", R"({"channel": 4})", 200, R"({"channel":4,"ok":true,"previousSource":0})"},
     {"POST", "/api/overlay/transform", R"({"channel": 2, "x": "0.5"})", 200,
@@ -127,7 +127,11 @@ constexpr RouteCase kRoutes[] = {
      R"("cropTop":0.0,"rotation":0.0,"scaleX":9.999999747378752e-05,"scaleY":1.0,"x":0.0,"y":0.0}})"},
     {"POST", "/api/overlay/logo", "", 400, R"({"error":"Body must be JSON"})"},
     {"POST", "/api/overlay/logo", R"({"path": 3})", 400, R"({"error":"Missing 'path'"})"},
-    {"POST", "/api/overlay/logo", R"({"path": "/"})", 404, R"({"error":"File not found: /"})"},
+    {"POST", "/api/overlay/logo", R"({"path": "/"})", 404, R"({"error":"No picture could be read from: /"})"},
+    {"POST", "/api/overlay/logo", R"({"path": "/no/such.png"})", 404,
+     R"({"error":"No picture could be read from: /no/such.png"})"},
+    {"POST", "/api/overlay/logo", R"({"path": "/proc/version"})", 404,
+     R"({"error":"No picture could be read from: /proc/version"})"},
     {"POST", "/api/overlay/logo", R"({"path": "/", "channel": "x"})", 400,
      R"({"error":"Missing or non-integer 'channel'"})"},
     {"POST", "/api/overlay/logo", R"({"path": "/", "channel": false})", 400,
@@ -214,6 +218,46 @@ TEST_F(Api, APageOfAnotherOriginIsRefusedBeforeItRunsAndNoReplyGrantsOne)
     EXPECT_EQ(own.header("Access-Control-Allow-Origin"), "");
     EXPECT_FALSE(compositor.isOverlayChannelVisible(0));
     EXPECT_EQ(send("OPTIONS", "").status, 200);
+}
+
+TEST_F(Api, ARequestForAHostThatIsNotThisMachineIsRefusedBeforeItRuns)
+{
+    const QByteArray port = QByteArray::number(server.serverPort());
+    const auto send = [&](const QByteArray& target, const QByteArray& headers) {
+        const QByteArray body = R"({"channel": 0, "visible": false})";
+        return parseReply(
+            exchange(server.serverPort(), {"POST " + target + " HTTP/1.1\r\n" + headers +
+                                           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body}));
+    };
+    compositor.setOverlayChannelVisible(0, true);
+    const QByteArrayList refused{
+        "Host: evil.example:" + port + "\r\nOrigin: http://evil.example:" + port + "\r\n",
+        "Host: evil.example:" + port + "\r\n",
+        "Host: EVIL.example.:" + port + "\r\n",
+        "Host: 127.0.0.1:" + port + "\r\nHost: evil.example:" + port + "\r\n",
+        "Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port +
+            "\r\n",
+    };
+    for (const QByteArray& headers : refused)
+        EXPECT_EQ(send("/api/overlay/show", headers).status, 403) << headers.toStdString();
+    EXPECT_EQ(send("http://evil.example/api/overlay/show", "Host: 127.0.0.1:" + port + "\r\n").status, 403);
+    EXPECT_TRUE(compositor.isOverlayChannelVisible(0));
+    EXPECT_TRUE(logged("HttpServer: POST /api/overlay/show for the host 'evil.example:" + QString(port) +
+                       "' refused, it is not one of this machine's names"));
+
+    // A target in absolute form is answered, under the host that it names.
+    EXPECT_EQ(send("http://localhost:" + port + "/api/overlay/show", "Host: evil.example\r\n").status, 200);
+    EXPECT_FALSE(compositor.isOverlayChannelVisible(0));
+    EXPECT_EQ(call("GET", "/api/status").status, 200); // Without an Origin, by address.
+}
+
+TEST_F(Api, NotFoundShowsThePathAsTheUtf8ThatWasSent)
+{
+    EXPECT_EQ(call("GET", "/api/\xe2\x80\xae"
+                          "evil")
+                  .body,
+              "{\"error\":\"Not Found: /api/\xe2\x80\xae"
+              "evil\"}");
 }
 
 TEST_F(Api, ThePagesAreServedAndTheGuestPageNamesTheCallPort)

@@ -1,4 +1,5 @@
 #include "remote/TcpApiServer.h"
+#include "support/Log.h"
 #include "support/Wait.h"
 
 #include <QTcpSocket>
@@ -126,6 +127,26 @@ TEST_F(TcpApi, AnEndlessLineClosesTheConnection)
     next.write("TALLY\n");
     EXPECT_TRUE(waitFor([&] { return next.canReadLine(); }));
     EXPECT_EQ(next.readLine(), "TALLY OK 012\r\n");
+}
+
+TEST_F(TcpApi, ARequestFromAWebPageClosesTheConnectionAndRunsNothingOfIt)
+{
+    const QByteArray body = "FUNCTION PreviewInput Input=1\nFUNCTION Cut\nFUNCTION FadeToBlack\n";
+    const QByteArray requests[] = {
+        "TALLY\nPOST / HTTP/1.1\r\nHost: 127.0.0.1:8099\r\nContent-Type: text/plain\r\n\r\n" + body,
+        "Origin: http://10.0.0.9\r\n" + body,
+        "user-agent: Mozilla/5.0\r\n" + body,
+    };
+    for (const QByteArray& request : requests) {
+        QTcpSocket page;
+        page.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        page.write(request);
+        EXPECT_TRUE(waitFor([&] { return page.state() == QAbstractSocket::UnconnectedState; }));
+    }
+    EXPECT_EQ(tallies, 1); // What came before the request ran.
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(logCount("TcpApiServer: closing a connection from 127.0.0.1 that speaks HTTP"), 1);
+    EXPECT_EQ(send("FUNCTION Cut\n"), QStringList{"FUNCTION OK"}); // The others go on.
 }
 
 TEST_F(TcpApi, AFloodOfLinesTakesTurnsWithOtherClients)

@@ -1,5 +1,6 @@
 #include "remote/WebSocketServer.h"
 #include "audio/AudioEngine.h"
+#include "core/SendBacklog.h"
 #include "engine/SourceRegistry.h"
 #include "support/Log.h"
 #include "support/Wait.h"
@@ -58,6 +59,29 @@ TEST_F(WebSocketEvents, APageOfAnotherOriginIsClosedUngreeted)
     EXPECT_EQ(foreign.closeCode, QWebSocketProtocol::CloseCodePolicyViolated);
     EXPECT_TRUE(foreign.messages.isEmpty());
     EXPECT_TRUE(logged("WebSocketServer: a page of 'http://evil.example' refused"));
+}
+
+TEST_F(WebSocketEvents, AClientForAHostThatIsNotThisMachineIsClosedUngreeted)
+{
+    FloodingPeer rebound;
+    ASSERT_TRUE(rebound.open(server.serverPort(), "evil.example"));
+    ASSERT_TRUE(rebound.awaitClose());
+    EXPECT_FALSE(rebound.received.contains("connected"));
+    EXPECT_TRUE(logged("WebSocketServer: a client for the host 'evil.example' refused"));
+
+    FloodingPeer own;
+    ASSERT_TRUE(own.open(server.serverPort(), "localhost"));
+    EXPECT_TRUE(waitFor([&] { return (own.received += own.socket.readAll()).contains(R"("event":"connected")"); }));
+}
+
+TEST_F(WebSocketEvents, AClientThatNeverReadsItsPongsIsLetGoAtItsBound)
+{
+    FloodingPeer peer;
+    ASSERT_TRUE(peer.open(server.serverPort()));
+    // Without a bound, every ping sent is answered into memory, and the connection stays.
+    ASSERT_TRUE(peer.pingWithoutReadingUntilClosed(256 * SendBacklog::kMaxUnsentBytes));
+    EXPECT_LT(peer.sent, 64 * SendBacklog::kMaxUnsentBytes);
+    EXPECT_TRUE(logged("WebSocketServer: a client that does not read what it is sent was let go"));
 }
 
 TEST_F(WebSocketEvents, LevelsGoOutOnlyWhileSomeoneListens)

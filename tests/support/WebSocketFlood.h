@@ -27,11 +27,12 @@ struct FloodingPeer {
     enum class Kind : quint8 { Text = 0x1, Binary = 0x2 };
 
     /// Opens the connection and completes the handshake; false when the server did not accept it.
-    [[nodiscard]] bool open(quint16 port)
+    [[nodiscard]] bool open(quint16 port, const QString& host = "127.0.0.1")
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        socket.write(QString("GET / HTTP/1.1\r\nHost: 127.0.0.1:%1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        socket.write(QString("GET / HTTP/1.1\r\nHost: %1:%2\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
+                         .arg(host)
                          .arg(port)
                          .toLatin1());
         QByteArray answer;
@@ -39,7 +40,17 @@ struct FloodingPeer {
             answer += socket.readAll();
             return answer.contains("\r\n\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
         });
+        received = answer.mid(answer.indexOf("\r\n\r\n") + 4);
         return answered && answer.startsWith("HTTP/1.1 101");
+    }
+
+    /// Waits for a close frame from the server; false when none came. What came before it stays in received.
+    [[nodiscard]] bool awaitClose()
+    {
+        return waitFor([&] {
+            received += socket.readAll();
+            return received.contains(char(0x88)) || socket.state() == QAbstractSocket::UnconnectedState;
+        });
     }
 
     /// Sends the header of one message of @p bytes, then its payload a chunk at a time while the server reads, until
@@ -86,7 +97,29 @@ struct FloodingPeer {
                waitFor(closed);
     }
 
+    /// Sends pings of 125 bytes, reading nothing of what comes back, until @p bytes are sent or the server closes;
+    /// false when it never did.
+    [[nodiscard]] bool pingWithoutReadingUntilClosed(qint64 bytes)
+    {
+        socket.setReadBufferSize(1);
+        const QByteArray ping = frameHeader(0x9, true, 125) + QByteArray(125, 'p');
+        const auto closed = [this] { return socket.state() == QAbstractSocket::UnconnectedState; };
+        return waitFor([&] {
+                   while (sent < bytes && socket.bytesToWrite() < kChunk &&
+                          socket.state() == QAbstractSocket::ConnectedState) {
+                       socket.write(ping);
+                       sent += ping.size();
+                   }
+                   return closed() || sent >= bytes;
+               }) &&
+               waitFor(closed);
+    }
+
+    /// Sends a text frame without a mask, as only a server may.
+    void sendUnmasked(const QByteArray& text) { socket.write(QByteArray(1, char(0x81)) + char(text.size()) + text); }
+
     QTcpSocket socket;
+    QByteArray received; ///< What the server sent after its handshake, as far as it was read.
     qint64 sent = 0;
     qint64 growth = 0; ///< In bytes, while the last message went out.
 

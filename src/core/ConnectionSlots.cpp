@@ -1,4 +1,4 @@
-#include "remote/ConnectionSlots.h"
+#include "core/ConnectionSlots.h"
 
 namespace sorvane {
 
@@ -21,7 +21,7 @@ ConnectionSlots::Peer ConnectionSlots::peerOf(const QHostAddress& address)
 ConnectionSlots::Verdict ConnectionSlots::take(const QHostAddress& address)
 {
     const Peer peer = peerOf(address);
-    if (m_perPeer.value(peer.key) >= m_limits.perPeer)
+    if ((!peer.loopback || m_limits.loopbackHasShare) && m_perPeer.value(peer.key) >= m_limits.perPeer)
         return Verdict::PeerFull;
     const int othersMay = m_limits.total - m_limits.loopbackReserve;
     if (m_open >= m_limits.total || (!peer.loopback && m_openFromOthers >= othersMay))
