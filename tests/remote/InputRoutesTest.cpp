@@ -315,7 +315,7 @@ TEST_F(Api, AFileSwappedForAFifoAfterItWasJudgedIsRefusedAndLaterRequestsAreAnsw
     release.set_value();
     ASSERT_TRUE(waitFor([&] { return handled.size() == 2; }));
     EXPECT_LT(steadyNow() - start, Fifo::kPatience / 2);
-    EXPECT_EQ(handled[0][2], 500);
+    EXPECT_EQ(handled[0][2], 404);
     makeClip("after.mp4", {.seconds = 0.2});
     EXPECT_EQ(call("POST", "/api/debug/loadMedia", R"({"path": "after.mp4"})").body,
               R"({"loaded":true,"path":"after.mp4"})");
