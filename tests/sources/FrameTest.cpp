@@ -1,6 +1,7 @@
 #include "sources/FrameImage.h"
 #include "sources/FramePool.h"
 #include "sources/LentBuffer.h"
+#include "sources/PictureIdentity.h"
 #include "support/Clips.h"
 #include "support/Matchers.h"
 
@@ -105,6 +106,44 @@ TEST(FramePool, KeepsItsSparesWarmWhileTheBuffersAreHeld)
 
     FramePool warming(8, 2);
     EXPECT_TRUE(givesAWarmBuffer(warming, kBytes, 20));
+}
+
+TEST(PictureIdentity, IsTheSameBufferInTheSameShapeAndHoldsIt)
+{
+    FramePool pool;
+    AVFrameBundle frame{.data = pool.acquire(64 * 4 * 4), .width = 64, .height = 4};
+    const PictureIdentity seen(frame);
+    EXPECT_TRUE(seen.matches(frame));
+    EXPECT_FALSE(PictureIdentity().matches(frame));
+    EXPECT_FALSE(PictureIdentity().matches(AVFrameBundle{})) << "an empty identity is no frame's";
+
+    // The same buffer read in another shape is another picture; a stride given as it was counted is the same.
+    for (const auto& [width, height, stride, same] : {std::tuple{64, 4, 256, true},
+                                                      {32, 8, 0, false},
+                                                      {64, 2, 0, false},
+                                                      {60, 4, 256, false},
+                                                      {64, 4, 260, false}}) {
+        AVFrameBundle other = frame;
+        other.width = width;
+        other.height = height;
+        other.stride = stride;
+        EXPECT_EQ(seen.matches(other), same) << width << " x " << height << ", stride " << stride;
+    }
+
+    // Held by the identity, the buffer cannot come back from the pool for the next picture.
+    const uint8_t* pixels = frame.data.get();
+    frame.data.reset();
+    EXPECT_NE(pool.acquire(64 * 4 * 4).get(), pixels);
+    EXPECT_EQ(seen.pixels(), pixels);
+}
+
+TEST(AwaitedPicture, LetsTheBufferGoBackAndIsThenNoPicture)
+{
+    AVFrameBundle frame{.data = PixelBuffer(new uint8_t[16]), .width = 2, .height = 2};
+    const AwaitedPicture awaited(frame);
+    EXPECT_TRUE(awaited.held().matches(frame));
+    frame.data.reset();
+    EXPECT_TRUE(awaited.held().empty());
 }
 
 } // namespace

@@ -78,13 +78,13 @@ void EarlyUploads::post(FramePtr frame)
     m_changed.notify_all();
 }
 
-uint32_t EarlyUploads::take(const uint8_t* pixels, int stride, const QRect& area)
+uint32_t EarlyUploads::take(const PictureIdentity& picture)
 {
     // The thread holds the lock only between two uploads, never during one.
     const std::lock_guard lock(m_mutex);
     for (Slot& slot : m_slots) {
-        if (slot.state == Slot::State::Ready && slot.frame->data.get() == pixels &&
-            slot.frame->bytesPerRow() == stride && slot.area.contains(area)) {
+        if (slot.state == Slot::State::Ready && picture.matches(*slot.frame) &&
+            slot.area.contains(QRect(0, 0, picture.width(), picture.height()))) {
             slot.state = Slot::State::Taken;
             return slot.texture;
         }
