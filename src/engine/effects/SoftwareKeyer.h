@@ -27,11 +27,16 @@ public:
     void keyRow(const AVFrameBundle& frame, int row, std::span<const int> columns, Rgba* out) const;
 
 private:
+    /// keyRow() for the usual colour key, as many columns at a time as the processor takes; gives the columns done.
+    size_t keyRowQuickly(const AVFrameBundle& frame, int row, std::span<const int> columns, Rgba* out) const;
     float matte(const AVFrameBundle& frame, int column, int row) const;
     float adjustedMatte(float sum) const;
     void keyAlphas(std::span<const float> red, std::span<const float> green, std::span<const float> blue,
                    std::span<float> alpha) const;
     Rgba finished(std::array<float, 3> color, float alpha) const;
+    /// finished() for the own taps of one row and the sums of their mattes.
+    void finishRow(std::span<const float> red, std::span<const float> green, std::span<const float> blue,
+                   std::span<const float> sums, Rgba* out) const;
 
     ChromaKeySettings m_settings;
     std::vector<QPoint> m_taps;
