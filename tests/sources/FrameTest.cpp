@@ -34,6 +34,32 @@ TEST(FrameImage, FramesAreStraightAlphaAndBottomRowFirst)
     }
 }
 
+TEST(FrameImage, EveryPremultipliedPixelComesBackStraightAndRounded)
+{
+    // Every level of every alpha, in rows long enough for any width of vector, and a ragged end.
+    QImage canvas(256 + 3, 256, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(alpha));
+        for (int level = 0; level <= alpha; ++level)
+            line[level] = qRgba(level, alpha - level, level / 2, alpha);
+        line[256 + 2] = qRgba(alpha, alpha, alpha, alpha);
+    }
+    const auto frame = frameFromImage(canvas);
+    const auto straight = [](int channel, int alpha) { return alpha ? (channel * 255 + alpha / 2) / alpha : channel; };
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        const uint8_t* row = frame->row(frame->height - 1 - alpha);
+        for (int x = 0; x < canvas.width(); ++x) {
+            const QRgb in = reinterpret_cast<const QRgb*>(canvas.constScanLine(alpha))[x];
+            const uint8_t* out = row + x * 4;
+            ASSERT_EQ(std::vector<int>(out, out + 4),
+                      (std::vector{straight(qRed(in), qAlpha(in)), straight(qGreen(in), qAlpha(in)),
+                                   straight(qBlue(in), qAlpha(in)), qAlpha(in)}))
+                << "alpha " << alpha << ", column " << x;
+        }
+    }
+}
+
 TEST(FramePool, RecyclesABufferOnlyOnceNobodyHoldsIt)
 {
     FramePool pool;
