@@ -128,7 +128,7 @@ int dominantChannel(const Rgb& key)
 
 /// With the channels known when compiling, the colour stays in registers.
 template <int Dominant>
-[[gnu::always_inline]] inline void suppressSpillOf(Rgb& color, float strength)
+void suppressSpillOf(Rgb& color, float strength)
 {
     const float others = std::max(color[(Dominant + 1) % 3], color[(Dominant + 2) % 3]);
     const float amount = strength * std::max(0.0f, color[Dominant] - others);
@@ -147,7 +147,7 @@ template <int Dominant>
         suppressSpillOf<Red>(color, strength);
 }
 
-[[gnu::always_inline]] inline void wrapLight(Rgb& color, const Rgb& key, float alpha, float strength)
+void wrapLight(Rgb& color, const Rgb& key, float alpha, float strength)
 {
     const float edge = 1.0f - 2.0f * std::abs(alpha - 0.5f);
     for (const int channel : {Red, Green, Blue})
@@ -190,34 +190,6 @@ Rgb adjusted(const Rgb& color, const ChromaKeySettings& key)
         {hsl.hue + key.hueShift / 360.0f, unit(hsl.saturation * key.saturation), unit(hsl.lightness + key.lightness)});
 }
 
-/// Each byte of @p pixels divided by 255, as byteLevels() gives it: a division is rounded the same way in any lane.
-void spreadChannels(std::span<const uint32_t> pixels, std::span<float> red, std::span<float> green,
-                    std::span<float> blue)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i low = _mm_set1_epi32(0xff);
-    const __m128 levels = _mm_set1_ps(255.0f);
-    const auto channel = [&](__m128i words, int shift) {
-        return _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(words, shift), low)), levels);
-    };
-    for (; i + 4 <= pixels.size(); i += 4) {
-        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pixels[i]));
-        _mm_storeu_ps(&red[i], channel(words, 0));
-        _mm_storeu_ps(&green[i], channel(words, 8));
-        _mm_storeu_ps(&blue[i], channel(words, 16));
-    }
-#endif
-    const auto& level = byteLevels();
-    for (; i < pixels.size(); ++i) {
-        uint8_t bytes[4];
-        std::memcpy(bytes, &pixels[i], sizeof(bytes));
-        red[i] = level[bytes[Red]];
-        green[i] = level[bytes[Green]];
-        blue[i] = level[bytes[Blue]];
-    }
-}
-
 } // namespace
 
 SoftwareKeyer::SoftwareKeyer(const ChromaKeySettings& settings)
@@ -225,12 +197,6 @@ SoftwareKeyer::SoftwareKeyer(const ChromaKeySettings& settings)
 {
     for (QPoint& tap : m_taps)
         tap *= std::max(1, int(std::ceil(settings.edgeFeather)));
-}
-
-[[gnu::always_inline]] inline float SoftwareKeyer::adjustedMatte(float sum) const
-{
-    const float bitten = unit(sum / float(m_taps.size()) - m_settings.keyBite);
-    return unit((m_settings.inverse ? 1.0f - bitten : bitten) + kShrinkStep * m_settings.maskShrink);
 }
 
 // Inline, because the row loop calls it for every pixel.
@@ -370,64 +336,27 @@ void SoftwareKeyer::keyRow(const AVFrameBundle& frame, int row, std::span<const 
     const std::span<float> green(buffer.get() + count, count);
     const std::span<float> blue(buffer.get() + 2 * count, count);
     const std::span<float> alpha(buffer.get() + 3 * count, count);
-    // The whole pixels go into the alpha's room first, and are spread over the three channels from there.
-    const auto words = reinterpret_cast<uint32_t*>(alpha.data());
-    static_assert(sizeof(uint32_t) == sizeof(float));
+    const auto& level = byteLevels();
     for (size_t k = 0; k < tapCount; ++k) {
         const uint8_t* tapRow = frame.row(std::clamp(row + m_taps[k].y(), 0, frame.height - 1));
-        const int dx = m_taps[k].x();
-        uint32_t* to = words + k * columns.size();
-        for (size_t i = 0; i < columns.size(); ++i)
-            std::memcpy(to + i, tapRow + std::clamp(columns[i] + dx, 0, lastColumn) * 4, sizeof(uint32_t));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const uint8_t* pixel = tapRow + std::clamp(columns[i] + m_taps[k].x(), 0, lastColumn) * 4;
+            const size_t at = k * columns.size() + i;
+            red[at] = level[pixel[Red]];
+            green[at] = level[pixel[Green]];
+            blue[at] = level[pixel[Blue]];
+        }
     }
-    spreadChannels(std::span(words, count), red, green, blue);
     keyAlphas(red, green, blue, alpha);
 
-    // The sums go to the first tap's room, tap by tap, in the order of the taps.
-    const std::span<float> sums = alpha.first(columns.size());
-    for (size_t k = 1; k < tapCount; ++k) {
-        const float* tap = alpha.data() + k * columns.size();
-        for (size_t i = 0; i < sums.size(); ++i)
-            sums[i] += tap[i];
-    }
     // Every set of taps holds the pixel itself, whose colour the last steps work on.
     const size_t own = size_t(std::ranges::find(m_taps, QPoint(0, 0)) - m_taps.begin()) * columns.size();
-    finishRow(red.subspan(own, sums.size()), green.subspan(own, sums.size()), blue.subspan(own, sums.size()), sums,
-              out);
-}
-
-void SoftwareKeyer::finishRow(std::span<const float> red, std::span<const float> green, std::span<const float> blue,
-                              std::span<const float> sums, Rgba* out) const
-{
-    const ChromaKeySettings& key = m_settings;
-    if (key.lightWrap > 0.0f || key.hueShift != 0.0f || key.saturation != 1.0f || key.lightness != 0.0f) {
-        for (size_t i = 0; i < sums.size(); ++i)
-            out[i] = finished({red[i], green[i], blue[i]}, adjustedMatte(sums[i]));
-        return;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        float sum = 0.0f;
+        for (size_t k = 0; k < tapCount; ++k)
+            sum += alpha[k * columns.size() + i];
+        *out++ = finished({red[own + i], green[own + i], blue[own + i]}, adjustedMatte(sum));
     }
-    // The usual key, at most suppressing spill: the same steps as finished(), with the colour kept in registers.
-    const auto finish = [&]<int Dominant>(float strength) {
-        for (size_t i = 0; i < sums.size(); ++i) {
-            float color[3] = {red[i], green[i], blue[i]};
-            if constexpr (Dominant >= 0) {
-                const float others = std::max(color[(Dominant + 1) % 3], color[(Dominant + 2) % 3]);
-                const float amount = strength * std::max(0.0f, color[Dominant] - others);
-                color[Dominant] -= amount;
-                for (float& channel : color)
-                    channel = unit(channel + kSpillGivenBack * amount);
-            }
-            out[i] = {toByte(color[Red]), toByte(color[Green]), toByte(color[Blue]), toByte(adjustedMatte(sums[i]))};
-        }
-    };
-    const float spill = key.mode == KeyMode::Color && key.chromaKeyFilter ? key.spillSuppress : 0.0f;
-    if (!(spill > 0.0f))
-        finish.operator()<-1>(0.0f);
-    else if (m_dominant == Green)
-        finish.operator()<Green>(spill);
-    else if (m_dominant == Blue)
-        finish.operator()<Blue>(spill);
-    else
-        finish.operator()<Red>(spill);
 }
 
 void SoftwareKeyer::keyAlphas(std::span<const float> red, std::span<const float> green, std::span<const float> blue,
@@ -486,6 +415,12 @@ float SoftwareKeyer::matte(const AVFrameBundle& frame, int column, int row) cons
     for (const QPoint& tap : m_taps)
         sum += keyAlpha(m_settings, colorAt(frame, column + tap.x(), row + tap.y()));
     return adjustedMatte(sum);
+}
+
+float SoftwareKeyer::adjustedMatte(float sum) const
+{
+    const float bitten = unit(sum / float(m_taps.size()) - m_settings.keyBite);
+    return unit((m_settings.inverse ? 1.0f - bitten : bitten) + kShrinkStep * m_settings.maskShrink);
 }
 
 } // namespace sorvane

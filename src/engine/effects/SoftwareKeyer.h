@@ -34,9 +34,6 @@ private:
     void keyAlphas(std::span<const float> red, std::span<const float> green, std::span<const float> blue,
                    std::span<float> alpha) const;
     Rgba finished(std::array<float, 3> color, float alpha) const;
-    /// finished() for the own taps of one row and the sums of their mattes.
-    void finishRow(std::span<const float> red, std::span<const float> green, std::span<const float> blue,
-                   std::span<const float> sums, Rgba* out) const;
 
     ChromaKeySettings m_settings;
     std::vector<QPoint> m_taps;
