@@ -70,13 +70,15 @@ constexpr int kPageTicks = 600;
 /// A 1080p60 clip on program while the operator keeps its properties open on one page, or on none: ticks a second,
 /// the tick's own processor time (as the show counts it), and the GUI thread's time from one tick to the next, in
 /// which the page's preview draws.
-void pageOnAir(benchmark::State& state, const char* page)
+void pageOnAir(benchmark::State& state, const char* page, bool uhd = false)
 {
     MainWindow window;
     window.resize(1920, 1080);
     window.show();
     window.initEngine();
-    const QString path = test::makeClip("clip60.mp4", {.video = "testsrc2=size=1920x1080:rate=60", .seconds = 4.0});
+    const QString path =
+        uhd ? test::makeClip("uhd.mp4", {.video = "testsrc2=size=3840x2160:rate=30", .seconds = 2.0})
+            : test::makeClip("clip60.mp4", {.video = "testsrc2=size=1920x1080:rate=60", .seconds = 4.0});
     const auto clip =
         std::make_shared<MediaFileSource>(window.production().registry().nextId(), "Clip", path.toStdString());
     clip->setLoop(true);
@@ -121,6 +123,8 @@ void pageOnAir(benchmark::State& state, const char* page)
 BENCHMARK_CAPTURE(pageOnAir, closed, nullptr)->Name("App/PageOnAir/closed")->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(pageOnAir, key, "Clé couleur")->Name("App/PageOnAir/key")->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(pageOnAir, position, "Position")->Name("App/PageOnAir/position")->Iterations(1)->UseRealTime();
+/// The same with a 4K clip on program and no page.
+BENCHMARK_CAPTURE(pageOnAir, uhd, nullptr, true)->Name("App/Clip4KOnAir")->Iterations(1)->UseRealTime();
 
 } // namespace
 } // namespace sorvane

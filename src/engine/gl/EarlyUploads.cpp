@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "core/RealtimeScheduling.h"
 #include "engine/gl/CopyThreads.h"
+#include "sources/UploadOffers.h"
 
 #include <QOpenGLExtraFunctions>
 
@@ -28,6 +29,7 @@ EarlyUploads::EarlyUploads()
     QOpenGLContext* shared = QOpenGLContext::currentContext();
     if (!shared)
         return;
+    setUploadOffers(&EarlyUploads::offer);
     // The surface must be made on the GUI thread; the context is made on the thread that uses it.
     m_surface = std::make_unique<QOffscreenSurface>();
     m_surface->setFormat(shared->format());
