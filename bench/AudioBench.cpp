@@ -1,4 +1,5 @@
 #include "Allocations.h"
+#include "Floors.h"
 #include "audio/AudioRig.h"
 #include "audio/mixer/AudioMixerPanel.h"
 
@@ -40,7 +41,7 @@ void mixFullTable(benchmark::State& state)
         AudioCallback::process(nullptr, block.data(), kDefaultFramesPerBuffer, nullptr, 0, &rig.engine.callback());
     });
 }
-BENCHMARK(mixFullTable)->Name("Audio/Mix32Inputs")->Unit(benchmark::kMicrosecond);
+BENCHMARK(mixFullTable)->Name("Audio/Mix32Inputs")->Unit(benchmark::kMicrosecond)->Apply(bench::repeatedBesideFloor);
 
 void multiplyAndAdd(benchmark::State& state)
 {
@@ -54,7 +55,10 @@ void multiplyAndAdd(benchmark::State& state)
         benchmark::DoNotOptimize(block);
     });
 }
-BENCHMARK(multiplyAndAdd)->Name("Audio/Mix32Inputs.floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK(multiplyAndAdd)
+    ->Name("Audio/Mix32Inputs.floor")
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::repeatedBesideFloor);
 
 void idlePreMixerStrip(benchmark::State& state)
 {

@@ -1,3 +1,4 @@
+#include "Floors.h"
 #include "designer/catalogue/PremiumCatalogue.h"
 #include "designer/editor/DesignerCanvas.h"
 #include "designer/editor/DesignerScene.h"
@@ -87,9 +88,11 @@ void dragStepFloor(benchmark::State& state)
         view.viewport()->repaint();
     }
 }
-BENCHMARK(dragStepFloor)->Name("DesignerEditor/DragStep.floor");
+BENCHMARK(dragStepFloor)->Name("DesignerEditor/DragStep.floor")->Apply(bench::repeatedBesideFloor);
 
-BENCHMARK_CAPTURE(dragStep, body, SelectionHandle::None)->Name("DesignerEditor/DragStep");
+BENCHMARK_CAPTURE(dragStep, body, SelectionHandle::None)
+    ->Name("DesignerEditor/DragStep")
+    ->Apply(bench::repeatedBesideFloor);
 BENCHMARK_CAPTURE(dragStep, corner, SelectionHandle::BottomRight)->Name("DesignerEditor/ResizeStep");
 
 } // namespace

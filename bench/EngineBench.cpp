@@ -1,3 +1,4 @@
+#include "Floors.h"
 #include "engine/GPUMemoryManager.h"
 #include "engine/SceneCompositor.h"
 #include "engine/SourceRegistry.h"
@@ -160,7 +161,13 @@ void layers(benchmark::State& state)
     rig.compositor().setProgramScene(rig.makeScene(state.range(0), kLayerOpacity));
     rig.run(state);
 }
-BENCHMARK(layers)->Name("Engine/Layers")->Arg(1)->Arg(4)->Arg(8)->Apply(wholeProcess);
+BENCHMARK(layers)
+    ->Name("Engine/Layers")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Apply(wholeProcess)
+    ->Apply(bench::repeatedBesideFloor);
 
 void bareLayers(benchmark::State& state)
 {
@@ -169,7 +176,13 @@ void bareLayers(benchmark::State& state)
     for (auto _ : state)
         rig.tick();
 }
-BENCHMARK(bareLayers)->Name("Engine/Layers.floor")->Arg(1)->Arg(4)->Arg(8)->Apply(wholeProcess);
+BENCHMARK(bareLayers)
+    ->Name("Engine/Layers.floor")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Apply(wholeProcess)
+    ->Apply(bench::repeatedBesideFloor);
 
 void fullFrameVideo(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -57,6 +58,22 @@ std::string floorName(const std::string& name)
     return join(parts);
 }
 
+Repeated summarise(std::vector<double> times)
+{
+    if (times.empty())
+        return {};
+    std::ranges::sort(times);
+    // Quantiles between neighbouring times, as a spreadsheet's QUARTILE gives them.
+    const auto quantile = [&times](double share) {
+        const double at = share * double(times.size() - 1);
+        const auto below = size_t(at);
+        const size_t above = std::min(below + 1, times.size() - 1);
+        return times[below] + (times[above] - times[below]) * (at - double(below));
+    };
+    const double median = quantile(0.5);
+    return {median, median > 0 ? (quantile(0.75) - quantile(0.25)) / median : 0};
+}
+
 void FloorTable::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
@@ -64,23 +81,32 @@ void FloorTable::ReportRuns(const std::vector<Run>& runs)
         if (run.run_type != Run::RT_Iteration || run.error_occurred)
             continue;
         const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        m_milliseconds[comparableName(run.benchmark_name())] = seconds * 1e3;
+        m_milliseconds[comparableName(run.benchmark_name())].push_back(seconds * 1e3);
     }
 }
 
 void FloorTable::Finalize()
 {
     ConsoleReporter::Finalize();
-    std::string table = fmt::format("\n{:<44} {:>12} {:>12} {:>7}\n", "Benchmark", "ms", "floor ms", "ratio");
-    for (const auto& [name, milliseconds] : m_milliseconds) {
+    const auto spreadOf = [](const Repeated& times, size_t count) {
+        return count > 1 ? fmt::format("{:.0f} %", times.spread * 100) : std::string("-");
+    };
+    std::string table = fmt::format("\n{:<44} {:>12} {:>7} {:>12} {:>7} {:>7}\n", "Benchmark", "ms", "spread",
+                                    "floor ms", "spread", "ratio");
+    for (const auto& [name, times] : m_milliseconds) {
         if (isFloor(name))
             continue;
+        const Repeated own = summarise(times);
         const auto floor = m_milliseconds.find(floorName(name));
-        if (floor == m_milliseconds.end())
-            table += fmt::format("{:<44} {:>12.3f} {:>12} {:>7}\n", name, milliseconds, "-", "-");
-        else
-            table += fmt::format("{:<44} {:>12.3f} {:>12.3f} {:>7.2f}\n", name, milliseconds, floor->second,
-                                 milliseconds / floor->second);
+        if (floor == m_milliseconds.end()) {
+            table += fmt::format("{:<44} {:>12.3f} {:>7} {:>12} {:>7} {:>7}\n", name, own.median,
+                                 spreadOf(own, times.size()), "-", "-", "-");
+            continue;
+        }
+        const Repeated floorTimes = summarise(floor->second);
+        table += fmt::format("{:<44} {:>12.3f} {:>7} {:>12.3f} {:>7} {:>7.2f}\n", name, own.median,
+                             spreadOf(own, times.size()), floorTimes.median, spreadOf(floorTimes, floor->second.size()),
+                             own.median / floorTimes.median);
     }
     std::fputs(table.c_str(), stdout);
 }

@@ -8,6 +8,16 @@
 
 namespace sorvane::bench {
 
+void repeatedBesideFloor(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Repetitions(kRepetitions)->MinTime(kRepetitionSeconds);
+}
+
+void repeatedBesideFloorAsCounted(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Repetitions(kCountedRepetitions);
+}
+
 void copyFullHdFrame(benchmark::State& state)
 {
     const QImage from = makeCanvas({1920, 1080});

@@ -17,9 +17,9 @@ void frameFromCanvas(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(frameFromImage(canvas, &pool));
 }
-BENCHMARK(frameFromCanvas)->Name("Sources/FrameFromCanvas");
+BENCHMARK(frameFromCanvas)->Name("Sources/FrameFromCanvas")->Apply(bench::repeatedBesideFloor);
 
-BENCHMARK(bench::copyFullHdFrame)->Name("Sources/FrameFromCanvas.floor");
+BENCHMARK(bench::copyFullHdFrame)->Name("Sources/FrameFromCanvas.floor")->Apply(bench::repeatedBesideFloor);
 
 } // namespace
 } // namespace sorvane

@@ -1,3 +1,4 @@
+#include "Floors.h"
 #include "output/OutputManager.h"
 #include "output/VideoWriter.h"
 #include "output/recording/RecordingEngine.h"
@@ -56,7 +57,10 @@ void handToRecorder(benchmark::State& state)
     engine.startRecording({.outputPath = "/dev/null"});
     handOver(state, [&](const FramePtr& frame) { engine.pushVideoFrame(frame, 0); });
 }
-BENCHMARK(handToRecorder)->Name("Output/HandToRecorder")->Iterations(kHandOvers);
+BENCHMARK(handToRecorder)
+    ->Name("Output/HandToRecorder")
+    ->Iterations(kHandOvers)
+    ->Apply(bench::repeatedBesideFloorAsCounted);
 
 void handToStreamOutput(benchmark::State& state)
 {
@@ -90,7 +94,7 @@ void copyFrame(benchmark::State& state)
         benchmark::ClobberMemory();
     });
 }
-BENCHMARK(copyFrame)->Name("Output/HandToRecorder.floor");
+BENCHMARK(copyFrame)->Name("Output/HandToRecorder.floor")->Apply(bench::repeatedBesideFloor);
 
 /// On the channel's own thread.
 void scaleForChannel(benchmark::State& state)
@@ -118,7 +122,7 @@ void encode(benchmark::State& state)
     }
     reportFrameRate(state);
 }
-BENCHMARK(encode)->Name("Output/Encode1080p")->UseRealTime()->Iterations(1);
+BENCHMARK(encode)->Name("Output/Encode1080p")->UseRealTime()->Iterations(1)->Apply(bench::repeatedBesideFloorAsCounted);
 
 void encodeWithFfmpeg(benchmark::State& state)
 {
@@ -133,7 +137,11 @@ void encodeWithFfmpeg(benchmark::State& state)
         test::run("ffmpeg", arguments.split(' '));
     reportFrameRate(state);
 }
-BENCHMARK(encodeWithFfmpeg)->Name("Output/Encode1080p.floor")->UseRealTime()->Iterations(1);
+BENCHMARK(encodeWithFfmpeg)
+    ->Name("Output/Encode1080p.floor")
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Apply(bench::repeatedBesideFloorAsCounted);
 
 } // namespace
 } // namespace sorvane

@@ -1,3 +1,4 @@
+#include "Floors.h"
 #include "engine/GPUMemoryManager.h"
 #include "engine/SceneCompositor.h"
 #include "engine/SourceRegistry.h"
@@ -57,7 +58,7 @@ void chromaPreview(benchmark::State& state)
         preview.refresh();
     }
 }
-BENCHMARK(chromaPreview)->Name("Ui/ChromaPreview");
+BENCHMARK(chromaPreview)->Name("Ui/ChromaPreview")->Apply(bench::repeatedBesideFloor);
 
 /// Only the nearest-neighbour sampling that the preview's key needs.
 void sampleOnly(benchmark::State& state)
@@ -75,7 +76,7 @@ void sampleOnly(benchmark::State& state)
         benchmark::DoNotOptimize(sampled.bits());
     }
 }
-BENCHMARK(sampleOnly)->Name("Ui/ChromaPreview.floor");
+BENCHMARK(sampleOnly)->Name("Ui/ChromaPreview.floor")->Apply(bench::repeatedBesideFloor);
 
 void positionPreview(benchmark::State& state)
 {
@@ -92,7 +93,7 @@ void positionPreview(benchmark::State& state)
         preview.repaint();
     }
 }
-BENCHMARK(positionPreview)->Name("Ui/PositionPreview");
+BENCHMARK(positionPreview)->Name("Ui/PositionPreview")->Apply(bench::repeatedBesideFloor);
 
 /// The one copy of the picture that a refresh must make.
 void copyOnly(benchmark::State& state)
@@ -106,7 +107,7 @@ void copyOnly(benchmark::State& state)
         benchmark::DoNotOptimize(copy.bits());
     }
 }
-BENCHMARK(copyOnly)->Name("Ui/PositionPreview.floor");
+BENCHMARK(copyOnly)->Name("Ui/PositionPreview.floor")->Apply(bench::repeatedBesideFloor);
 
 } // namespace
 } // namespace sorvane

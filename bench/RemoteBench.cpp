@@ -1,3 +1,4 @@
+#include "Floors.h"
 #include "audio/AudioEngine.h"
 #include "engine/GPUMemoryManager.h"
 #include "engine/SceneCompositor.h"
@@ -44,7 +45,7 @@ void listInputs(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(server.dispatch(request).body.size());
 }
-BENCHMARK(listInputs)->Name("Remote/Inputs20x1080p")->Unit(benchmark::kMillisecond);
+BENCHMARK(listInputs)->Name("Remote/Inputs20x1080p")->Unit(benchmark::kMillisecond)->Apply(bench::repeatedBesideFloor);
 
 /// Qt's own JPEG writer on twenty thumbnails, without reading a frame.
 void encodeThumbnails(benchmark::State& state)
@@ -62,7 +63,10 @@ void encodeThumbnails(benchmark::State& state)
         }
     }
 }
-BENCHMARK(encodeThumbnails)->Name("Remote/Inputs20x1080p.floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(encodeThumbnails)
+    ->Name("Remote/Inputs20x1080p.floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::repeatedBesideFloor);
 
 /// A camera picture as the guest page sends it: 640 × 480 at quality 75.
 QByteArray guestPicture()
@@ -88,7 +92,10 @@ void takeGuestPicture(benchmark::State& state)
         source.onJpegFrame(jpeg);
     }
 }
-BENCHMARK(takeGuestPicture)->Name("Remote/GuestPicture640x480")->Unit(benchmark::kMillisecond);
+BENCHMARK(takeGuestPicture)
+    ->Name("Remote/GuestPicture640x480")
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::repeatedBesideFloor);
 
 /// Decoding it into a frame, which the source does on its own thread.
 void decodeGuestPicture(benchmark::State& state)
@@ -102,7 +109,10 @@ void decodeGuestPicture(benchmark::State& state)
         benchmark::DoNotOptimize(frameFromImage(reader.read())->width);
     }
 }
-BENCHMARK(decodeGuestPicture)->Name("Remote/GuestPicture640x480.floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeGuestPicture)
+    ->Name("Remote/GuestPicture640x480.floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::repeatedBesideFloor);
 
 } // namespace
 } // namespace sorvane

@@ -6,6 +6,7 @@
 // what an operator would notice, and fails when the recording never shows one of the clips on program. The processor
 // times are the GUI thread's, so with software OpenGL they include the drawing itself.
 
+#include "TickTiming.h"
 #include "VirtualSetStudio.h"
 #include "app/MainWindow.h"
 #include "engine/SceneCompositor.h"
@@ -37,11 +38,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <ctime>
 #include <unistd.h>
 
 namespace sorvane {
 namespace {
+
+using bench::percentile;
+using bench::threadCpuMs;
+using bench::TickStart;
 
 constexpr char kStreamKey[] = "show";
 constexpr int kClipCount = 4;
@@ -58,13 +62,6 @@ int showSeconds()
     return seconds > 0 ? seconds : 600;
 }
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 double residentMegabytes()
 {
     QFile statm("/proc/self/statm");
@@ -73,28 +70,6 @@ double residentMegabytes()
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return double(fields.value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
-
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    const auto at = values.begin() + std::ptrdiff_t(fraction * double(values.size() - 1));
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
-}
-
-/// Notes the GUI thread's processor time when the window's tick timer fires, which is where a tick begins.
-class TickStart : public QObject {
-public:
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (event->type() == QEvent::Timer && receiver->objectName() == "renderTimer")
-            cpuMs = threadCpuMs();
-        return false;
-    }
-
-    double cpuMs = threadCpuMs();
-};
 
 std::shared_ptr<TitleSource> makeTitle(SourceId id, const QString& text, double top)
 {

@@ -1,3 +1,4 @@
+#include "Floors.h"
 #include "sources/ClockSource.h"
 #include "sources/MediaDecoder.h"
 #include "sources/TickerSource.h"
@@ -53,7 +54,11 @@ void decode(benchmark::State& state)
         }
     });
 }
-BENCHMARK(decode)->Name("Sources/Decode1080p60")->UseManualTime()->Iterations(3);
+BENCHMARK(decode)
+    ->Name("Sources/Decode1080p60")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Apply(bench::repeatedBesideFloorAsCounted);
 
 void decodeWithFFmpeg(benchmark::State& state)
 {
@@ -61,7 +66,11 @@ void decodeWithFFmpeg(benchmark::State& state)
         test::run("ffmpeg", {"-nostdin", "-v", "error", "-i", clip, "-vf", "vflip,format=rgba", "-f", "null", "-"});
     });
 }
-BENCHMARK(decodeWithFFmpeg)->Name("Sources/Decode1080p60.floor")->UseManualTime()->Iterations(3);
+BENCHMARK(decodeWithFFmpeg)
+    ->Name("Sources/Decode1080p60.floor")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Apply(bench::repeatedBesideFloorAsCounted);
 
 void drawFrames(benchmark::State& state, ISource& source, test::ManualTime& time, std::chrono::milliseconds step)
 {

@@ -59,7 +59,7 @@ void keyedLiveInput(benchmark::State& state)
         benchmark::DoNotOptimize(studio.set->acquireFrame());
     }
 }
-BENCHMARK(keyedLiveInput)->Name("VirtualSets/FiveLayersKeyedLiveInput");
+BENCHMARK(keyedLiveInput)->Name("VirtualSets/FiveLayersKeyedLiveInput")->Apply(bench::repeatedBesideFloor);
 
 void cameraMove(benchmark::State& state)
 {
@@ -92,7 +92,7 @@ void cameraMove(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["handedAgain"] = handedAgain;
 }
-BENCHMARK(cameraMove)->Name("VirtualSets/FiveLayersCameraMove")->UseRealTime();
+BENCHMARK(cameraMove)->Name("VirtualSets/FiveLayersCameraMove")->UseRealTime()->Apply(bench::repeatedBesideFloor);
 
 void fullFrameBlend(benchmark::State& state)
 {
@@ -104,9 +104,11 @@ void fullFrameBlend(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(fullFrameBlend)->Name("VirtualSets/FiveLayersCameraMove.floor");
+BENCHMARK(fullFrameBlend)->Name("VirtualSets/FiveLayersCameraMove.floor")->Apply(bench::repeatedBesideFloor);
 
-BENCHMARK(bench::copyFullHdFrame)->Name("VirtualSets/FiveLayersKeyedLiveInput.floor");
+BENCHMARK(bench::copyFullHdFrame)
+    ->Name("VirtualSets/FiveLayersKeyedLiveInput.floor")
+    ->Apply(bench::repeatedBesideFloor);
 
 } // namespace
 } // namespace sorvane

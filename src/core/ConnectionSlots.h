@@ -10,17 +10,17 @@
 
 namespace sorvane {
 
-/// Who may hold the HTTP port's connections, or the call's seats: each peer a share, so that one peer cannot take them all, and a reserve
-/// that only this machine may use, so that the operator's own browser still gets in while a peer on the network
-/// floods. An IPv6 peer is its /64 network, the part of an address that one host cannot change at will. When the table
-/// is full, a new peer still gets in: the connection let go for it is one that has no whole request yet, from the peer
-/// that holds the most. Any thread, one at a time.
+/// Who may hold the HTTP port's connections, or the call's seats: each peer a share, so that one peer cannot take them
+/// all, and a reserve that only this machine may use, so that the operator's own browser still gets in while a peer on
+/// the network floods. An IPv6 peer is its /64 network, the part of an address that one host cannot change at will.
+/// When the table is full, a new peer still gets in: the connection let go for it is one that has no whole request yet,
+/// from the peer that holds the most. Any thread, one at a time.
 class ConnectionSlots {
 public:
     struct Limits {
         int total = 64;
         int perPeer = 16;
-        int loopbackReserve = 16; ///< Of the total, what peers from other machines can never take.
+        int loopbackReserve = 16;     ///< Of the total, what peers from other machines can never take.
         bool loopbackHasShare = true; ///< False: this machine's own connections are bounded by the total alone.
     };
 

@@ -2,6 +2,7 @@
 
 #include "engine/LayerTransform.h"
 #include "engine/Texture.h"
+#include "sources/PictureIdentity.h"
 
 #include <QRect>
 #include <QSize>
@@ -43,12 +44,9 @@ public:
     /// The same for rows that are transparent black outside @p content: only that part of them is read.
     virtual void uploadContent(const Texture& texture, const uint8_t* pixels, int stride, const QRect& content) = 0;
 
-    /// A texture of @p size that holds all of @p pixels, whose rows lie @p stride bytes apart, because they were
-    /// uploaded before anyone asked, or null. It is only read, and stays as it is while the pointer returned lives.
-    virtual std::shared_ptr<const Texture> takeEarlyUpload(const uint8_t* /*pixels*/, int /*stride*/, QSize /*size*/)
-    {
-        return nullptr;
-    }
+    /// A texture that holds all of @p picture, because it was uploaded before anyone asked, or null. It is only read,
+    /// and stays as it is while the pointer returned lives.
+    virtual std::shared_ptr<const Texture> takeEarlyUpload(const PictureIdentity& /*picture*/) { return nullptr; }
 
     /// Makes all of @p target the place where clear() and drawTexturedQuad() draw.
     virtual void bindFramebuffer(const Texture& target) = 0;

@@ -18,19 +18,17 @@ Picture PictureCache::upload(const FramePtr& frame)
     if (!frame || !frame->hasPicture() || frame->bytesPerRow() / 4 < frame->width)
         return {};
 
-    const auto [position, isNew] =
-        m_uploads.try_emplace({frame->data.get(), frame->width, frame->height, frame->bytesPerRow()});
+    const auto [position, isNew] = m_uploads.try_emplace(PictureIdentity(*frame));
     Entry& entry = position->second;
     entry.used = true;
     if (!isNew)
         return entry.picture;
 
-    entry.pixels = frame->data;
     const Coverage coverage = measureCoverage(*frame);
     if (coverage.content.isEmpty())
         return entry.picture;
     if (!frame->content) {
-        entry.early = m_backend.takeEarlyUpload(frame->data.get(), frame->bytesPerRow(), {frame->width, frame->height});
+        entry.early = m_backend.takeEarlyUpload(position->first);
         if (entry.early) {
             entry.picture = Picture::fresh(*entry.early, coverage);
             return entry.picture;

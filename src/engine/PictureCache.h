@@ -4,6 +4,7 @@
 #include "engine/Picture.h"
 #include "engine/effects/IEffect.h"
 #include "sources/AVFrameBundle.h"
+#include "sources/PictureIdentity.h"
 
 #include <cstdint>
 #include <map>
@@ -31,19 +32,15 @@ private:
         PooledTexture texture;
         std::shared_ptr<const Texture> early; ///< In place of @c texture: the pixels went up before the tick.
         Picture picture;
-        PixelBuffer pixels; ///< Held so that the buffer is not recycled while its address stands for this picture.
         bool used = false;
     };
-
-    /// The pixels with their width, height and stride.
-    using FrameKey = std::tuple<const uint8_t*, int, int, int>;
 
     /// The revision of the input, the effect and its fingerprint.
     using FilterKey = std::tuple<uint64_t, const IEffect*, size_t>;
 
     IRenderBackend& m_backend;
     GPUMemoryManager& m_memory;
-    std::map<FrameKey, Entry> m_uploads;
+    std::map<PictureIdentity, Entry> m_uploads;
     std::map<FilterKey, Entry> m_filtered;
 };
 

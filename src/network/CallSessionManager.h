@@ -119,10 +119,8 @@ private:
     quint16 m_port = kDefaultPort;
     quint16 m_pagePort = 0;
     QStringList m_ownNames;
-    ConnectionSlots m_seats{{.total = kMaxGuests,
-                             .perPeer = kSeatsPerAddress,
-                             .loopbackReserve = 0,
-                             .loopbackHasShare = false}};
+    ConnectionSlots m_seats{
+        {.total = kMaxGuests, .perPeer = kSeatsPerAddress, .loopbackReserve = 0, .loopbackHasShare = false}};
     PeerLogs m_log; ///< For those turned away, who have no guest's log.
     QHash<QWebSocket*, GuestSession> m_guests;
     quint32 m_nextGuestId = kFirstGuestId;

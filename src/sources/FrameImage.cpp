@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
+
 namespace sorvane {
 namespace {
 
@@ -47,9 +51,43 @@ constexpr uint32_t argbToRgba(QRgb pixel)
 }
 
 #ifdef __x86_64__
+/// premultipliedToRgba() of one channel of eight pixels.
+[[gnu::target("avx2")]] inline __m256i straight(__m256i channel, __m256 half, __m256 divisor)
+{
+    const __m256 scaled = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(channel), _mm256_set1_ps(255.0f)), half);
+    return _mm256_min_epi32(_mm256_cvttps_epi32(_mm256_div_ps(scaled, divisor)), _mm256_set1_epi32(0xff));
+}
+
+/// The same as convertPixels(), eight pixels at a time, with the same single-precision steps.
 [[gnu::target("avx2")]] void convertPixelsWithAvx2(const QRgb* in, uint32_t* out, int count)
 {
-    convertPixels(in, out, count);
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i greenAndAlpha = _mm256_set1_epi32(int(0xff00ff00u));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i alpha = _mm256_srli_epi32(pixels, 24);
+        const __m256i red = _mm256_and_si256(_mm256_srli_epi32(pixels, 16), byte);
+        const __m256i blue = _mm256_and_si256(pixels, byte);
+        const __m256i translucent =
+            _mm256_and_si256(_mm256_add_epi32(alpha, _mm256_set1_epi32(1)), _mm256_set1_epi32(0xfe));
+        __m256i result;
+        if (_mm256_testz_si256(translucent, translucent)) {
+            result = _mm256_or_si256(_mm256_and_si256(pixels, greenAndAlpha),
+                                     _mm256_or_si256(red, _mm256_slli_epi32(blue, 16)));
+        } else {
+            const __m256 divisor = _mm256_cvtepi32_ps(_mm256_max_epi32(alpha, _mm256_set1_epi32(1)));
+            const __m256 half = _mm256_cvtepi32_ps(_mm256_srli_epi32(alpha, 1));
+            const __m256i green = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), byte);
+            result = _mm256_or_si256(
+                _mm256_or_si256(straight(red, half, divisor), _mm256_slli_epi32(straight(green, half, divisor), 8)),
+                _mm256_or_si256(_mm256_slli_epi32(straight(blue, half, divisor), 16),
+                                _mm256_and_si256(pixels, alphaBits)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), result);
+    }
+    convertPixels(in + x, out + x, count - x);
 }
 #endif
 

@@ -413,7 +413,7 @@ TEST_F(Backend, AFrameOfferedEarlyIsUploadedOnAnotherThreadAndKeptWhileItIsRead)
     const auto takeWhenHandled = [&](const FramePtr& frame) {
         std::shared_ptr<const Texture> texture;
         EXPECT_TRUE(test::waitFor([&] {
-            texture = backend.takeEarlyUpload(frame->data.get(), size.width() * 4, size);
+            texture = backend.takeEarlyUpload(PictureIdentity(*frame));
             return texture || frame.use_count() == 1;
         }));
         return texture;
@@ -425,7 +425,8 @@ TEST_F(Backend, AFrameOfferedEarlyIsUploadedOnAnotherThreadAndKeptWhileItIsRead)
         offered = offer(0);
         return (early = takeWhenHandled(offered)) != nullptr;
     }));
-    EXPECT_FALSE(backend.takeEarlyUpload(offered->data.get(), size.width() * 4 + 4, size)) << "another stride";
+    EXPECT_FALSE(backend.takeEarlyUpload({offered->data, size.width(), size.height(), size.width() * 4 + 4}))
+        << "another stride";
     // Frames that come while it is read go elsewhere, and once every texture is read, nowhere.
     std::vector<std::pair<uint8_t, std::shared_ptr<const Texture>>> later;
     for (const uint8_t fill : {0x40, 0x80, 0xc0}) {

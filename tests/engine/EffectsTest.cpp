@@ -70,6 +70,11 @@ TEST_F(Effects, TheKeyShaderAgreesWithTheSoftwareKeyer)
         {.enabled = true, .keyColorR = 1, .keyColorG = 0.2f, .aaQuality = 0, .hueShift = -100, .lightness = -0.1f},
         {.enabled = true, .mode = KeyMode::Luma, .lightWrap = 0.8f, .hueShift = 170, .saturation = 1.6f},
         {.enabled = true, .mode = KeyMode::Luma, .lumaLow = 0.6f, .lumaHigh = 0.4f},
+        // Wide ramps, so that many pixels are half keyed, with spill taken from each channel in turn.
+        {.enabled = true, .inverse = true, .keyColorB = 1, .tolerance = 0.1f, .smoothness = 0.5f, .maskShrink = -3},
+        {.enabled = true, .keyColorR = 1, .keyColorG = 0.2f, .tolerance = 0.05f, .smoothness = 0.6f, .aaQuality = 3},
+        {.enabled = true, .keyColorG = 0.8f, .tolerance = 0, .smoothness = 0.7f, .spillSuppress = 1, .keyBite = 0.2f},
+        {.enabled = true, .tolerance = 0.1f, .smoothness = 0.5f, .lightWrap = 0.5f},
     };
     cases.emplace_back().presetGreen();
     cases.emplace_back().presetBlue();
@@ -94,7 +99,7 @@ TEST(SoftwareKeyer, ARowKeysAsItsPixelsDo)
     }
     noise.setPixelColor(3, 3, QColor(0, 255, 0));
     const FramePtr frame = frameFromImage(noise);
-    const std::vector<int> columns = {0, 3, 5, 36, 20, 21, 22, 1, 2, 8, 9};
+    const std::vector<int> columns = {0, 3, 5, 36, 20, 21, 22, 1, 2, 8, 9, 4, 6, 7, 10, 11, 12, 35, 34, 30, 31, 33, 13};
 
     std::vector<ChromaKeySettings> cases = {
         {.enabled = false},
@@ -102,6 +107,11 @@ TEST(SoftwareKeyer, ARowKeysAsItsPixelsDo)
         {.enabled = true, .tolerance = 0, .smoothness = 0, .edgeFeather = 1.5f, .aaQuality = 3},
         {.enabled = true, .mode = KeyMode::Luma, .inverse = true, .aaQuality = 2, .keyBite = 0.1f},
         {.enabled = true, .mode = KeyMode::Luma, .lumaLow = 0.6f, .lumaHigh = 0.4f},
+        // Wide ramps, so that many pixels are half keyed, with spill taken from each channel in turn.
+        {.enabled = true, .inverse = true, .keyColorB = 1, .tolerance = 0.1f, .smoothness = 0.5f, .maskShrink = -3},
+        {.enabled = true, .keyColorR = 1, .keyColorG = 0.2f, .tolerance = 0.05f, .smoothness = 0.6f, .aaQuality = 3},
+        {.enabled = true, .keyColorG = 0.8f, .tolerance = 0, .smoothness = 0.7f, .spillSuppress = 1, .keyBite = 0.2f},
+        {.enabled = true, .tolerance = 0.1f, .smoothness = 0.5f, .lightWrap = 0.5f},
     };
     cases.emplace_back().presetGreenSoft();
     for (const ChromaKeySettings& settings : cases) {

@@ -1,6 +1,7 @@
 #include "sources/FrameImage.h"
 #include "sources/FramePool.h"
 #include "sources/LentBuffer.h"
+#include "sources/PictureIdentity.h"
 #include "support/Clips.h"
 #include "support/Matchers.h"
 
@@ -29,6 +30,32 @@ TEST(FrameImage, FramesAreStraightAlphaAndBottomRowFirst)
         for (const QImage& upright : {imageFromFrame(*frame), sampleFrame(*frame, {2, 2})}) {
             EXPECT_EQ(upright.pixelColor(1, 0), QColor(Qt::red));
             EXPECT_THAT(upright.pixelColor(1, upright.height() - 1), test::ColorNear(glass, 2));
+        }
+    }
+}
+
+TEST(FrameImage, EveryPremultipliedPixelComesBackStraightAndRounded)
+{
+    // Every level of every alpha, in rows long enough for any width of vector, and a ragged end.
+    QImage canvas(256 + 3, 256, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(alpha));
+        for (int level = 0; level <= alpha; ++level)
+            line[level] = qRgba(level, alpha - level, level / 2, alpha);
+        line[256 + 2] = qRgba(alpha, alpha, alpha, alpha);
+    }
+    const auto frame = frameFromImage(canvas);
+    const auto straight = [](int channel, int alpha) { return alpha ? (channel * 255 + alpha / 2) / alpha : channel; };
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        const uint8_t* row = frame->row(frame->height - 1 - alpha);
+        for (int x = 0; x < canvas.width(); ++x) {
+            const QRgb in = reinterpret_cast<const QRgb*>(canvas.constScanLine(alpha))[x];
+            const uint8_t* out = row + x * 4;
+            ASSERT_EQ(std::vector<int>(out, out + 4),
+                      (std::vector{straight(qRed(in), qAlpha(in)), straight(qGreen(in), qAlpha(in)),
+                                   straight(qBlue(in), qAlpha(in)), qAlpha(in)}))
+                << "alpha " << alpha << ", column " << x;
         }
     }
 }
@@ -105,6 +132,44 @@ TEST(FramePool, KeepsItsSparesWarmWhileTheBuffersAreHeld)
 
     FramePool warming(8, 2);
     EXPECT_TRUE(givesAWarmBuffer(warming, kBytes, 20));
+}
+
+TEST(PictureIdentity, IsTheSameBufferInTheSameShapeAndHoldsIt)
+{
+    FramePool pool;
+    AVFrameBundle frame{.data = pool.acquire(64 * 4 * 4), .width = 64, .height = 4};
+    const PictureIdentity seen(frame);
+    EXPECT_TRUE(seen.matches(frame));
+    EXPECT_FALSE(PictureIdentity().matches(frame));
+    EXPECT_FALSE(PictureIdentity().matches(AVFrameBundle{})) << "an empty identity is no frame's";
+
+    // The same buffer read in another shape is another picture; a stride given as it was counted is the same.
+    for (const auto& [width, height, stride, same] : {std::tuple{64, 4, 256, true},
+                                                      {32, 8, 0, false},
+                                                      {64, 2, 0, false},
+                                                      {60, 4, 256, false},
+                                                      {64, 4, 260, false}}) {
+        AVFrameBundle other = frame;
+        other.width = width;
+        other.height = height;
+        other.stride = stride;
+        EXPECT_EQ(seen.matches(other), same) << width << " x " << height << ", stride " << stride;
+    }
+
+    // Held by the identity, the buffer cannot come back from the pool for the next picture.
+    const uint8_t* pixels = frame.data.get();
+    frame.data.reset();
+    EXPECT_NE(pool.acquire(64 * 4 * 4).get(), pixels);
+    EXPECT_EQ(seen.pixels(), pixels);
+}
+
+TEST(AwaitedPicture, LetsTheBufferGoBackAndIsThenNoPicture)
+{
+    AVFrameBundle frame{.data = PixelBuffer(new uint8_t[16]), .width = 2, .height = 2};
+    const AwaitedPicture awaited(frame);
+    EXPECT_TRUE(awaited.held().matches(frame));
+    frame.data.reset();
+    EXPECT_TRUE(awaited.held().empty());
 }
 
 } // namespace

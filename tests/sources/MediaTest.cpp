@@ -6,6 +6,7 @@
 #include "sources/MediaDecoder.h"
 #include "sources/MediaFileSource.h"
 #include "sources/PlayingSource.h"
+#include "sources/UploadOffers.h"
 #include "sources/media/MediaBudget.h"
 #include "sources/media/MediaClip.h"
 #include "sources/media/Soundtrack.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <stop_token>
 
 #include <fcntl.h>
@@ -304,6 +306,53 @@ TEST_F(MediaFile, FollowsItsTimeStampsPausesAndHoldsItsLastPicture)
     EXPECT_TRUE(reachesPicture(0));
     source.stop();
     EXPECT_EQ(source.acquireFrame(), nullptr);
+}
+
+std::mutex g_offeredLock;
+std::vector<FramePtr> g_offered;
+
+void recordOffer(FramePtr frame)
+{
+    const std::lock_guard lock(g_offeredLock);
+    g_offered.push_back(std::move(frame));
+}
+
+TEST_F(MediaFile, HandsAPlayingClipsNextPictureLargerThanFullHdForUploadAhead)
+{
+    setUploadOffers(&recordOffer);
+    const auto offeredAt = [](int64_t ptsUs) {
+        const std::lock_guard lock(g_offeredLock);
+        return std::ranges::any_of(g_offered,
+                                   [&](const FramePtr& frame) { return std::abs(frame->ptsUs - ptsUs) < 1000; });
+    };
+    for (const auto& [size, ahead] : {std::pair{QSize(2560, 1440), true}, {QSize(1920, 1080), false}}) {
+        g_offered.clear();
+        const QString name = QString("%1x%2.mp4").arg(size.width()).arg(size.height());
+        auto& source =
+            play(makeClip(name, {.video = QString("testsrc2=size=%1x%2:rate=30").arg(size.width()).arg(size.height()),
+                                 .seconds = 2}));
+        // Ticks that each take the picture of their moment, as the compositor does. The first second of pictures is
+        // the tick's to upload; after it, each next one goes ahead, and is what the next tick takes.
+        std::vector<FramePtr> shown;
+        for (int tick = 0; tick < 50 && !HasFailure(); ++tick) {
+            time.advance(33'340us);
+            ASSERT_TRUE(reachesPicture((tick + 1) * 1'000'000 / 30)) << tick;
+            shown.push_back(source.acquireFrame());
+            if (ahead && tick >= 30) {
+                EXPECT_TRUE(waitFor([&] { return offeredAt((tick + 2) * 1'000'000 / 30); })) << tick;
+            }
+        }
+        source.stop();
+        const std::lock_guard lock(g_offeredLock);
+        EXPECT_EQ(!g_offered.empty(), ahead) << name.toStdString();
+        for (const FramePtr& offered : g_offered) {
+            EXPECT_GE(offered->ptsUs, 900'000);
+            EXPECT_TRUE(std::ranges::any_of(shown, [&](const FramePtr& frame) { return frame == offered; }) ||
+                        offered->ptsUs > shown.back()->ptsUs)
+                << offered->ptsUs;
+        }
+    }
+    setUploadOffers(nullptr);
 }
 
 TEST_F(MediaFile, LoopsWithoutLosingOrAddingASample)

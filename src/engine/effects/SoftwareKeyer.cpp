@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -219,6 +220,99 @@ SoftwareKeyer::Rgba SoftwareKeyer::pixel(const AVFrameBundle& frame, int column,
     return finished(color, m_settings.enabled ? matte(frame, column, row) : 1.0f);
 }
 
+size_t SoftwareKeyer::keyRowQuickly(const AVFrameBundle& frame, int row, std::span<const int> columns, Rgba* out) const
+{
+#if defined(__SSE2__)
+    const ChromaKeySettings& key = m_settings;
+    const float low = key.tolerance;
+    const float high = key.tolerance + std::max(kLeastSmoothness, key.smoothness);
+    const bool usual = key.mode == KeyMode::Color && low < high && !(key.lightWrap > 0.0f) && key.hueShift == 0.0f &&
+                       key.saturation == 1.0f && key.lightness == 0.0f;
+    const size_t width = columns.size() / 4 * 4;
+    if (!usual || width == 0)
+        return 0;
+
+    const size_t tapCount = m_taps.size();
+    const std::unique_ptr<uint32_t[]> words(new uint32_t[width * tapCount]); // Every element is written first.
+    const int lastColumn = frame.width - 1;
+    for (size_t k = 0; k < tapCount; ++k) {
+        const uint8_t* tapRow = frame.row(std::clamp(row + m_taps[k].y(), 0, frame.height - 1));
+        const int dx = m_taps[k].x();
+        uint32_t* to = words.get() + k * width;
+        for (size_t i = 0; i < width; ++i)
+            std::memcpy(to + i, tapRow + std::clamp(columns[i] + dx, 0, lastColumn) * 4, sizeof(uint32_t));
+    }
+
+    // The same single-precision operations in the same order as pixel(), four pixels at a time.
+    const auto constant = [](float value) { return _mm_set1_ps(value); };
+    const __m128 zero = _mm_setzero_ps(), one = constant(1), levels = constant(255);
+    const auto unitV = [&](__m128 value) { return _mm_min_ps(_mm_max_ps(value, zero), one); };
+    const __m128i byte = _mm_set1_epi32(0xff);
+    const auto channel = [&](__m128i pixels, int shift) {
+        return _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(pixels, shift), byte)), levels);
+    };
+    const __m128 keyR = constant(key.keyColorR), keyG = constant(key.keyColorG), keyB = constant(key.keyColorB);
+    const __m128 lowV = constant(low), rangeV = constant(high - low);
+    const __m128 surelyInside = constant(low > 0.0f ? low * low * kSureInside : -1.0f);
+    const __m128 surelyOutside = constant(high > 0.0f ? high * high * kSureOutside : INFINITY);
+    const auto keyAlpha = [&](__m128 r, __m128 g, __m128 b) {
+        r = _mm_sub_ps(r, keyR);
+        g = _mm_sub_ps(g, keyG);
+        b = _mm_sub_ps(b, keyB);
+        const __m128 cb = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(constant(-0.1146f), r), _mm_mul_ps(constant(0.3854f), g)),
+                                     _mm_mul_ps(constant(0.5f), b));
+        const __m128 cr = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(constant(0.5f), r), _mm_mul_ps(constant(0.4542f), g)),
+                                     _mm_mul_ps(constant(0.0458f), b));
+        const __m128 squared = _mm_add_ps(_mm_mul_ps(cb, cb), _mm_mul_ps(cr, cr));
+        // As in keyAlpha(): four pixels plainly keyed or plainly kept need neither the root nor the division.
+        const __m128 outside = _mm_cmpgt_ps(squared, surelyOutside);
+        if (_mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(squared, surelyInside), outside)) == 0xf)
+            return _mm_and_ps(outside, one);
+        const __m128 t = unitV(_mm_div_ps(_mm_sub_ps(_mm_sqrt_ps(squared), lowV), rangeV));
+        return _mm_mul_ps(_mm_mul_ps(t, t), _mm_sub_ps(constant(3), _mm_mul_ps(constant(2), t)));
+    };
+    const __m128 taps = constant(float(tapCount)), bite = constant(key.keyBite);
+    const __m128 shrink = constant(kShrinkStep * key.maskShrink);
+    const float spill = key.chromaKeyFilter ? key.spillSuppress : 0.0f;
+    const __m128 strength = constant(spill), givenBack = constant(kSpillGivenBack);
+    const size_t own = size_t(std::ranges::find(m_taps, QPoint(0, 0)) - m_taps.begin());
+    const auto toBytes = [&](__m128 value) { return _mm_cvttps_epi32(_mm_mul_ps(unitV(value), levels)); };
+
+    for (size_t i = 0; i < width; i += 4) {
+        __m128 sum = zero;
+        __m128 color[3] = {zero, zero, zero};
+        for (size_t k = 0; k < tapCount; ++k) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words.get() + k * width + i));
+            const __m128 r = channel(pixels, 0), g = channel(pixels, 8), b = channel(pixels, 16);
+            const __m128 alpha = keyAlpha(r, g, b);
+            sum = k == 0 ? alpha : _mm_add_ps(sum, alpha);
+            if (k == own) {
+                color[Red] = r;
+                color[Green] = g;
+                color[Blue] = b;
+            }
+        }
+        const __m128 bitten = unitV(_mm_sub_ps(_mm_div_ps(sum, taps), bite));
+        const __m128 matte = unitV(_mm_add_ps(key.inverse ? _mm_sub_ps(one, bitten) : bitten, shrink));
+        if (spill > 0.0f) {
+            const int dominant = m_dominant;
+            const __m128 others = _mm_max_ps(color[(dominant + 1) % 3], color[(dominant + 2) % 3]);
+            const __m128 amount = _mm_mul_ps(strength, _mm_max_ps(zero, _mm_sub_ps(color[dominant], others)));
+            color[dominant] = _mm_sub_ps(color[dominant], amount);
+            for (__m128& each : color)
+                each = unitV(_mm_add_ps(each, _mm_mul_ps(givenBack, amount)));
+        }
+        const __m128i bytes =
+            _mm_or_si128(_mm_or_si128(toBytes(color[Red]), _mm_slli_epi32(toBytes(color[Green]), 8)),
+                         _mm_or_si128(_mm_slli_epi32(toBytes(color[Blue]), 16), _mm_slli_epi32(toBytes(matte), 24)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+    }
+    return width;
+#else
+    return 0;
+#endif
+}
+
 void SoftwareKeyer::keyRow(const AVFrameBundle& frame, int row, std::span<const int> columns, Rgba* out) const
 {
     const int lastColumn = frame.width - 1;
@@ -228,6 +322,11 @@ void SoftwareKeyer::keyRow(const AVFrameBundle& frame, int row, std::span<const 
             *out++ = finished(colorOf(centre + std::clamp(column, 0, lastColumn) * 4), 1.0f);
         return;
     }
+    const size_t quick = keyRowQuickly(frame, row, columns, out);
+    if (quick == columns.size())
+        return;
+    columns = columns.subspan(quick);
+    out += quick;
 
     // Every tap of the row is gathered first, so that the key's arithmetic runs as one plain loop.
     const size_t tapCount = m_taps.size();

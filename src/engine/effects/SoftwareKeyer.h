@@ -27,6 +27,8 @@ public:
     void keyRow(const AVFrameBundle& frame, int row, std::span<const int> columns, Rgba* out) const;
 
 private:
+    /// keyRow() for the usual colour key, as many columns at a time as the processor takes; gives the columns done.
+    size_t keyRowQuickly(const AVFrameBundle& frame, int row, std::span<const int> columns, Rgba* out) const;
     float matte(const AVFrameBundle& frame, int column, int row) const;
     float adjustedMatte(float sum) const;
     void keyAlphas(std::span<const float> red, std::span<const float> green, std::span<const float> blue,

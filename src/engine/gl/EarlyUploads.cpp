@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "core/RealtimeScheduling.h"
 #include "engine/gl/CopyThreads.h"
+#include "sources/UploadOffers.h"
 
 #include <QOpenGLExtraFunctions>
 
@@ -28,6 +29,7 @@ EarlyUploads::EarlyUploads()
     QOpenGLContext* shared = QOpenGLContext::currentContext();
     if (!shared)
         return;
+    setUploadOffers(&EarlyUploads::offer);
     // The surface must be made on the GUI thread; the context is made on the thread that uses it.
     m_surface = std::make_unique<QOffscreenSurface>();
     m_surface->setFormat(shared->format());
@@ -78,13 +80,13 @@ void EarlyUploads::post(FramePtr frame)
     m_changed.notify_all();
 }
 
-uint32_t EarlyUploads::take(const uint8_t* pixels, int stride, const QRect& area)
+uint32_t EarlyUploads::take(const PictureIdentity& picture)
 {
     // The thread holds the lock only between two uploads, never during one.
     const std::lock_guard lock(m_mutex);
     for (Slot& slot : m_slots) {
-        if (slot.state == Slot::State::Ready && slot.frame->data.get() == pixels &&
-            slot.frame->bytesPerRow() == stride && slot.area.contains(area)) {
+        if (slot.state == Slot::State::Ready && picture.matches(*slot.frame) &&
+            slot.area.contains(QRect(0, 0, picture.width(), picture.height()))) {
             slot.state = Slot::State::Taken;
             return slot.texture;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sources/AVFrameBundle.h"
+#include "sources/PictureIdentity.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -34,10 +35,10 @@ public:
     /// Hands over a frame that a tick is about to ask for. Any thread; nothing happens without an EarlyUploads.
     static void offer(FramePtr frame);
 
-    /// A texture that holds rows @p area of @p pixels, whose rows lie @p stride bytes apart, if they came with a frame
-    /// offered and are uploaded already; 0 otherwise. The texture stays as it is until it is given back with
-    /// release(), once nothing drawn from it is still to be drawn.
-    uint32_t take(const uint8_t* pixels, int stride, const QRect& area);
+    /// A texture that holds the whole of @p picture, if it came with a frame offered and is uploaded already; 0
+    /// otherwise. The texture stays as it is until it is given back with release(), once nothing drawn from it is
+    /// still to be drawn.
+    uint32_t take(const PictureIdentity& picture);
     void release(uint32_t texture);
 
 private:

@@ -313,14 +313,14 @@ void OpenGLBackend::uploadContent(const Texture& texture, const uint8_t* pixels,
         m_device->uploaded.erase(texture.handle);
 }
 
-std::shared_ptr<const Texture> OpenGLBackend::takeEarlyUpload(const uint8_t* pixels, int stride, QSize size)
+std::shared_ptr<const Texture> OpenGLBackend::takeEarlyUpload(const PictureIdentity& picture)
 {
-    if (!m_device || !m_device->early || !pixels)
+    if (!m_device || !m_device->early || picture.empty())
         return nullptr;
-    const GLuint handle = m_device->early->take(pixels, stride, QRect(QPoint(), size));
+    const GLuint handle = m_device->early->take(picture);
     if (!handle)
         return nullptr;
-    const Texture texture{.handle = handle, .width = size.width(), .height = size.height()};
+    const Texture texture{.handle = handle, .width = picture.width(), .height = picture.height()};
     // The uploading thread may have made the texture anew under the same name, which a framebuffer made for the old
     // one would not show.
     invalidateFramebuffer(texture);

@@ -30,7 +30,7 @@ public:
     void invalidateFramebuffer(const Texture& texture) override;
     void uploadTexture(const Texture& texture, const uint8_t* pixels, int stride) override;
     void uploadContent(const Texture& texture, const uint8_t* pixels, int stride, const QRect& content) override;
-    std::shared_ptr<const Texture> takeEarlyUpload(const uint8_t* pixels, int stride, QSize size) override;
+    std::shared_ptr<const Texture> takeEarlyUpload(const PictureIdentity& picture) override;
 
     void bindFramebuffer(const Texture& target) override;
     void unbindFramebuffer() override;

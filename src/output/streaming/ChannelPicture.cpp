@@ -12,9 +12,9 @@ ChannelPicture::ChannelPicture(QSize size)
 std::span<const std::byte> ChannelPicture::convert(const AVFrameBundle& frame)
 {
     constexpr size_t kPixelBytes = sizeof(uint32_t);
-    if (frame.data == m_source)
+    if (m_source.matches(frame))
         return std::as_bytes(std::span(m_pixels));
-    m_source = frame.data;
+    m_source = PictureIdentity(frame);
 
     const size_t width = m_columns.size();
     for (size_t x = 0; x < width; ++x)

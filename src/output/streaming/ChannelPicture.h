@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sources/AVFrameBundle.h"
+#include "sources/PictureIdentity.h"
 
 #include <QSize>
 
@@ -24,7 +25,7 @@ private:
     QSize m_size;
     std::vector<uint32_t> m_pixels;
     std::vector<int> m_columns;
-    PixelBuffer m_source;
+    PictureIdentity m_source; ///< What m_pixels shows.
 };
 
 } // namespace sorvane

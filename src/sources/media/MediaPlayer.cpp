@@ -1,6 +1,7 @@
 #include "sources/media/MediaPlayer.h"
 
 #include "sources/QueueBudgets.h"
+#include "sources/UploadOffers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,12 @@ constexpr int64_t kSoundLeadUs = 500'000;
 /// Time enough to open the next file unseen. Waiting pictures are what a playing clip costs in memory.
 constexpr int64_t kPictureLeadUs = 150'000;
 constexpr const QueueBudget& kWaiting = queueBudget(PictureQueueKind::ClipPictures);
+
+/// A picture larger than full HD goes to the graphics processor this long before it is due, off the tick, which
+/// would otherwise copy it there itself: about one picture ahead, with room for a poll and the upload. The first
+/// pictures of a clip are left to the tick, which draws them while the clip starts.
+constexpr int64_t kUploadLeadUs = 40'000;
+constexpr uint64_t kPicturesBeforeUploadsAhead = 30;
 
 } // namespace
 
@@ -63,6 +70,7 @@ void MediaPlayer::decodeThreadFunc(const std::stop_token& stop)
         const int64_t nowUs = m_timeline.timeUs();
         m_timeline.nudge(m_soundtrack.synchronise(nowUs));
         feedSound(nowUs);
+        offerNextPicture(nowUs);
         if (!feedPicture(nowUs) && !continueAfterEnd(nowUs))
             stopped.wait_for(lock, stop, kPollInterval, [] { return false; });
     }
@@ -101,6 +109,17 @@ bool MediaPlayer::feedPicture(int64_t nowUs)
     m_timeline.addPicture(*picture);
     m_runEndUs = std::max(m_runEndUs, m_runStartUs + picture->ptsUs + picture->durationUs);
     return true;
+}
+
+void MediaPlayer::offerNextPicture(int64_t nowUs)
+{
+    if (m_timeline.picturesShown() < kPicturesBeforeUploadsAhead)
+        return;
+    FramePtr next = m_timeline.nextPicture(nowUs + kUploadLeadUs);
+    if (!next || next->pictureBytes() <= kFullHdPictureBytes || m_offered.held().matches(*next))
+        return;
+    m_offered = AwaitedPicture(*next);
+    offerForUpload(std::move(next));
 }
 
 bool MediaPlayer::continueAfterEnd(int64_t nowUs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Time.h"
+#include "sources/PictureIdentity.h"
 #include "sources/media/MediaClip.h"
 #include "sources/media/Soundtrack.h"
 #include "sources/media/Timeline.h"
@@ -40,6 +41,7 @@ private:
     void feedSound(int64_t nowUs);
     bool feedPicture(int64_t nowUs);
     bool continueAfterEnd(int64_t nowUs);
+    void offerNextPicture(int64_t nowUs);
 
     const Continuation m_continuation;
     Timeline m_timeline;
@@ -51,6 +53,7 @@ private:
     int64_t m_runStartUs = 0;
     int64_t m_runEndUs = 0;
     bool m_runHasSound = false;
+    AwaitedPicture m_offered; ///< The picture offered for upload last.
 
     std::jthread m_thread;
 };

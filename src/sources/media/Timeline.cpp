@@ -73,6 +73,13 @@ FramePtr Timeline::currentPicture()
     return m_current;
 }
 
+FramePtr Timeline::nextPicture(int64_t untilUs)
+{
+    const std::scoped_lock lock(m_mutex);
+    catchUp();
+    return m_waiting.empty() || m_waiting.front().dueUs > untilUs ? nullptr : m_waiting.front().frame;
+}
+
 uint64_t Timeline::picturesShown()
 {
     const std::scoped_lock lock(m_mutex);

@@ -41,6 +41,8 @@ public:
     bool needsPicture(int64_t untilUs, size_t maxCount, size_t maxBytes);
 
     FramePtr currentPicture();
+    /// The picture that follows the current one, if it is due by @p untilUs.
+    FramePtr nextPicture(int64_t untilUs);
     uint64_t picturesShown();
     ClipRun currentRun();
 

@@ -44,14 +44,14 @@ void ChromaKeyPreviewWidget::refresh()
     const FramePtr frame = source->acquireFrame();
     if (!frame || !frame->hasPicture()) {
         m_keyed.fill(Qt::transparent);
-        m_shownPixels.reset();
+        m_shown = {};
         return update();
     }
     const ChromaKeySettings& settings = *effect;
-    if (frame->data == m_shownPixels && m_shownSettings == settings)
+    if (m_shown.matches(*frame) && m_shownSettings == settings)
         return;
     key(*frame, settings, m_keyed);
-    m_shownPixels = frame->data;
+    m_shown = PictureIdentity(*frame);
     m_shownSettings = settings;
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/effects/ChromaKeySettings.h"
 #include "sources/AVFrameBundle.h"
+#include "sources/PictureIdentity.h"
 #include "sources/SourceId.h"
 
 #include <QImage>
@@ -54,7 +55,7 @@ private:
     QImage m_checkerboard;
 
     // What the keyed image shows, so that an unchanged picture under an unchanged key costs nothing.
-    PixelBuffer m_shownPixels;
+    PictureIdentity m_shown;
     std::optional<ChromaKeySettings> m_shownSettings;
 };
 

@@ -74,13 +74,13 @@ void PositionPreviewWidget::refresh()
 {
     const auto source = m_sources ? m_sources->source(m_inputId) : nullptr;
     const FramePtr frame = source ? source->acquireFrame() : nullptr;
-    if (frame && frame->hasPicture() && frame->data != m_copiedPixels) {
+    if (frame && frame->hasPicture() && !m_copied.matches(*frame)) {
         if (m_frameImage.size() != QSize(frame->width, frame->height))
             m_frameImage = QImage(frame->width, frame->height, QImage::Format_RGBA8888);
         const size_t rowBytes = size_t(frame->width) * 4;
         for (int i = 0; i < frame->height; ++i)
             std::memcpy(m_frameImage.scanLine(i), frame->row(frame->height - 1 - i), rowBytes);
-        m_copiedPixels = frame->data;
+        m_copied = PictureIdentity(*frame);
     }
     update();
 }

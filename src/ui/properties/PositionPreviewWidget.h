@@ -2,6 +2,7 @@
 
 #include "engine/Layer.h"
 #include "sources/AVFrameBundle.h"
+#include "sources/PictureIdentity.h"
 
 #include <QImage>
 #include <QPoint>
@@ -62,7 +63,7 @@ private:
     std::shared_ptr<Layer> m_layer; ///< Kept alive, so that a layer taken out of its scene meanwhile is harmless.
     QTimer m_refreshTimer;
     QImage m_frameImage;
-    PixelBuffer m_copiedPixels; ///< What m_frameImage shows.
+    PictureIdentity m_copied; ///< What m_frameImage shows.
     QSize m_canvasSize;
     bool m_dragging = false;
     bool m_rotating = false;

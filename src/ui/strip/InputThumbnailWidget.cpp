@@ -199,18 +199,18 @@ void InputThumbnailWidget::setOverlayActive(int channel, bool active)
 void InputThumbnailWidget::setThumbnail(const QImage& image)
 {
     forgetAwaitedThumbnail();
-    m_shownPixels.reset();
+    m_shown = {};
     m_picture->setPixmap(QPixmap::fromImage(image));
 }
 
 bool InputThumbnailWidget::wantsThumbnailOf(const AVFrameBundle& frame) const
 {
-    return frame.hasPicture() && !m_awaitsThumbnail && frame.data != m_shownPixels;
+    return frame.hasPicture() && !m_awaitsThumbnail && !m_shown.matches(frame);
 }
 
 uint64_t InputThumbnailWidget::awaitThumbnailOf(const AVFrameBundle& frame)
 {
-    m_awaitedPixels = frame.data;
+    m_awaited = AwaitedPicture(frame);
     m_awaitsThumbnail = true;
     return ++m_thumbnailTicket;
 }
@@ -221,13 +221,13 @@ void InputThumbnailWidget::showThumbnail(QImage image, uint64_t ticket)
         return;
     m_picture->setPixmap(QPixmap::fromImage(std::move(image)));
     // A buffer that went back meanwhile held a picture that the input has replaced; the next round asks again.
-    m_shownPixels = m_awaitedPixels.lock();
+    m_shown = m_awaited.held();
     forgetAwaitedThumbnail();
 }
 
 void InputThumbnailWidget::forgetAwaitedThumbnail()
 {
-    m_awaitedPixels.reset();
+    m_awaited = {};
     m_awaitsThumbnail = false;
     ++m_thumbnailTicket;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sources/AVFrameBundle.h"
+#include "sources/PictureIdentity.h"
 
 #include <QString>
 #include <QWidget>
@@ -87,9 +88,8 @@ private:
     bool m_locked = false;
     bool m_muted = false;
     std::array<bool, kOverlayChannels> m_overlayActive{};
-    PixelBuffer m_shownPixels;
-    /// Weak: the input's next picture may need the buffer back before the thumbnail is shown.
-    std::weak_ptr<uint8_t[]> m_awaitedPixels;
+    PictureIdentity m_shown;
+    AwaitedPicture m_awaited;
     bool m_awaitsThumbnail = false;
     uint64_t m_thumbnailTicket = 0; ///< Of the thumbnail awaited, if any.
 
