@@ -280,7 +280,7 @@ VirtualSetRenderer::Picture VirtualSetRenderer::resolve(size_t index, const Virt
                                                         const FramePtr& frame)
 {
     if (frame && frame->hasPicture()) {
-        Picture picture{.frame = frame, .live = true, .identity = uintptr_t(frame->data.get())};
+        Picture picture{.frame = frame, .live = true, .livePicture = PictureIdentity(*frame)};
         // A UV map reads the straight pixels themselves, unless they are keyed; the other paths blend premultiplied
         // ones.
         if (layer.chromaKeyEnabled || layer.uvMap.isNull()) {
@@ -292,10 +292,8 @@ VirtualSetRenderer::Picture VirtualSetRenderer::resolve(size_t index, const Virt
         return picture;
     }
     const Still& shown = still(index, layer);
-    return {.image = shown.premultiplied,
-            .texture = shown.premultiplied,
-            .content = shown.content,
-            .identity = uintptr_t(shown.key)};
+    return {
+        .image = shown.premultiplied, .texture = shown.premultiplied, .content = shown.content, .stillKey = shown.key};
 }
 
 const VirtualSetRenderer::Still& VirtualSetRenderer::still(size_t index, const VirtualSetLayer& layer)

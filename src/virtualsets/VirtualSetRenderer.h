@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sources/AVFrameBundle.h"
+#include "sources/PictureIdentity.h"
 #include "virtualsets/VirtualSetConfig.h"
 #include "virtualsets/VirtualSetPixels.h"
 
@@ -65,9 +66,13 @@ private:
         QRect content;  ///< The texels of @c texture that are not clear: nothing beyond them shows.
         FramePtr frame; ///< Holds a live picture's pixels.
         bool live = false;
-        uintptr_t identity = 0; ///< Changes when the picture does.
+        PictureIdentity livePicture; ///< Of a live picture.
+        qint64 stillKey = 0;         ///< Of a still: changes when the still does.
 
-        bool operator==(const Picture& other) const { return identity == other.identity && live == other.live; }
+        bool operator==(const Picture& other) const
+        {
+            return live == other.live && (live ? livePicture == other.livePicture : stillKey == other.stillKey);
+        }
     };
 
     struct Still {
