@@ -47,17 +47,26 @@ QString outsideText(const QString& text)
 
 QString outsideName(const QString& text, qsizetype longest)
 {
-    QString shown = outsideText(text);
-    if (shown.size() <= longest || longest < 1)
-        return shown;
+    if (longest < 1)
+        return outsideText(text);
+    // Only the first characters shown count, so a long text is read only as far as they need: a peer may send
+    // megabytes of it, many times a second.
+    for (qsizetype read = 2 * longest + 16;; read *= 2) {
+        const bool whole = read >= text.size();
+        QString shown = outsideText(whole ? text : text.left(read));
+        if (shown.size() <= longest && whole)
+            return shown;
+        if (shown.size() <= longest)
+            continue;
 
-    // Cut between two characters as the reader sees them, never inside an accent or an emoji.
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, shown);
-    boundaries.setPosition(longest - 1);
-    if (!boundaries.isAtBoundary())
-        boundaries.toPreviousBoundary();
-    shown.truncate(std::max<qsizetype>(boundaries.position(), 0));
-    return shown + kEllipsis;
+        // Cut between two characters as the reader sees them, never inside an accent or an emoji.
+        QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, shown);
+        boundaries.setPosition(longest - 1);
+        if (!boundaries.isAtBoundary())
+            boundaries.toPreviousBoundary();
+        shown.truncate(std::max<qsizetype>(boundaries.position(), 0));
+        return shown + kEllipsis;
+    }
 }
 
 } // namespace sorvane

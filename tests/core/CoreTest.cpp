@@ -181,6 +181,11 @@ TEST(OutsideText, ShowsOneLineWithoutControlsAndCutsNamesBetweenCharacters)
     EXPECT_EQ(outsideName(QString::fromUtf8("abcd\xf0\x9f\x8e\xa5xyz"), 6), "abcd" + ellipsis);
     EXPECT_EQ(outsideName(QString::fromUtf8("abcde\xcc\x81xyz"), 6), "abcd" + ellipsis);
     EXPECT_EQ(outsideName(QString(1000, 'x')).size(), kLongestOutsideName);
+    // A long text is read only as far as the name needs, even where what is not shown comes first.
+    EXPECT_EQ(outsideName(QString(1000, QChar(0x200b)) + "abcdefg", 6), "abcde" + ellipsis);
+    EXPECT_EQ(outsideName(QString(1000, QChar(0x200b)) + "abcdef", 6), "abcdef");
+    EXPECT_EQ(outsideName(QString(27, 'x') + QString::fromUtf8("\xf0\x9f\x8e\xa5") + QString(1000, 'y'), 28),
+              QString(27, 'x') + ellipsis);
 }
 
 TEST(Painting, PixelBudgetRefusesWhatCannotBeAllocated)
