@@ -30,17 +30,17 @@ bool VirtualSetModel::selectZoom(int number, int durationMs, TimePoint now)
     if (index == m_currentPreset && !m_move.runs())
         return false;
     m_targetPreset = index;
-    m_move.from = m_camera;
+    m_move.moveFrom = m_camera;
     if (durationMs > 0) {
-        m_move.durationMs = durationMs;
-        m_move.progress = 0;
-        m_move.start = now;
+        m_move.moveDurationMs = durationMs;
+        m_move.moveProgress = 0;
+        m_move.moveStart = now;
         return true;
     }
     m_currentPreset = index;
-    m_move.durationMs = 0;
+    m_move.moveDurationMs = 0;
     m_camera = m_config.zoomPresets[size_t(index)].camera;
-    m_move.progress = 1;
+    m_move.moveProgress = 1;
     return false;
 }
 
@@ -54,7 +54,7 @@ void VirtualSetModel::advanceMove(TimePoint now)
     if (!m_move.runs())
         return;
     const VirtualSetMove::Point point = moveAt(now);
-    m_move.progress = point.progress;
+    m_move.moveProgress = point.progress;
     m_camera = point.camera;
     if (point.progress >= 1)
         m_currentPreset = m_targetPreset;
@@ -235,7 +235,7 @@ void VirtualSetModel::setCameraProperty(const vset::CameraKey& key, double value
     } else {
         m_camera.zoom = m_camera.zoomX = m_camera.zoomY = key.range.apply(float(value));
     }
-    m_move.progress = 1;
+    m_move.moveProgress = 1;
 }
 
 void VirtualSetModel::setLayerProperty(const QString& key, const QJsonValue& value)

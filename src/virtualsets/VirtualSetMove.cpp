@@ -27,9 +27,9 @@ VirtualSetCamera interpolated(const VirtualSetCamera& from, const VirtualSetCame
 
 VirtualSetMove::Point VirtualSetMove::at(TimePoint moment, const VirtualSetCamera& target) const
 {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(moment - start).count();
-    const float t = std::clamp(float(elapsed) / 1000000.0f / float(durationMs), 0.0f, 1.0f);
-    return {t, t >= 1 ? target : interpolated(from, target, eased(t))};
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(moment - moveStart).count();
+    const float t = std::clamp(float(elapsed) / 1000000.0f / float(moveDurationMs), 0.0f, 1.0f);
+    return {t, t >= 1 ? target : interpolated(moveFrom, target, eased(t))};
 }
 
 } // namespace sorvane

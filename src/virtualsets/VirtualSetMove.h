@@ -16,15 +16,15 @@ struct VirtualSetMove {
         VirtualSetCamera camera;
     };
 
-    /// Where the move puts the camera at @p moment, eased in and out on its way from `from` to @p target, which is
+    /// Where the move puts the camera at @p moment, eased in and out on its way from `moveFrom` to @p target, which is
     /// read now so that a preset edited during the move is followed; exactly @p target once the move is over.
     Point at(TimePoint moment, const VirtualSetCamera& target) const;
-    bool runs() const { return progress < 1; }
+    bool runs() const { return moveProgress < 1; }
 
-    VirtualSetCamera from{0, 0, 1, 1, 1, 0, 0, 0};
-    TimePoint start;
-    int durationMs = kDefaultDurationMs; ///< Of the last timed move; 0 after a jump.
-    float progress = 1;                  ///< As of the last step; exactly 1 while no move runs.
+    VirtualSetCamera moveFrom{0, 0, 1, 1, 1, 0, 0, 0};
+    TimePoint moveStart;
+    int moveDurationMs = kDefaultDurationMs; ///< Of the last timed move; 0 after a jump.
+    float moveProgress = 1;                  ///< As of the last step; exactly 1 while no move runs.
 };
 
 } // namespace sorvane

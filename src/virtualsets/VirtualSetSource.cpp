@@ -111,7 +111,7 @@ VirtualSetSource::Shot VirtualSetSource::shotOf(const VirtualSetCamera& camera, 
               .inputs = std::move(inputs),
               .offersFrames = offersFrames};
     if (m_model.blendsViews())
-        shot.blend = Shot::Blend{m_model.moveStyle(), m_model.move().progress, m_model.move().from,
+        shot.blend = Shot::Blend{m_model.moveStyle(), m_model.move().moveProgress, m_model.move().moveFrom,
                                  config.zoomPresets[size_t(m_model.targetPreset())].camera};
     return shot;
 }

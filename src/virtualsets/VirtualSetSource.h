@@ -72,7 +72,7 @@ public:
     const VirtualSetConfig& config() const { return m_model.config(); }
     int currentPreset() const { return m_model.currentPreset(); }
     int targetPreset() const { return m_model.targetPreset(); }
-    float moveProgress() const { return m_model.move().progress; }
+    float moveProgress() const { return m_model.move().moveProgress; }
 
     // Presets are numbered 1 to 8.
 

@@ -13,7 +13,7 @@ TEST(VirtualSetMove, EasesInAndOutFromWhereItBeganToTheTargetAndHoldsItThereExac
 {
     const TimePoint start = steadyNow();
     const VirtualSetMove move{
-        .from = {0.2f, -0.4f, 1, 1, 1, 0, 0, 0.5f}, .start = start, .durationMs = 1000, .progress = 0};
+        .moveFrom = {0.2f, -0.4f, 1, 1, 1, 0, 0, 0.5f}, .moveStart = start, .moveDurationMs = 1000, .moveProgress = 0};
     const VirtualSetCamera target{-0.6f, 0.4f, 3, 2, 4, 0.3f, -0.3f, -0.5f};
     const struct {
         std::chrono::microseconds at;
@@ -33,10 +33,10 @@ TEST(VirtualSetMove, EasesInAndOutFromWhereItBeganToTheTargetAndHoldsItThereExac
         const VirtualSetMove::Point point = move.at(start + step.at, target);
         EXPECT_NEAR(point.progress, step.progress, 1e-6) << step.at.count();
         const auto mixed = [&](float from, float to) { return from + (to - from) * step.eased; };
-        EXPECT_NEAR(point.camera.x, mixed(move.from.x, target.x), 1e-5) << step.at.count();
-        EXPECT_NEAR(point.camera.zoom, mixed(move.from.zoom, target.zoom), 1e-5);
-        EXPECT_NEAR(point.camera.zoomY, mixed(move.from.zoomY, target.zoomY), 1e-5);
-        EXPECT_NEAR(point.camera.rotateZ, mixed(move.from.rotateZ, target.rotateZ), 1e-5);
+        EXPECT_NEAR(point.camera.x, mixed(move.moveFrom.x, target.x), 1e-5) << step.at.count();
+        EXPECT_NEAR(point.camera.zoom, mixed(move.moveFrom.zoom, target.zoom), 1e-5);
+        EXPECT_NEAR(point.camera.zoomY, mixed(move.moveFrom.zoomY, target.zoomY), 1e-5);
+        EXPECT_NEAR(point.camera.rotateZ, mixed(move.moveFrom.rotateZ, target.rotateZ), 1e-5);
         if (point.progress >= 1) {
             EXPECT_EQ(point.camera, target) << "exactly, not within rounding";
         }
