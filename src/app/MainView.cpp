@@ -2,7 +2,6 @@
 
 #include "app/monitors/MonitorPanel.h"
 #include "audio/mixer/AudioMixerPanel.h"
-#include "engine/SourceRegistry.h"
 #include "output/panels/OutputPanel.h"
 #include "sources/MediaFileSource.h"
 #include "studio/Production.h"
@@ -17,19 +16,6 @@
 
 namespace sorvane {
 namespace {
-
-/// The name of what a monitor shows: a scene keeps the name of its input once the input is gone, but shows nothing.
-QString monitorTitle(const Production& production, int index)
-{
-    const std::shared_ptr<Scene> scene = production.sceneAt(index);
-    if (!scene)
-        return {};
-    const bool showsSomething =
-        scene->layerCount() == 0 || std::ranges::any_of(scene->layers(), [&](const std::shared_ptr<Layer>& layer) {
-            return production.registry().source(layer->sourceId) != nullptr;
-        });
-    return showsSomething ? QString::fromStdString(scene->name()) : QString();
-}
 
 std::optional<MediaProgress> progressOf(const std::shared_ptr<ISource>& source)
 {
@@ -86,8 +72,8 @@ void MainView::updateTally()
 {
     const int preview = m_production.previewIndex();
     const int program = m_production.programIndex();
-    m_previewMonitor->showSceneName(monitorTitle(m_production, preview));
-    m_programMonitor->showSceneName(monitorTitle(m_production, program));
+    m_previewMonitor->showSceneName(QString::fromStdString(m_production.shownName(preview)));
+    m_programMonitor->showSceneName(QString::fromStdString(m_production.shownName(program)));
 
     const int previewInput = m_production.inputForScene(preview);
     m_inputStrip->setActiveInputs(previewInput, m_production.inputForScene(program));

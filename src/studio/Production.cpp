@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "engine/SceneCompositor.h"
+#include "engine/SourceRegistry.h"
 #include "engine/effects/ChromaKeyManager.h"
 #include "engine/transitions/TransitionFactory.h"
 #include "engine/transitions/Transitions.h"
@@ -104,6 +105,18 @@ std::shared_ptr<ISource> Production::input(int inputNumber) const
 std::shared_ptr<Scene> Production::sceneAt(int index) const
 {
     return index >= 0 && index < std::ssize(m_scenes) ? m_scenes[index] : nullptr;
+}
+
+std::string Production::shownName(int index) const
+{
+    const std::shared_ptr<Scene> scene = sceneAt(index);
+    if (!scene)
+        return {};
+    const bool showsSomething =
+        scene->layerCount() == 0 || std::ranges::any_of(scene->layers(), [this](const std::shared_ptr<Layer>& layer) {
+            return registry().source(layer->sourceId) != nullptr;
+        });
+    return showsSomething ? scene->name() : std::string();
 }
 
 int Production::sceneForSource(SourceId id) const

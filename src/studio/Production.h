@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <memory>
+#include <string>
 
 namespace sorvane {
 
@@ -51,6 +52,9 @@ public:
 
     const SceneList& scenes() const { return m_scenes; }
     std::shared_ptr<Scene> sceneAt(int index) const;
+    /// The name a monitor shows for the scene at @p index: none for a scene whose inputs have all gone, which keeps
+    /// the name of the input it was made for but shows nothing of it.
+    std::string shownName(int index) const;
     int previewIndex() const { return m_previewIndex; }
     int programIndex() const { return m_programIndex; }
 
